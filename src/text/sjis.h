@@ -1,0 +1,38 @@
+#pragma once
+// Character-aware scanning of code page 932 byte strings. A double-byte
+// character's second byte lies in 0x40-0xFC and may equal '\\', '[', ']' or an
+// ASCII letter ("表" is 95 5C), so searches for those bytes and case folding
+// must step over whole characters. Bytes below 0x40 (',', '=', ';', quotes,
+// spaces, CR, LF) never occur as a second byte and are safe to find byte-wise.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velko::text {
+
+// True for a code page 932 lead byte (0x81-0x9F, 0xE0-0xFC).
+constexpr bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Length in bytes of the character starting at s[i] (1 or 2; 1 for a lead
+// byte at the very end).
+std::size_t CharLength(std::string_view s, std::size_t i);
+
+// Position of the first character equal to the single-byte c at or after
+// `from`, never matching a second byte; npos when there is none.
+std::size_t FindChar(std::string_view s, char c, std::size_t from = 0);
+
+// True when the last character of s is the single byte c.
+bool EndsWithChar(std::string_view s, char c);
+
+// Case-insensitive comparison the way the INI files compare section and key
+// names: ASCII letters fold only when they are single-byte characters.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+// The folded form used as an index key: ASCII letters of single-byte
+// characters lowered, double-byte characters kept as they are.
+std::string FoldCase(std::string_view s);
+
+// Cuts s to at most maxBytes without splitting a double-byte character.
+std::string_view TruncateChars(std::string_view s, std::size_t maxBytes);
+
+}  // namespace velko::text
