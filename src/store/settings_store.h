@@ -1,0 +1,46 @@
+#pragma once
+// The routines that read and write the three settings files. Each one guards
+// its own work: a failure is reported with ShowError (its own where-text and
+// caption) and the routine returns false. Clearing the changed flags and
+// disabling OK after a successful write is the caller's (the dialog's) part.
+#include <string>
+
+#include "store/tables.h"
+
+namespace velko::store {
+
+// Current directory + "/" + name.
+std::string FilePath(const std::string& name);
+bool FileExists(const std::string& name);
+
+// Property and unused-items files: version check and migration, then both
+// files into the eight property tables. A failure while saving the migrated
+// files is not caught here: it passes to the caller (the show handler).
+bool GetPropIni(const FileNames& files, Tables& tables);
+// Writes Def_Pages, Detail_Pages, the item sections and Unused_List.
+bool SetPropIni(const FileNames& files, Tables& tables, const PropSnapshot& snapshot);
+
+// Directory file: conversion, then the four directory tables.
+bool GetDirIni(const FileNames& files, Tables& tables);
+bool SetDirIni(const FileNames& files, Tables& tables, const DirSnapshot& snapshot);
+
+// The table part of GetPropDef / GetDirDef: the default tables from the
+// built-in table (the dialog then runs its restore).
+void FillPropDefaultTables(Tables& tables);
+void FillDirDefaultTables(Tables& tables);
+
+// The restore copy: working tables from the default tables, "Default_" cut off.
+void RestorePropTables(Tables& tables);
+void RestoreDirTables(Tables& tables);
+
+// The default sections written into the files, creating missing ones.
+bool SetPropDef(const FileNames& files, const Tables& tables);
+bool SetDirDef(const FileNames& files, const Tables& tables);
+
+// Version code of the property file, and the migration to the current version.
+int CheckPropIniVersion(const FileNames& files);
+bool ChangePropIniVersion(const FileNames& files, int code);
+// Removes the obsolete "通し番号" column from the directory file.
+bool ChangeDirIni(const FileNames& files);
+
+}  // namespace velko::store
