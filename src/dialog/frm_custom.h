@@ -1,0 +1,173 @@
+#pragma once
+// TFrmCustom: the state of one customisation and every handler of the
+// dialog. The widgets come from a toolkit through the widget interface; the
+// settings files are read and written by the store from the tables and a
+// plain snapshot of the widgets.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "dialog/widgets.h"
+#include "lib/report/message_box.h"
+#include "store/tables.h"
+#include "text/collation.h"
+
+namespace velko::dialog {
+
+class TFrmCustom {
+ public:
+  // Builds the form with the toolkit, binds the widgets and wires every
+  // event to its handler, then runs FormCreate. hostExeFolder: where
+  // "Lumaro.ico" is looked for (empty: none).
+  TFrmCustom(Toolkit& toolkit, std::string hostExeFolder = {});
+  ~TFrmCustom();
+  TFrmCustom(const TFrmCustom&) = delete;
+  TFrmCustom& operator=(const TFrmCustom&) = delete;
+
+  // Shows the dialog modally (FormShow, then the loop) and returns how it closed.
+  ModalResult ShowModal();
+
+  FormInstance& form() { return *form_; }
+  System& system() { return form_->system(); }
+
+  // ---- Lifecycle (window and buttons)
+  void FormCreate();
+  void FormShow();
+  void FormCloseQuery(bool& canClose);
+  void BbtnOkClick();
+  void BbtnCancelClick();
+  void BbtnUpdateClick();
+  void SetButtonsEnabled(bool enabled);
+  void TrnsJpnForm();
+
+  // ---- Loading and saving (store routines with the dialog's part around them)
+  bool GetPropIni();
+  bool SetPropIni();
+  bool GetDirIni();
+  bool SetDirIni();
+  bool GetPropDef();
+  bool GetDirDef();
+  bool SetPropDef();
+  bool SetDirDef();
+  store::PropSnapshot TakePropSnapshot() const;
+  store::DirSnapshot TakeDirSnapshot() const;
+
+  // ---- Property pages and item lists
+  void CreatePropList();
+  void PagePropChange();
+  void LstvProp1Changing(ListView& list, ListItem& item);
+  void LstvProp1Change(ListView& list, ListItem& item, ItemChange change);
+  void LstvPropUnusedItemChange(ListView& list, ListItem& item, ItemChange change);
+  void PmnuItemVisClick();
+  void PmnuItemUnvisClick();
+  void MarkChanged();  // PropChanged or DirChanged by the active top-level tab, then enable OK
+
+  // ---- Unused items
+  void BbtnPropAddClick();
+  void BbtnPropDelClick();
+  void LstvPropUnusedItemColumnClick(ListView& list, int column);
+
+  // ---- Directory lists and alignment
+  void CreateDirList();
+  void LstvDir1SelectItem(ListView& list, ListItem* item, bool selected);
+  void SbtnDirLeftJustClick();
+  void SbtnDirCenterClick();
+  void SbtnDirRightJustClick();
+
+  // ---- Restoring the defaults (sender Tag 0: properties, 1: directories)
+  void BtnPropDefClick(int senderTag);
+
+  // ---- Reordering pages by dragging
+  void PagePropMouseDown(MouseButton button, ShiftState shift, int x, int y);
+  void PagePropMouseMove(ShiftState shift, int x, int y);
+  void PagePropMouseUp(MouseButton button, ShiftState shift, int x, int y);
+  void TmrImgPropTimer();
+
+  // ---- Reordering items by dragging
+  void LstvProp1MouseDown(ListView& list, MouseButton button, ShiftState shift, int x, int y);
+  void LstvProp1MouseMove(ListView& list, ShiftState shift, int x, int y);
+  void LstvProp1MouseUp(ListView& list, MouseButton button, ShiftState shift, int x, int y);
+  void TmrLvItemTimer();
+
+  // ---- Context menus, shortcuts and renaming
+  void PagePropContextPopup(Point position, bool& handled);
+  void LstvProp1ContextPopup(ListView& list, Point position, bool& handled);
+  void PmnuPagePopup();
+  void PmnuItemPopup();
+  void LstvProp1KeyDown(ListView& list, int key, ShiftState shift);
+  void PmnuPageRenameClick();
+  void EdtRenameKeyPress(char key);
+  void EdtRenameExit();
+
+  // ---- State (public so that tests and the handlers' files can reach it)
+  store::FileNames Files;  // PropIniFileName, UnusedIniFileName, DirIniFileName
+  store::Tables Tables;
+  bool PropChanged = false;
+  bool DirChanged = false;
+  ListView* ActiveList = nullptr;
+  bool CheckStateBeforeChange = false;
+  int SelectedAlignment = 0;
+  std::optional<std::uint64_t> PressedItem;  // Id of the pressed row
+  std::uint32_t PagePressTick = 0;
+  std::uint32_t PageReleaseTick = 0;
+  int RenamePageIndex = 0;
+
+  // ---- Widgets, bound by name from the form
+  Window* FrmCustom = nullptr;
+  Widget* PnlBtn = nullptr;
+  Button* BbtnOk = nullptr;
+  Button* BbtnCancel = nullptr;
+  Button* BbtnUpdate = nullptr;
+  Widget* PnlCust = nullptr;
+  Widget* GrpbCustom = nullptr;
+  PageControl* PageCustom = nullptr;
+  TabSheet* TabImgProp = nullptr;
+  Widget* PnlPropList = nullptr;
+  Button* BtnPropDef = nullptr;
+  Widget* LblPropUnusedItem = nullptr;
+  ListView* LstvPropUnusedItem = nullptr;
+  Widget* SpltProp = nullptr;
+  Widget* PnlPropItem = nullptr;
+  Widget* PnlPropAlignment = nullptr;
+  std::array<SpeedButton*, 3> SbtnProp{};  // SbtnPropLeftJust, SbtnPropCenter, SbtnPropRightJust
+  Widget* PnlPropMove = nullptr;
+  Button* BbtnPropAdd = nullptr;
+  Button* BbtnPropDel = nullptr;
+  PageControl* PageProp = nullptr;
+  std::array<TabSheet*, 8> TabsProp{};
+  std::array<ListView*, 8> LstvProp{};
+  TabSheet* TabPatSlDir = nullptr;
+  Widget* PnlDirItem = nullptr;
+  Button* BtnDirDef = nullptr;
+  Widget* PnlDirAlignment = nullptr;
+  std::array<SpeedButton*, 3> SbtnDir{};  // SbtnDirLeftJust, SbtnDirCenter, SbtnDirRightJust
+  PageControl* PageDir = nullptr;
+  std::array<TabSheet*, 3> TabsDir{};
+  std::array<ListView*, 3> LstvDir{};
+  Edit* EdtRename = nullptr;
+  PopupMenu* PmnuItem = nullptr;
+  PopupMenu* PmnuPage = nullptr;
+  Timer* TmrLvItem = nullptr;
+  Timer* TmrImgProp = nullptr;
+
+  // True for one of the eight property lists or the three directory lists.
+  bool IsPageList(const ListView* list) const;
+  bool IsDirList(const ListView* list) const;
+
+ private:
+  void BindWidgets();
+  void WireEvents();
+  void AlignSelected(int code);  // the three alignment commands
+
+  std::unique_ptr<FormInstance> form_;
+  std::string hostExeFolder_;
+  std::unique_ptr<report::ScopedMessageBoxPort> boxes_;
+  text::LocaleCollator collator_;
+};
+
+// The library's one dialog for the life of one call (the owner of its boxes).
+extern TFrmCustom* FrmCustom;
+
+}  // namespace velko::dialog
