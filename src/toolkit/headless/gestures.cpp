@@ -1,0 +1,430 @@
+#include "toolkit/headless/gestures.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace velko::headless {
+
+using dialog::MouseButton;
+using dialog::Point;
+using dialog::ShiftState;
+using dialog::WidgetKind;
+
+namespace {
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Removes the last character of a code page 932 text.
+void EraseLastChar(std::string& text) {
+  std::size_t i = 0, last = 0;
+  while (i < text.size()) {
+    last = i;
+    i += IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+  }
+  if (!text.empty()) text.erase(last);
+}
+
+ShiftState WithButton(ShiftState s, MouseButton b) {
+  if (b == MouseButton::Left) s.left = true;
+  if (b == MouseButton::Right) s.right = true;
+  if (b == MouseButton::Middle) s.middle = true;
+  return s;
+}
+
+bool TakesFocus(WidgetKind k) {
+  switch (k) {
+    case WidgetKind::ListView:
+    case WidgetKind::PageControl:
+    case WidgetKind::PushButton:
+    case WidgetKind::BitmapButton:
+    case WidgetKind::Edit: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool Gestures::Live() { return !form_.headlessWindow().Closed(); }
+
+void Gestures::PointerAt(HeadlessNode& node, int x, int y) {
+  form_.headlessSystem().SetCursorPos(node.AsWidget().ClientToScreen({x, y}));
+}
+
+// ---------------------------------------------------------------- buttons
+
+void Gestures::ClickButton(HeadlessButton& button, bool takeFocus) {
+  HeadlessWindow& w = form_.headlessWindow();
+  if (takeFocus) form_.MoveFocus(&button, false);
+  int requests = w.CloseRequests();
+  if (button.OnClick) button.OnClick(button);
+  dialog::ModalResult result = button.desc().modalResult;
+  if (result != dialog::ModalResult::None && w.CloseRequests() == requests && !w.Closed()) w.Close(result);
+}
+
+bool Gestures::Click(const std::string& name) {
+  HeadlessNode& node = form_.Node(name);
+  form_.CloseMenu();
+  if (!Live() || !node.IsUsable()) return false;
+  if (auto* b = dynamic_cast<HeadlessButton*>(&node)) {
+    PointerAt(node, node.AsWidget().ClientWidth() / 2, node.AsWidget().ClientHeight() / 2);
+    ClickButton(*b, true);
+    return true;
+  }
+  if (auto* s = dynamic_cast<HeadlessSpeedButton*>(&node)) {
+    PointerAt(node, 12, 12);
+    if (s->GroupIndex() != 0) {
+      if (!s->Down())
+        s->SetDown(true);
+      else if (s->AllowAllUp())
+        s->SetDown(false);
+    }
+    if (s->OnClick) s->OnClick(*s);
+    return true;
+  }
+  return false;
+}
+
+bool Gestures::CloseBox() {
+  form_.CloseMenu();
+  if (!Live()) return false;
+  form_.headlessWindow().Close(dialog::ModalResult::Cancel);
+  return true;
+}
+
+// ---------------------------------------------------------------- lists
+
+Point Gestures::RowPoint(const std::string& name, int row) {
+  auto& list = form_.Get<HeadlessListView>(name);
+  dialog::Rect r = list.RowRect(row);
+  return {std::min(40, list.ClientWidth() / 2), r.top + kRowHeight / 2};
+}
+
+void Gestures::SelectByClick(HeadlessListView& list, HeadlessListItem* row, ShiftState shift) {
+  auto rows = [&] {
+    std::vector<HeadlessListItem*> v;
+    for (int i = 0; i < list.Count(); ++i) v.push_back(&list.Row(i));
+    return v;
+  };
+  auto moveMark = [&](HeadlessListItem& to, bool select) {
+    auto* old = static_cast<HeadlessListItem*>(list.FocusedItem());
+    if (old && old != &to && !old->Deleted()) list.ChangeState(*old, std::nullopt, false, std::nullopt);
+    if (!to.Deleted()) list.ChangeState(to, select ? std::optional<bool>(true) : std::nullopt, true, std::nullopt);
+  };
+  if (!row) {
+    // A click beside the rows clears the selection.
+    if (!shift.ctrl && !shift.shift)
+      for (HeadlessListItem* r : rows())
+        if (!r->Deleted()) list.ChangeState(*r, false, std::nullopt, std::nullopt);
+    return;
+  }
+  if (shift.shift) {
+    HeadlessListItem* anchor = list.Anchor();
+    int a = anchor ? anchor->Index() : row->Index(), b = row->Index();
+    int lo = std::min(a, b), hi = std::max(a, b);
+    std::vector<HeadlessListItem*> all = rows();
+    if (!shift.ctrl)
+      for (int i = 0; i < static_cast<int>(all.size()); ++i)
+        if ((i < lo || i > hi) && !all[i]->Deleted()) list.ChangeState(*all[i], false, std::nullopt, std::nullopt);
+    for (int i = lo; i <= hi; ++i)
+      if (all[i] != row && !all[i]->Deleted()) list.ChangeState(*all[i], true, std::nullopt, std::nullopt);
+    moveMark(*row, true);
+    if (!anchor) list.SetAnchor(row);
+    return;
+  }
+  if (shift.ctrl) {
+    bool select = !row->Selected();
+    auto* old = static_cast<HeadlessListItem*>(list.FocusedItem());
+    if (old && old != row) list.ChangeState(*old, std::nullopt, false, std::nullopt);
+    if (!row->Deleted()) list.ChangeState(*row, select, true, std::nullopt);
+    list.SetAnchor(row);
+    return;
+  }
+  for (HeadlessListItem* r : rows())
+    if (r != row && !r->Deleted()) list.ChangeState(*r, false, std::nullopt, std::nullopt);
+  moveMark(*row, true);
+  list.SetAnchor(row);
+}
+
+bool Gestures::ClickRow(const std::string& name, int row, ShiftState shift) {
+  auto& list = form_.Get<HeadlessListView>(name);
+  form_.CloseMenu();
+  if (!Live() || !list.IsUsable() || row < 0 || row >= list.Count()) return false;
+  list.ScrollIntoView(row);
+  Point p = RowPoint(name, row);
+  MouseDown(name, MouseButton::Left, shift, p.x, p.y);
+  MouseUp(name, MouseButton::Left, shift, p.x, p.y);
+  return true;
+}
+
+bool Gestures::ToggleCheck(const std::string& name, int row) {
+  auto& list = form_.Get<HeadlessListView>(name);
+  form_.CloseMenu();
+  if (!Live() || !list.IsUsable() || !list.CheckBoxes() || row < 0 || row >= list.Count()) return false;
+  list.ScrollIntoView(row);
+  PointerAt(list, 8, list.RowRect(row).top + kRowHeight / 2);
+  form_.MoveFocus(&list, false);
+  HeadlessListItem& r = list.Row(row);
+  r.SetChecked(!r.Checked());
+  return true;
+}
+
+bool Gestures::ClickColumn(const std::string& name, int column) {
+  auto& list = form_.Get<HeadlessListView>(name);
+  form_.CloseMenu();
+  if (!Live() || !list.IsUsable() || !list.ColumnClickable() || column < 0 || column >= list.ColumnCount())
+    return false;
+  int x = 0;
+  for (int c = 0; c < column; ++c) x += list.ColumnWidth(c);
+  PointerAt(list, x + list.ColumnWidth(column) / 2, kHeaderHeight / 2);
+  if (list.OnColumnClick) list.OnColumnClick(list, column);
+  return true;
+}
+
+// ---------------------------------------------------------------- pointer
+
+void Gestures::PickTabAt(HeadlessPageControl& pc, int index) {
+  if (index < 0 || index == pc.ActivePageIndex()) return;
+  pc.Activate(&static_cast<HeadlessTabSheet&>(pc.Page(index)));
+  if (pc.OnChange) pc.OnChange(pc);
+}
+
+bool Gestures::MouseDown(const std::string& name, MouseButton button, ShiftState shift, int x, int y) {
+  HeadlessNode& node = form_.Node(name);
+  form_.CloseMenu();
+  if (!Live() || !node.IsUsable()) return false;
+  PointerAt(node, x, y);
+  ShiftState held = WithButton(shift, button);
+  if (auto* list = dynamic_cast<HeadlessListView*>(&node)) {
+    form_.MoveFocus(list, false);
+    auto* row = static_cast<HeadlessListItem*>(list->ItemAt(x, y));
+    if (button == MouseButton::Left) {
+      SelectByClick(*list, row, shift);
+    } else if (button == MouseButton::Right && row) {
+      if (!row->Selected())
+        SelectByClick(*list, row, {});
+      else
+        list->SetFocusedItem(row);
+    }
+    if (list->OnMouseDown) list->OnMouseDown(*list, button, held, x, y);
+    return true;
+  }
+  if (auto* pc = dynamic_cast<HeadlessPageControl*>(&node)) {
+    if (button == MouseButton::Left) {
+      int tab = pc->IndexOfTabAt(x, y);
+      if (tab >= 0) form_.MoveFocus(pc, false);
+      PickTabAt(*pc, tab);
+    }
+    if (pc->OnMouseDown) pc->OnMouseDown(*pc, button, held, x, y);
+    return true;
+  }
+  return false;
+}
+
+bool Gestures::MouseMove(const std::string& name, ShiftState shift, int x, int y) {
+  HeadlessNode& node = form_.Node(name);
+  if (!Live() || !node.IsUsable()) return false;
+  PointerAt(node, x, y);
+  if (auto* list = dynamic_cast<HeadlessListView*>(&node)) {
+    if (list->OnMouseMove) list->OnMouseMove(*list, shift, x, y);
+    return true;
+  }
+  if (auto* pc = dynamic_cast<HeadlessPageControl*>(&node)) {
+    if (pc->OnMouseMove) pc->OnMouseMove(*pc, shift, x, y);
+    return true;
+  }
+  return false;
+}
+
+bool Gestures::MouseUp(const std::string& name, MouseButton button, ShiftState shift, int x, int y) {
+  HeadlessNode& node = form_.Node(name);
+  if (!Live() || !node.IsUsable()) return false;
+  PointerAt(node, x, y);
+  bool handled = false;
+  if (auto* list = dynamic_cast<HeadlessListView*>(&node)) {
+    if (list->OnMouseUp) list->OnMouseUp(*list, button, shift, x, y);
+    if (button == MouseButton::Right && list->OnContextPopup && Live()) list->OnContextPopup(*list, {x, y}, handled);
+    return true;
+  }
+  if (auto* pc = dynamic_cast<HeadlessPageControl*>(&node)) {
+    if (pc->OnMouseUp) pc->OnMouseUp(*pc, button, shift, x, y);
+    if (button == MouseButton::Right && pc->OnContextPopup && Live()) pc->OnContextPopup(*pc, {x, y}, handled);
+    return true;
+  }
+  return false;
+}
+
+bool Gestures::RightClick(const std::string& name, int x, int y) {
+  if (!MouseDown(name, MouseButton::Right, {}, x, y)) return false;
+  MouseUp(name, MouseButton::Right, {}, x, y);
+  return true;
+}
+
+bool Gestures::ContextKey(const std::string& name) {
+  HeadlessNode& node = form_.Node(name);
+  form_.CloseMenu();
+  if (!Live() || !node.IsUsable() || form_.FocusedNode() != &node) return false;
+  bool handled = false;
+  if (auto* list = dynamic_cast<HeadlessListView*>(&node)) {
+    if (list->OnContextPopup) list->OnContextPopup(*list, {-1, -1}, handled);
+    return true;
+  }
+  if (auto* pc = dynamic_cast<HeadlessPageControl*>(&node)) {
+    if (pc->OnContextPopup) pc->OnContextPopup(*pc, {-1, -1}, handled);
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- pages
+
+Point Gestures::TabPoint(const std::string& name, int index) {
+  dialog::Rect r = form_.Get<HeadlessPageControl>(name).TabRect(index);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+bool Gestures::PickTab(const std::string& name, int index) {
+  auto& pc = form_.Get<HeadlessPageControl>(name);
+  form_.CloseMenu();
+  if (!Live() || !pc.IsUsable() || index < 0 || index >= pc.PageCount()) return false;
+  // The person presses the strip's arrows until the tab shows.
+  for (int guard = 0; guard < pc.PageCount(); ++guard) {
+    Point p = TabPoint(name, index);
+    if (pc.IndexOfTabAt(p.x, p.y) == index) break;
+    pc.ScrollTabs(index < pc.FirstVisibleTab() ? -1 : 1);
+  }
+  Point p = TabPoint(name, index);
+  if (pc.IndexOfTabAt(p.x, p.y) != index) return false;
+  MouseDown(name, MouseButton::Left, {}, p.x, p.y);
+  MouseUp(name, MouseButton::Left, {}, p.x, p.y);
+  return true;
+}
+
+// ---------------------------------------------------------------- keyboard
+
+bool Gestures::Focus(const std::string& name) {
+  HeadlessNode& node = form_.Node(name);
+  form_.CloseMenu();
+  if (!Live() || !node.IsUsable() || !TakesFocus(node.desc().kind)) return false;
+  form_.MoveFocus(&node, false);
+  return true;
+}
+
+bool Gestures::PressKeyOn(const std::string& name, int k, ShiftState shift) {
+  return Focus(name) && PressKey(k, shift);
+}
+
+bool Gestures::PressKey(int k, ShiftState shift) {
+  if (!Live()) return false;
+  if (form_.OpenMenu()) {
+    if (k == key::Escape)
+      form_.CloseMenu();
+    else if (std::isalnum(k))
+      PressMenuAccessKey(static_cast<char>(k));
+    return true;
+  }
+  bool noModifier = !shift.shift && !shift.ctrl && !shift.alt;
+  if (k == key::Escape && noModifier) {
+    // The form's cancel button takes Esc before the focused control sees it.
+    for (const dialog::WidgetSpec& desc : form_.tree().widgets) {
+      if (!desc.cancel) continue;
+      auto* b = dynamic_cast<HeadlessButton*>(&form_.Node(desc.name));
+      if (b && b->IsUsable()) {
+        ClickButton(*b, false);
+        return true;
+      }
+    }
+  }
+  HeadlessNode* focused = form_.FocusedNode();
+  if (auto* list = dynamic_cast<HeadlessListView*>(focused)) {
+    if (list->OnKeyDown) list->OnKeyDown(*list, k, shift);
+    auto* mark = static_cast<HeadlessListItem*>(list->FocusedItem());
+    if (k == key::Space && mark && list->CheckBoxes()) {
+      mark->SetChecked(!mark->Checked());
+    } else if ((k == key::Up || k == key::Down) && list->Count() > 0) {
+      int at = mark ? mark->Index() + (k == key::Down ? 1 : -1) : 0;
+      at = std::clamp(at, 0, list->Count() - 1);
+      list->ScrollIntoView(at);
+      SelectByClick(*list, &list->Row(at), {});
+    }
+    return true;
+  }
+  if (auto* edit = dynamic_cast<HeadlessEdit*>(focused)) {
+    char c = k == key::Enter ? '\r' : k == key::Back ? '\b' : k == key::Escape ? '\x1b' : 0;
+    if (!c) return true;
+    if (edit->OnKeyPress) edit->OnKeyPress(*edit, c);
+    if (c == '\b' && form_.FocusedNode() == edit) {
+      std::string t = edit->Text();
+      EraseLastChar(t);
+      edit->SetText(t);
+    }
+    return true;
+  }
+  return focused != nullptr;
+}
+
+bool Gestures::TypeText(const std::string& name, const std::string& text) {
+  auto& edit = form_.Get<HeadlessEdit>(name);
+  if (!Focus(name)) return false;
+  for (char c : text) {
+    if (form_.FocusedNode() != &edit) return false;
+    if (c == '\r') {
+      PressKey(key::Enter);
+      continue;
+    }
+    if (c == '\b') {
+      PressKey(key::Back);
+      continue;
+    }
+    if (edit.OnKeyPress) edit.OnKeyPress(edit, c);
+    if (form_.FocusedNode() == &edit) edit.SetText(edit.Text() + c);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- menus
+
+bool Gestures::ChooseMenuItem(const std::string& item) {
+  HeadlessPopupMenu* menu = form_.OpenMenu();
+  if (!Live() || !menu) return false;
+  HeadlessMenuItem* it = menu->FindItem(item);
+  if (!it) throw std::logic_error("menu " + menu->Name() + " has no item " + item);
+  if (!it->Visible() || !it->Enabled() || it->IsSeparator()) return false;
+  form_.CloseMenu();
+  if (it->OnClick) it->OnClick(*it);
+  return true;
+}
+
+bool Gestures::PressMenuAccessKey(char letter) {
+  HeadlessPopupMenu* menu = form_.OpenMenu();
+  if (!Live() || !menu) return false;
+  char want = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  for (int i = 0; i < menu->ItemCount(); ++i) {
+    auto& it = static_cast<HeadlessMenuItem&>(menu->Item(i));
+    if (it.Visible() && it.AccessKey() == want) return ChooseMenuItem(it.Name());
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- window
+
+void Gestures::ResizeWindow(int outerWidth, int outerHeight) {
+  const dialog::FormTree& t = form_.tree();
+  form_.ResizeClient(outerWidth - (t.outerWidth - t.clientWidth), outerHeight - (t.outerHeight - t.clientHeight));
+}
+
+bool Gestures::DragSplitter(const std::string& name, int dx) {
+  HeadlessNode& splitter = form_.Node(name);
+  form_.CloseMenu();
+  if (!Live() || !splitter.IsUsable() || splitter.desc().kind != WidgetKind::Splitter) return false;
+  // The splitter widens or narrows the docked panel just left of it.
+  int left = splitter.AsWidget().Bounds().left;
+  int panelWidth = left;
+  for (HeadlessNode* n : form_.NodesIn(splitter.parentNode())) {
+    if (n == &splitter) break;
+    if (n->desc().dock == dialog::Dock::Left) panelWidth = n->AsWidget().Bounds().Width();
+  }
+  form_.SetDockedWidth(name, panelWidth + dx);
+  return true;
+}
+
+}  // namespace velko::headless

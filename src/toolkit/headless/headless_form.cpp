@@ -1,0 +1,310 @@
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "toolkit/headless/headless_toolkit.h"
+
+namespace velko::headless {
+
+using dialog::ModalResult;
+using dialog::Point;
+using dialog::Rect;
+using dialog::WidgetError;
+using dialog::WidgetKind;
+using dialog::WidgetSpec;
+
+namespace {
+// Where the window's outer frame sits on the screen.
+constexpr Point kWindowOrigin{100, 100};
+
+bool FollowsParentSize(const WidgetSpec& desc) {
+  if (desc.dock != dialog::Dock::None || desc.kind == WidgetKind::TabSheet) return true;
+  const dialog::Anchors& a = desc.anchors;
+  return !(a.left && a.top && !a.right && !a.bottom);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- message boxes
+
+report::Answer ScriptedMessageBoxes::DefaultAnswer(const report::MessageBoxRequest& request) {
+  if (request.buttons == report::Buttons::Ok) return report::Answer::Ok;
+  return request.defaultButton == 1 ? report::Answer::No : report::Answer::Yes;
+}
+
+report::Answer ScriptedMessageBoxes::Show(const report::MessageBoxRequest& request) {
+  report::Answer answer = DefaultAnswer(request);
+  if (!answers_.empty()) {
+    answer = answers_.front();
+    answers_.pop_front();
+  }
+  shown_.push_back({request, answer});
+  return answer;
+}
+
+// ---------------------------------------------------------------- system
+
+void HeadlessSystem::SetCapture(dialog::Widget& widget) {
+  captured_ = &widget;
+  captureLog_.push_back({true, widget.Name()});
+}
+
+void HeadlessSystem::ReleaseCapture() {
+  captured_ = nullptr;
+  captureLog_.push_back({false, {}});
+}
+
+void HeadlessSystem::SetTickCount(std::uint32_t ticks) { tickBase_ = ticks - static_cast<std::uint32_t>(now_); }
+
+void HeadlessSystem::Unregister(HeadlessTimer* timer) { std::erase(timers_, timer); }
+
+void HeadlessSystem::AdvanceTime(int milliseconds) {
+  if (milliseconds < 0) throw std::invalid_argument("AdvanceTime: time does not run backwards");
+  const std::uint64_t target = now_ + static_cast<std::uint64_t>(milliseconds);
+  for (;;) {
+    HeadlessTimer* next = nullptr;
+    for (HeadlessTimer* t : timers_)
+      if (t->Running() && t->due_ <= target && (!next || t->due_ < next->due_)) next = t;
+    if (!next) break;
+    now_ = std::max(now_, next->due_);
+    // Counted from this tick; the handler may change the interval or stop it.
+    next->due_ = now_ + static_cast<std::uint64_t>(next->interval_);
+    if (next->OnTimer) next->OnTimer(*next);
+    if (std::find(timers_.begin(), timers_.end(), next) != timers_.end() && next->Running() &&
+        next->due_ <= now_)
+      next->due_ = now_ + static_cast<std::uint64_t>(next->interval_);
+  }
+  now_ = target;
+}
+
+// ---------------------------------------------------------------- window
+
+HeadlessWindow::HeadlessWindow(HeadlessForm& form, const WidgetSpec& desc) : WidgetImpl(form, desc) {}
+
+ModalResult HeadlessWindow::ShowModal() {
+  if (showing_) throw WidgetError(spec_.name + " is shown already");
+  showing_ = true;
+  closed_ = false;
+  result_ = ModalResult::None;
+  try {
+    if (OnShow) OnShow(*this);
+    if (!closed_) form_->RunScript();
+  } catch (...) {
+    showing_ = false;
+    throw;
+  }
+  showing_ = false;
+  form_->CloseMenu();
+  return result_;
+}
+
+void HeadlessWindow::Close(ModalResult result) {
+  ++closeRequests_;
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(*this, canClose);
+  if (!canClose) return;
+  closed_ = true;
+  showing_ = false;
+  result_ = result;
+}
+
+bool HeadlessWindow::LoadIcon(const std::string& path) {
+  iconLoads_.push_back(path);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0 || ec) return false;
+  icon_ = path;
+  return true;
+}
+
+dialog::Widget* HeadlessWindow::FocusedControl() const {
+  HeadlessNode* n = form_->FocusedNode();
+  return n ? &n->AsWidget() : nullptr;
+}
+
+void HeadlessWindow::SetBounds(const Rect& bounds) {
+  const dialog::FormTree& t = form_->tree();
+  bounds_.left = bounds.left;
+  bounds_.top = bounds.top;
+  form_->ResizeClient(bounds.Width() - (t.outerWidth - t.clientWidth), bounds.Height() - (t.outerHeight - t.clientHeight));
+}
+
+int HeadlessWindow::ClientWidth() const { return form_->layoutState().clientWidth; }
+int HeadlessWindow::ClientHeight() const { return form_->layoutState().clientHeight; }
+
+Point HeadlessWindow::ScreenClientOrigin() const {
+  const dialog::FormTree& t = form_->tree();
+  int border = (t.outerWidth - t.clientWidth) / 2;
+  int title = t.outerHeight - t.clientHeight - border;
+  return {bounds_.left + border, bounds_.top + title};
+}
+
+// ---------------------------------------------------------------- form
+
+HeadlessForm::HeadlessForm(const dialog::FormTree& tree, std::shared_ptr<HeadlessSystem> system)
+    : tree_(tree), system_(std::move(system)) {
+  WidgetSpec ws;
+  ws.kind = WidgetKind::Window;
+  ws.name = tree_.windowName;
+  ws.caption = tree_.caption;
+  ws.bounds = Rect{kWindowOrigin.x, kWindowOrigin.y, kWindowOrigin.x + tree_.outerWidth,
+                   kWindowOrigin.y + tree_.outerHeight};
+  ws.hasFont = true;
+  ws.font = tree_.font;
+  window_ = std::make_unique<HeadlessWindow>(*this, ws);
+  byName_[ws.name] = window_.get();
+  layout_.clientWidth = tree_.clientWidth;
+  layout_.clientHeight = tree_.clientHeight;
+
+  for (const WidgetSpec& desc : tree_.widgets) {
+    HeadlessNode* parent = window_.get();
+    if (!desc.parent.empty() && desc.parent != tree_.windowName) {
+      auto it = byName_.find(desc.parent);
+      if (it == byName_.end()) throw std::logic_error("form tree: " + desc.name + " comes before its parent");
+      parent = it->second;
+    }
+    if (byName_.count(desc.name)) throw std::logic_error("form tree: two widgets named " + desc.name);
+    std::unique_ptr<HeadlessNode> node;
+    switch (desc.kind) {
+      case WidgetKind::ListView: node = std::make_unique<HeadlessListView>(*this, desc); break;
+      case WidgetKind::PageControl: node = std::make_unique<HeadlessPageControl>(*this, desc); break;
+      case WidgetKind::TabSheet: node = std::make_unique<HeadlessTabSheet>(*this, desc); break;
+      case WidgetKind::PushButton:
+      case WidgetKind::BitmapButton: node = std::make_unique<HeadlessButton>(*this, desc); break;
+      case WidgetKind::SpeedButton: node = std::make_unique<HeadlessSpeedButton>(*this, desc); break;
+      case WidgetKind::Edit: node = std::make_unique<HeadlessEdit>(*this, desc); break;
+      case WidgetKind::Window: throw std::logic_error("form tree: a second window " + desc.name);
+      default: node = std::make_unique<HeadlessPlain>(*this, desc); break;
+    }
+    node->parent_ = parent;
+    if (auto* sheet = dynamic_cast<HeadlessTabSheet*>(node.get())) {
+      auto* pc = dynamic_cast<HeadlessPageControl*>(parent);
+      if (!pc) throw std::logic_error("form tree: sheet " + desc.name + " outside a page control");
+      pc->AddSheet(*sheet);
+    }
+    byName_[desc.name] = node.get();
+    nodes_.push_back(std::move(node));
+  }
+  for (const dialog::MenuSpec& m : tree_.menus) menus_.push_back(std::make_unique<HeadlessPopupMenu>(*this, m));
+  for (const dialog::TimerSpec& t : tree_.timers) timers_.push_back(std::make_unique<HeadlessTimer>(*system_, t));
+  ApplyLayout();
+}
+
+HeadlessForm::~HeadlessForm() {
+  if (lastCell_ && *lastCell_ == this) *lastCell_ = nullptr;
+  if (system_->Captured() && byName_.count(system_->Captured()->Name()) &&
+      &byName_[system_->Captured()->Name()]->AsWidget() == system_->Captured())
+    system_->ReleaseCapture();
+}
+
+dialog::Widget* HeadlessForm::Find(const std::string& name) {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : &it->second->AsWidget();
+}
+
+dialog::PopupMenu* HeadlessForm::FindMenu(const std::string& name) {
+  for (auto& m : menus_)
+    if (m->Name() == name) return m.get();
+  return nullptr;
+}
+
+dialog::Timer* HeadlessForm::FindTimer(const std::string& name) {
+  for (auto& t : timers_)
+    if (t->Name() == name) return t.get();
+  return nullptr;
+}
+
+HeadlessNode& HeadlessForm::Node(const std::string& name) {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) throw std::logic_error("no widget " + name);
+  return *it->second;
+}
+
+HeadlessPopupMenu& HeadlessForm::Menu(const std::string& name) {
+  auto* m = dynamic_cast<HeadlessPopupMenu*>(FindMenu(name));
+  if (!m) throw std::logic_error("no menu " + name);
+  return *m;
+}
+
+HeadlessTimer& HeadlessForm::TimerNamed(const std::string& name) {
+  auto* t = dynamic_cast<HeadlessTimer*>(FindTimer(name));
+  if (!t) throw std::logic_error("no timer " + name);
+  return *t;
+}
+
+std::vector<HeadlessNode*> HeadlessForm::NodesIn(const HeadlessNode* parent) const {
+  std::vector<HeadlessNode*> out;
+  for (const auto& n : nodes_)
+    if (n->parent_ == parent) out.push_back(n.get());
+  return out;
+}
+
+void HeadlessForm::MoveFocus(HeadlessNode* to, bool strict) {
+  if (strict && to && !to->IsUsable())
+    throw WidgetError("cannot focus " + to->desc().name + ": it is hidden or disabled");
+  if (to == focused_) return;
+  HeadlessNode* old = focused_;
+  focused_ = to;
+  if (auto* edit = dynamic_cast<HeadlessEdit*>(old); edit && edit->OnExit) edit->OnExit(*edit);
+}
+
+void HeadlessForm::FocusLeaves(HeadlessNode& subtree) {
+  if (focused_ && subtree.Contains(focused_)) MoveFocus(nullptr, false);
+}
+
+void HeadlessForm::OpenPopup(HeadlessPopupMenu& menu, Point screen) {
+  PopupRecord record{menu.Name(), screen, {}};
+  for (int i = 0; i < menu.ItemCount(); ++i)
+    if (menu.Item(i).Visible()) record.visibleItems.push_back(menu.Item(i).Name());
+  popups_.push_back(std::move(record));
+  openMenu_ = &menu;
+}
+
+void HeadlessForm::RunScript() {
+  if (script_) script_(*this);
+}
+
+void HeadlessForm::ResizeClient(int width, int height) {
+  int frameW = tree_.outerWidth - tree_.clientWidth, frameH = tree_.outerHeight - tree_.clientHeight;
+  layout_.clientWidth = std::max(width, tree_.minOuterWidth - frameW);
+  layout_.clientHeight = std::max(height, tree_.minOuterHeight - frameH);
+  Rect& outer = window_->bounds_;
+  outer.right = outer.left + layout_.clientWidth + frameW;
+  outer.bottom = outer.top + layout_.clientHeight + frameH;
+  ApplyLayout();
+}
+
+void HeadlessForm::SetDockedWidth(const std::string& splitter, int requestedWidth) {
+  const WidgetSpec& s = Node(splitter).desc();
+  std::string panel;
+  for (const WidgetSpec& w : tree_.widgets) {
+    if (w.name == splitter) break;
+    if (w.parent == s.parent && w.dock == dialog::Dock::Left) panel = w.name;
+  }
+  if (panel.empty()) return;
+  layout_.dockedWidths[panel] = dialog::ClampSplitterWidth(tree_, layout_, splitter, requestedWidth);
+  ApplyLayout();
+}
+
+void HeadlessForm::ApplyLayout() {
+  std::map<std::string, Rect> bounds = dialog::ComputeLayout(tree_, layout_);
+  for (const auto& n : nodes_) {
+    const WidgetSpec& desc = n->desc();
+    // A widget the dialog moved elsewhere, or one that keeps its left and top
+    // distances anyway, keeps what it has.
+    HeadlessNode* designParent = desc.parent.empty() ? window_.get() : byName_[desc.parent];
+    if (n->parent_ != designParent || !FollowsParentSize(desc)) continue;
+    auto it = bounds.find(desc.name);
+    if (it != bounds.end()) n->AsWidget().SetBounds(it->second);
+  }
+}
+
+// ---------------------------------------------------------------- toolkit
+
+std::unique_ptr<dialog::FormInstance> HeadlessToolkit::CreateForm(const dialog::FormTree& tree) {
+  auto form = std::make_unique<HeadlessForm>(tree, system_);
+  form->lastCell_ = last_;
+  form->script_ = script_;
+  *last_ = form.get();
+  return form;
+}
+
+}  // namespace velko::headless

@@ -1,0 +1,551 @@
+#include "toolkit/headless/headless_widgets.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+
+#include "dialog/layout.h"
+#include "toolkit/headless/headless_toolkit.h"
+
+namespace velko::headless {
+
+using dialog::ItemChange;
+using dialog::Point;
+using dialog::Rect;
+using dialog::WidgetError;
+
+namespace {
+// Row ids are never reused while the program runs.
+std::atomic<std::uint64_t> g_nextRowId{1};
+}  // namespace
+
+// ---------------------------------------------------------------- nodes
+
+HeadlessNode::HeadlessNode(HeadlessForm& form, const dialog::WidgetSpec& desc)
+    : form_(&form),
+      spec_(desc),
+      tag_(desc.tag),
+      caption_(desc.caption),
+      hint_(desc.hint),
+      enabled_(desc.enabled),
+      visible_(desc.visible),
+      bounds_(desc.bounds) {
+  if (desc.hasFont) font_ = desc.font;
+}
+
+bool HeadlessNode::IsShowing() const {
+  for (const HeadlessNode* n = this; n; n = n->parent_) {
+    if (!n->visible_) return false;
+    if (auto* sheet = dynamic_cast<const HeadlessTabSheet*>(n)) {
+      HeadlessPageControl* pc = sheet->pageControl();
+      if (pc && pc->ActivePage() != sheet) return false;
+    }
+  }
+  return true;
+}
+
+bool HeadlessNode::IsUsable() const {
+  if (!IsShowing()) return false;
+  for (const HeadlessNode* n = this; n; n = n->parent_)
+    if (!n->enabled_) return false;
+  return true;
+}
+
+bool HeadlessNode::Contains(const HeadlessNode* other) const {
+  for (const HeadlessNode* n = other; n; n = n->parent_)
+    if (n == this) return true;
+  return false;
+}
+
+Point HeadlessNode::ScreenClientOrigin() const {
+  Point base = parent_ ? parent_->ScreenClientOrigin() : Point{};
+  Point off = ClientOffset();
+  return {base.x + bounds_.left + off.x, base.y + bounds_.top + off.y};
+}
+
+template <class I>
+void WidgetImpl<I>::SetParent(dialog::Widget& parent) {
+  auto* node = dynamic_cast<HeadlessNode*>(&parent);
+  if (!node || &node->form() != form_) throw WidgetError("SetParent: not a widget of this form");
+  if (Contains(node)) throw WidgetError("SetParent: a widget cannot go inside itself");
+  parent_ = node;
+}
+
+template <class I>
+void WidgetImpl<I>::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  if (!visible) form_->FocusLeaves(*this);
+}
+
+template <class I>
+dialog::Font WidgetImpl<I>::GetFont() const {
+  for (const HeadlessNode* n = this; n; n = n->parentNode())
+    if (n->font_) return *n->font_;
+  return form_->tree().font;
+}
+
+template <class I>
+void WidgetImpl<I>::SetFocus() {
+  form_->MoveFocus(this, true);
+}
+
+template <class I>
+bool WidgetImpl<I>::Focused() const {
+  return form_->FocusedNode() == this;
+}
+
+template <class I>
+Point WidgetImpl<I>::ScreenToClient(Point screen) const {
+  Point o = ScreenClientOrigin();
+  return {screen.x - o.x, screen.y - o.y};
+}
+
+template <class I>
+Point WidgetImpl<I>::ClientToScreen(Point client) const {
+  Point o = ScreenClientOrigin();
+  return {client.x + o.x, client.y + o.y};
+}
+
+template class WidgetImpl<dialog::Widget>;
+template class WidgetImpl<dialog::ListView>;
+template class WidgetImpl<dialog::TabSheet>;
+template class WidgetImpl<dialog::PageControl>;
+template class WidgetImpl<dialog::Button>;
+template class WidgetImpl<dialog::SpeedButton>;
+template class WidgetImpl<dialog::Edit>;
+template class WidgetImpl<dialog::Window>;
+
+// ---------------------------------------------------------------- rows
+
+void HeadlessListItem::CheckAlive() const {
+  if (deleted_) throw WidgetError("list row " + std::to_string(id_) + " was deleted");
+}
+
+dialog::ListView& HeadlessListItem::Owner() const { return *owner_; }
+
+int HeadlessListItem::Index() const {
+  if (deleted_) return -1;
+  const auto& rows = owner_->rows_;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+std::string HeadlessListItem::Caption() const {
+  CheckAlive();
+  return caption_;
+}
+
+void HeadlessListItem::SetCaption(const std::string& caption) {
+  CheckAlive();
+  if (caption_ == caption) return;
+  if (owner_->OnChanging) owner_->OnChanging(*owner_, *this);
+  caption_ = caption;
+  if (owner_->OnChange) owner_->OnChange(*owner_, *this, ItemChange::Text);
+}
+
+bool HeadlessListItem::Checked() const {
+  CheckAlive();
+  return checked_;
+}
+
+void HeadlessListItem::SetChecked(bool checked) {
+  CheckAlive();
+  // A list without check boxes has no tick to set.
+  if (!owner_->CheckBoxes()) return;
+  owner_->ChangeState(*this, std::nullopt, std::nullopt, checked);
+}
+
+bool HeadlessListItem::Selected() const {
+  CheckAlive();
+  return selected_;
+}
+
+void HeadlessListItem::SetSelected(bool selected) {
+  CheckAlive();
+  owner_->ChangeState(*this, selected, std::nullopt, std::nullopt);
+}
+
+int HeadlessListItem::SubItemCount() const {
+  CheckAlive();
+  return static_cast<int>(subItems_.size());
+}
+
+std::string HeadlessListItem::SubItem(int index) const {
+  CheckAlive();
+  if (index < 0 || index >= static_cast<int>(subItems_.size()))
+    throw WidgetError("list row has no second-column text " + std::to_string(index));
+  return subItems_[index];
+}
+
+void HeadlessListItem::AddSubItem(const std::string& text) {
+  CheckAlive();
+  subItems_.push_back(text);
+}
+
+void HeadlessListItem::SetSubItem(int index, const std::string& text) {
+  CheckAlive();
+  if (index < 0 || index >= static_cast<int>(subItems_.size()))
+    throw WidgetError("list row has no second-column text " + std::to_string(index));
+  subItems_[index] = text;
+}
+
+std::vector<std::string> HeadlessListItem::SubItems() const {
+  CheckAlive();
+  return subItems_;
+}
+
+void HeadlessListItem::SetSubItems(const std::vector<std::string>& texts) {
+  CheckAlive();
+  subItems_ = texts;
+}
+
+// ---------------------------------------------------------------- list view
+
+HeadlessListView::HeadlessListView(HeadlessForm& form, const dialog::WidgetSpec& desc) : WidgetImpl(form, desc) {
+  for (const dialog::ColumnSpec& c : desc.columns) columns_.push_back({c.caption, c.width, c.minWidth});
+}
+
+HeadlessListItem& HeadlessListView::Own(const dialog::ListItem& item) const {
+  auto* row = dynamic_cast<const HeadlessListItem*>(&item);
+  if (!row || row->owner_ != this || row->deleted_) throw WidgetError(spec_.name + ": not a row of this list");
+  return const_cast<HeadlessListItem&>(*row);
+}
+
+void HeadlessListView::Bury(std::size_t index) {
+  rows_[index]->deleted_ = true;
+  rows_[index]->selected_ = rows_[index]->focused_ = false;
+  graveyard_.push_back(std::move(rows_[index]));
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void HeadlessListView::Clear() {
+  while (!rows_.empty()) Bury(rows_.size() - 1);
+  topRow_ = 0;
+  anchor_ = 0;
+}
+
+dialog::ListItem& HeadlessListView::Add() { return Insert(Count()); }
+
+dialog::ListItem& HeadlessListView::Insert(int index) {
+  if (index < 0 || index > Count()) throw WidgetError(spec_.name + ": no place " + std::to_string(index));
+  auto row = std::make_unique<HeadlessListItem>(*this, g_nextRowId++);
+  HeadlessListItem& ref = *row;
+  rows_.insert(rows_.begin() + index, std::move(row));
+  return ref;
+}
+
+void HeadlessListView::Delete(dialog::ListItem& item) {
+  HeadlessListItem& row = Own(item);
+  Bury(static_cast<std::size_t>(row.Index()));
+  ClampTopRow();
+}
+
+dialog::ListItem& HeadlessListView::Item(int index) const {
+  if (index < 0 || index >= Count())
+    throw WidgetError(spec_.name + ": no row " + std::to_string(index) + " of " + std::to_string(Count()));
+  return *rows_[index];
+}
+
+dialog::ListItem* HeadlessListView::Selected() const {
+  for (const auto& r : rows_)
+    if (r->selected_) return r.get();
+  return nullptr;
+}
+
+dialog::ListItem* HeadlessListView::GetNextSelected(const dialog::ListItem& after) const {
+  int from = Own(after).Index() + 1;
+  for (int i = from; i < Count(); ++i)
+    if (rows_[i]->selected_) return rows_[i].get();
+  return nullptr;
+}
+
+int HeadlessListView::SelCount() const {
+  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r->selected_; }));
+}
+
+dialog::ListItem* HeadlessListView::FocusedItem() const {
+  for (const auto& r : rows_)
+    if (r->focused_) return r.get();
+  return nullptr;
+}
+
+void HeadlessListView::SetFocusedItem(dialog::ListItem* item) {
+  HeadlessListItem* target = item ? &Own(*item) : nullptr;
+  auto* old = static_cast<HeadlessListItem*>(FocusedItem());
+  if (old == target) return;
+  // The row losing the mark hears of it first.
+  if (old) ChangeState(*old, std::nullopt, false, std::nullopt);
+  if (target && !target->deleted_) ChangeState(*target, std::nullopt, true, std::nullopt);
+}
+
+void HeadlessListView::ChangeState(HeadlessListItem& row, std::optional<bool> selected, std::optional<bool> focused,
+                                   std::optional<bool> checked) {
+  row.CheckAlive();
+  bool selChanges = selected && *selected != row.selected_;
+  bool focChanges = focused && *focused != row.focused_;
+  bool chkChanges = checked && *checked != row.checked_;
+  if (!selChanges && !focChanges && !chkChanges) return;
+  if (OnChanging) OnChanging(*this, row);
+  if (row.deleted_) return;
+  if (focChanges && *focused) {
+    // One focus mark per list.
+    for (auto& r : rows_) r->focused_ = false;
+  }
+  if (selChanges) row.selected_ = *selected;
+  if (focChanges) row.focused_ = *focused;
+  if (chkChanges) row.checked_ = *checked;
+  if (OnChange) OnChange(*this, row, ItemChange::State);
+  if (selChanges && OnSelectItem && !row.deleted_) OnSelectItem(*this, row, row.selected_);
+}
+
+void HeadlessListView::SortByCaption(const std::function<int(const std::string&, const std::string&)>& compare) {
+  std::stable_sort(rows_.begin(), rows_.end(),
+                   [&](const auto& a, const auto& b) { return compare(a->caption_, b->caption_) < 0; });
+}
+
+std::string HeadlessListView::ColumnCaption(int column) const {
+  if (column < 0 || column >= ColumnCount()) throw WidgetError(spec_.name + ": no column " + std::to_string(column));
+  return columns_[column].caption;
+}
+
+void HeadlessListView::SetColumnCaption(int column, const std::string& caption) {
+  if (column < 0 || column >= ColumnCount()) throw WidgetError(spec_.name + ": no column " + std::to_string(column));
+  columns_[column].caption = caption;
+}
+
+int HeadlessListView::ColumnWidth(int column) const {
+  if (column < 0 || column >= ColumnCount()) throw WidgetError(spec_.name + ": no column " + std::to_string(column));
+  const Column& c = columns_[column];
+  if (c.width > 0) return std::max(c.width, c.minWidth);
+  int fixed = 0, autos = 0;
+  for (const Column& o : columns_) {
+    if (o.width > 0)
+      fixed += std::max(o.width, o.minWidth);
+    else
+      ++autos;
+  }
+  return std::max(c.minWidth, (ClientWidth() - fixed) / std::max(autos, 1));
+}
+
+int HeadlessListView::VisibleRows() const { return std::max(0, (ClientHeight() - kHeaderHeight) / kRowHeight); }
+
+int HeadlessListView::MaxTopRow() const { return std::max(0, Count() - std::max(VisibleRows(), 1)); }
+
+void HeadlessListView::ClampTopRow() { topRow_ = std::clamp(topRow_, 0, MaxTopRow()); }
+
+Rect HeadlessListView::RowRect(int index) const {
+  int top = kHeaderHeight + (index - topRow_) * kRowHeight;
+  return Rect{0, top, ClientWidth(), top + kRowHeight};
+}
+
+void HeadlessListView::ScrollIntoView(int index) {
+  if (index < topRow_)
+    topRow_ = index;
+  else if (int rows = std::max(VisibleRows(), 1); index >= topRow_ + rows)
+    topRow_ = index - rows + 1;
+  ClampTopRow();
+}
+
+dialog::ListItem* HeadlessListView::ItemAt(int x, int y) const {
+  if (x < 0 || x >= ClientWidth() || y < kHeaderHeight || y >= ClientHeight()) return nullptr;
+  int index = topRow_ + (y - kHeaderHeight) / kRowHeight;
+  return index < Count() ? rows_[index].get() : nullptr;
+}
+
+void HeadlessListView::ScrollBy(int /*dx*/, int dy) {
+  if (dy == 0) return;
+  // Whole rows, the nearest count, but at least one in the direction asked.
+  int rows = (std::abs(dy) + kRowHeight / 2) / kRowHeight;
+  rows = std::max(rows, 1) * (dy < 0 ? -1 : 1);
+  topRow_ += rows;
+  ClampTopRow();
+}
+
+HeadlessListItem* HeadlessListView::Anchor() const {
+  for (const auto& r : rows_)
+    if (r->Id() == anchor_) return r.get();
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- pages
+
+HeadlessPageControl* HeadlessTabSheet::pageControl() const { return dynamic_cast<HeadlessPageControl*>(parent_); }
+
+int HeadlessTabSheet::PageIndex() const {
+  HeadlessPageControl* pc = pageControl();
+  return pc ? pc->IndexOf(*this) : -1;
+}
+
+void HeadlessTabSheet::SetParent(dialog::Widget&) { throw WidgetError(spec_.name + ": a sheet stays in its page control"); }
+
+void HeadlessPageControl::AddSheet(HeadlessTabSheet& sheet) {
+  sheets_.push_back(&sheet);
+  if (!active_) active_ = &sheet;
+}
+
+int HeadlessPageControl::IndexOf(const HeadlessTabSheet& sheet) const {
+  for (std::size_t i = 0; i < sheets_.size(); ++i)
+    if (sheets_[i] == &sheet) return static_cast<int>(i);
+  return -1;
+}
+
+dialog::TabSheet& HeadlessPageControl::Page(int displayIndex) const {
+  if (displayIndex < 0 || displayIndex >= PageCount())
+    throw WidgetError(spec_.name + ": no sheet " + std::to_string(displayIndex));
+  return *sheets_[displayIndex];
+}
+
+int HeadlessPageControl::ActivePageIndex() const { return active_ ? IndexOf(*active_) : -1; }
+
+void HeadlessPageControl::Activate(HeadlessTabSheet* sheet) {
+  if (sheet == active_) return;
+  HeadlessTabSheet* old = active_;
+  active_ = sheet;
+  // The keyboard focus cannot stay on a sheet that is no longer shown.
+  HeadlessNode* focus = form_->FocusedNode();
+  if (old && focus && old->Contains(focus)) form_->MoveFocus(IsShowing() ? this : nullptr, false);
+}
+
+void HeadlessPageControl::SetActivePageIndex(int index) { Activate(&static_cast<HeadlessTabSheet&>(Page(index))); }
+
+void HeadlessPageControl::SetActivePage(dialog::TabSheet& sheet) {
+  auto* s = dynamic_cast<HeadlessTabSheet*>(&sheet);
+  if (!s || IndexOf(*s) < 0) throw WidgetError(spec_.name + ": not a sheet of this page control");
+  Activate(s);
+}
+
+int HeadlessPageControl::TabWidth(int index) const {
+  return 8 + 7 * static_cast<int>(Page(index).Caption().size());
+}
+
+bool HeadlessPageControl::AllTabsFit() const {
+  int total = 0;
+  for (int i = 0; i < PageCount(); ++i) total += TabWidth(i);
+  return total <= bounds_.Width() - 4;
+}
+
+int HeadlessPageControl::StripRight() const { return AllTabsFit() ? bounds_.Width() - 2 : bounds_.Width() - 40; }
+
+int HeadlessPageControl::MaxFirstTab() const {
+  if (AllTabsFit()) return 0;
+  // The strip scrolls until the last tab is wholly in view.
+  int room = StripRight() - 2, used = 0;
+  int first = PageCount();
+  while (first > 0 && used + TabWidth(first - 1) <= room) used += TabWidth(--first);
+  return std::min(first, PageCount() - 1);
+}
+
+int HeadlessPageControl::FirstVisibleTab() const { return std::clamp(firstTab_, 0, MaxFirstTab()); }
+
+Rect HeadlessPageControl::TabRect(int index) const {
+  if (index < 0 || index >= PageCount()) throw WidgetError(spec_.name + ": no tab " + std::to_string(index));
+  int first = FirstVisibleTab();
+  int x = 2;
+  for (int i = first; i < index; ++i) x += TabWidth(i);
+  for (int i = index; i < first; ++i) x -= TabWidth(i);
+  return Rect{x, 2, x + TabWidth(index), 2 + dialog::TabHeight(GetFont())};
+}
+
+int HeadlessPageControl::IndexOfTabAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= bounds_.Width() || y >= bounds_.Height()) return -1;
+  if (x >= StripRight()) return -1;
+  for (int i = FirstVisibleTab(); i < PageCount(); ++i) {
+    Rect r = TabRect(i);
+    if (r.left >= StripRight()) break;
+    if (r.Contains({x, y})) return i;
+  }
+  return -1;
+}
+
+void HeadlessPageControl::MoveSheet(dialog::TabSheet& sheet, int newIndex) {
+  auto* s = dynamic_cast<HeadlessTabSheet*>(&sheet);
+  int from = s ? IndexOf(*s) : -1;
+  if (from < 0) throw WidgetError(spec_.name + ": not a sheet of this page control");
+  if (newIndex < 0 || newIndex >= PageCount()) throw WidgetError(spec_.name + ": no place " + std::to_string(newIndex));
+  sheets_.erase(sheets_.begin() + from);
+  sheets_.insert(sheets_.begin() + newIndex, s);
+}
+
+void HeadlessPageControl::ScrollTabs(int n) {
+  if (AllTabsFit()) return;
+  firstTab_ = std::clamp(FirstVisibleTab() + n, 0, MaxFirstTab());
+}
+
+void HeadlessPageControl::SetBounds(const Rect& bounds) {
+  bounds_ = bounds;
+  Rect sheet = dialog::TabSheetBounds(bounds.Width(), bounds.Height(), GetFont());
+  for (HeadlessTabSheet* s : sheets_) s->SetBounds(sheet);
+}
+
+// ---------------------------------------------------------------- buttons, menus, timers
+
+void HeadlessSpeedButton::SetDown(bool down) {
+  if (down == down_) return;
+  // A button outside a group springs back up; the last one down of a group
+  // that may not be all up stays down.
+  if (spec_.groupIndex == 0) return;
+  if (!down && !spec_.allowAllUp) return;
+  down_ = down;
+  if (!down) return;
+  for (HeadlessNode* n : form_->NodesIn(parent_)) {
+    auto* other = dynamic_cast<HeadlessSpeedButton*>(n);
+    if (other && other != this && other->GroupIndex() == GroupIndex()) other->down_ = false;
+  }
+}
+
+char HeadlessMenuItem::AccessKey() const {
+  for (std::size_t i = 0; i + 1 < caption_.size(); ++i) {
+    if (caption_[i] != '&') continue;
+    if (caption_[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(caption_[i + 1])));
+  }
+  return 0;
+}
+
+HeadlessPopupMenu::HeadlessPopupMenu(HeadlessForm& form, const dialog::MenuSpec& desc) : form_(&form), name_(desc.name) {
+  for (const dialog::MenuItemSpec& i : desc.items) items_.push_back(std::make_unique<HeadlessMenuItem>(i));
+}
+
+dialog::MenuItem& HeadlessPopupMenu::Item(int position) const {
+  if (position < 0 || position >= ItemCount()) throw WidgetError(name_ + ": no item " + std::to_string(position));
+  return *items_[position];
+}
+
+HeadlessMenuItem* HeadlessPopupMenu::FindItem(const std::string& name) const {
+  for (const auto& i : items_)
+    if (i->Name() == name) return i.get();
+  return nullptr;
+}
+
+void HeadlessPopupMenu::Popup(Point screen) {
+  if (OnPopup) OnPopup(*this);
+  form_->OpenPopup(*this, screen);
+}
+
+HeadlessTimer::HeadlessTimer(HeadlessSystem& system, const dialog::TimerSpec& desc)
+    : system_(&system), name_(desc.name), enabled_(false), interval_(desc.interval) {
+  system_->Register(this);
+  SetEnabled(desc.enabled);
+}
+
+HeadlessTimer::~HeadlessTimer() { system_->Unregister(this); }
+
+void HeadlessTimer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (enabled) due_ = system_->Elapsed() + static_cast<std::uint64_t>(std::max(interval_, 0));
+}
+
+void HeadlessTimer::SetInterval(int milliseconds) {
+  if (milliseconds == interval_) return;
+  interval_ = milliseconds;
+  if (enabled_) due_ = system_->Elapsed() + static_cast<std::uint64_t>(std::max(interval_, 0));
+}
+
+}  // namespace velko::headless

@@ -1,0 +1,346 @@
+#pragma once
+// The in-memory widgets of the headless toolkit: the reference behaviour a
+// toolkit must show. Notifications are raised synchronously inside the
+// operation that causes them, in the order of dialog/widgets.h.
+//
+// Geometry, chosen so that gestures replay exactly:
+//  - a widget's client area starts at its top-left corner, except a list view
+//    (2 px border all round: client = bounds - 4);
+//  - list views: a 17 px column header at the top of the client area, then
+//    16 px rows from the top row on;
+//  - page controls: tabs (font height + 7) px high from y = 2, each
+//    8 px + 7 px per caption byte wide, laid left to right from x = 2 and
+//    scrolled by whole tabs; when they do not all fit, the strip ends 40 px
+//    before the right edge (room for the scroll arrows); sheets as
+//    dialog::TabSheetBounds.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialog/form_tree.h"
+#include "dialog/widgets.h"
+
+namespace velko::headless {
+
+class HeadlessForm;
+class HeadlessSystem;
+
+inline constexpr int kHeaderHeight = 17;
+inline constexpr int kRowHeight = 16;
+inline constexpr int kListBorder = 2;
+
+// What every headless widget shares, reachable from any dialog::Widget by
+// dynamic_cast.
+class HeadlessNode {
+ public:
+  HeadlessNode(HeadlessForm& form, const dialog::WidgetSpec& desc);
+  virtual ~HeadlessNode() = default;
+  virtual dialog::Widget& AsWidget() = 0;
+  const dialog::Widget& AsWidget() const { return const_cast<HeadlessNode*>(this)->AsWidget(); }
+
+  HeadlessForm& form() const { return *form_; }
+  const dialog::WidgetSpec& desc() const { return spec_; }
+  HeadlessNode* parentNode() const { return parent_; }
+
+  // Visible itself and all the way up, on the active sheet of every page control.
+  bool IsShowing() const;
+  // Showing and enabled all the way up: it takes the pointer and the keyboard.
+  bool IsUsable() const;
+  bool Contains(const HeadlessNode* other) const;  // itself or a descendant
+
+  // Screen position of the client area's top-left corner.
+  virtual dialog::Point ScreenClientOrigin() const;
+  virtual dialog::Point ClientOffset() const { return {0, 0}; }
+
+ protected:
+  friend class HeadlessForm;
+  template <class I>
+  friend class WidgetImpl;
+
+  HeadlessForm* form_;
+  dialog::WidgetSpec spec_;
+  HeadlessNode* parent_ = nullptr;
+  int tag_;
+  std::string caption_, hint_;
+  bool enabled_, visible_;
+  std::optional<dialog::Font> font_;  // none: the parent's
+  dialog::Rect bounds_;
+};
+
+template <class I>
+class WidgetImpl : public I, public HeadlessNode {
+ public:
+  WidgetImpl(HeadlessForm& form, const dialog::WidgetSpec& desc) : HeadlessNode(form, desc) {}
+  dialog::Widget& AsWidget() override { return *this; }
+
+  dialog::WidgetKind Kind() const override { return spec_.kind; }
+  const std::string& Name() const override { return spec_.name; }
+  dialog::Widget* Parent() const override { return parent_ ? &parent_->AsWidget() : nullptr; }
+  void SetParent(dialog::Widget& parent) override;
+  int Tag() const override { return tag_; }
+  void SetTag(int tag) override { tag_ = tag; }
+  std::string Caption() const override { return caption_; }
+  void SetCaption(const std::string& caption) override { caption_ = caption; }
+  std::string Hint() const override { return hint_; }
+  void SetHint(const std::string& hint) override { hint_ = hint; }
+  bool Enabled() const override { return enabled_; }
+  void SetEnabled(bool enabled) override { enabled_ = enabled; }
+  bool Visible() const override { return visible_; }
+  void SetVisible(bool visible) override;
+  dialog::Font GetFont() const override;
+  void SetFont(const dialog::Font& font) override { font_ = font; }
+  void SetFocus() override;
+  bool Focused() const override;
+  dialog::Rect Bounds() const override { return bounds_; }
+  void SetBounds(const dialog::Rect& bounds) override { bounds_ = bounds; }
+  int ClientWidth() const override { return bounds_.Width() - 2 * ClientOffset().x; }
+  int ClientHeight() const override { return bounds_.Height() - 2 * ClientOffset().y; }
+  dialog::Point ScreenToClient(dialog::Point screen) const override;
+  dialog::Point ClientToScreen(dialog::Point client) const override;
+};
+
+// Panels, the group box, labels, the splitter.
+class HeadlessPlain : public WidgetImpl<dialog::Widget> {
+ public:
+  using WidgetImpl::WidgetImpl;
+};
+
+class HeadlessListView;
+
+class HeadlessListItem : public dialog::ListItem {
+ public:
+  HeadlessListItem(HeadlessListView& owner, std::uint64_t id) : owner_(&owner), id_(id) {}
+  dialog::ListView& Owner() const override;
+  std::uint64_t Id() const override { return id_; }
+  int Index() const override;  // -1 once deleted
+
+  std::string Caption() const override;
+  void SetCaption(const std::string& caption) override;
+  bool Checked() const override;
+  void SetChecked(bool checked) override;
+  bool Selected() const override;
+  void SetSelected(bool selected) override;
+
+  int SubItemCount() const override;
+  std::string SubItem(int index) const override;
+  void AddSubItem(const std::string& text) override;
+  void SetSubItem(int index, const std::string& text) override;
+  std::vector<std::string> SubItems() const override;
+  void SetSubItems(const std::vector<std::string>& texts) override;
+
+  bool Deleted() const { return deleted_; }
+  bool HasFocusMark() const { return focused_; }
+
+ private:
+  friend class HeadlessListView;
+  void CheckAlive() const;  // a deleted row is kept only so that stray use fails loudly
+
+  HeadlessListView* owner_;
+  std::uint64_t id_;
+  std::string caption_;
+  bool checked_ = false, selected_ = false, focused_ = false, deleted_ = false;
+  std::vector<std::string> subItems_;
+};
+
+class HeadlessListView : public WidgetImpl<dialog::ListView> {
+ public:
+  HeadlessListView(HeadlessForm& form, const dialog::WidgetSpec& desc);
+
+  void Clear() override;
+  dialog::ListItem& Add() override;
+  dialog::ListItem& Insert(int index) override;
+  void Delete(dialog::ListItem& item) override;
+  int Count() const override { return static_cast<int>(rows_.size()); }
+  dialog::ListItem& Item(int index) const override;
+  dialog::ListItem* Selected() const override;
+  dialog::ListItem* GetNextSelected(const dialog::ListItem& after) const override;
+  int SelCount() const override;
+  dialog::ListItem* FocusedItem() const override;
+  void SetFocusedItem(dialog::ListItem* item) override;
+  void SortByCaption(const std::function<int(const std::string&, const std::string&)>& compare) override;
+  int ColumnCount() const override { return static_cast<int>(columns_.size()); }
+  std::string ColumnCaption(int column) const override;
+  void SetColumnCaption(int column, const std::string& caption) override;
+  dialog::ListItem* ItemAt(int x, int y) const override;
+  void ScrollBy(int dx, int dy) override;
+  dialog::Point ClientOffset() const override { return {kListBorder, kListBorder}; }
+
+  // ---- For the gestures and tests
+  HeadlessListItem& Row(int index) const { return static_cast<HeadlessListItem&>(Item(index)); }
+  int TopRow() const { return topRow_; }
+  int VisibleRows() const;  // whole rows below the header
+  int MaxTopRow() const;
+  // A row's rectangle in client coordinates (it may lie outside the client area).
+  dialog::Rect RowRect(int index) const;
+  void ScrollIntoView(int index);
+  int ColumnWidth(int column) const;  // auto-sized columns share what the others leave
+  bool CheckBoxes() const { return spec_.checkBoxes; }
+  bool ColumnClickable() const { return spec_.columnClick; }
+  HeadlessListItem* Anchor() const;  // where a shift click's range starts
+  void SetAnchor(HeadlessListItem* row) { anchor_ = row ? row->Id() : 0; }
+
+  // One state change of a row as the list control makes it: a single
+  // before/after pair even when selection and focus mark change together.
+  void ChangeState(HeadlessListItem& row, std::optional<bool> selected, std::optional<bool> focused,
+                   std::optional<bool> checked);
+
+ private:
+  friend class HeadlessListItem;
+  HeadlessListItem& Own(const dialog::ListItem& item) const;
+  void Bury(std::size_t index);
+  void ClampTopRow();
+
+  struct Column {
+    std::string caption;
+    int width, minWidth;
+  };
+  std::vector<Column> columns_;
+  std::vector<std::unique_ptr<HeadlessListItem>> rows_;
+  std::vector<std::unique_ptr<HeadlessListItem>> graveyard_;
+  int topRow_ = 0;
+  std::uint64_t anchor_ = 0;
+};
+
+class HeadlessPageControl;
+
+class HeadlessTabSheet : public WidgetImpl<dialog::TabSheet> {
+ public:
+  using WidgetImpl::WidgetImpl;
+  int PageIndex() const override;
+  void SetParent(dialog::Widget& parent) override;  // a sheet stays with its page control
+  HeadlessPageControl* pageControl() const;
+};
+
+class HeadlessPageControl : public WidgetImpl<dialog::PageControl> {
+ public:
+  using WidgetImpl::WidgetImpl;
+  int PageCount() const override { return static_cast<int>(sheets_.size()); }
+  dialog::TabSheet& Page(int displayIndex) const override;
+  dialog::TabSheet* ActivePage() const override { return active_; }
+  int ActivePageIndex() const override;
+  void SetActivePageIndex(int index) override;
+  void SetActivePage(dialog::TabSheet& sheet) override;
+  int IndexOfTabAt(int x, int y) const override;
+  dialog::Rect TabRect(int index) const override;
+  void MoveSheet(dialog::TabSheet& sheet, int newIndex) override;
+  void ScrollTabs(int n) override;
+  void SetBounds(const dialog::Rect& bounds) override;
+
+  // ---- For the gestures and tests
+  int FirstVisibleTab() const;
+  bool AllTabsFit() const;
+  int StripRight() const;  // tabs are cut off here
+  int TabWidth(int index) const;
+  void AddSheet(HeadlessTabSheet& sheet);
+  int IndexOf(const HeadlessTabSheet& sheet) const;
+  // Makes a sheet active as the control itself does; the focus leaves a sheet
+  // that is hidden. No notification.
+  void Activate(HeadlessTabSheet* sheet);
+
+ private:
+  int MaxFirstTab() const;
+  std::vector<HeadlessTabSheet*> sheets_;
+  HeadlessTabSheet* active_ = nullptr;
+  int firstTab_ = 0;
+};
+
+class HeadlessButton : public WidgetImpl<dialog::Button> {
+ public:
+  using WidgetImpl::WidgetImpl;
+};
+
+class HeadlessSpeedButton : public WidgetImpl<dialog::SpeedButton> {
+ public:
+  using WidgetImpl::WidgetImpl;
+  bool Down() const override { return down_; }
+  void SetDown(bool down) override;
+  int GroupIndex() const override { return spec_.groupIndex; }
+  bool AllowAllUp() const { return spec_.allowAllUp; }
+
+ private:
+  bool down_ = false;
+};
+
+class HeadlessEdit : public WidgetImpl<dialog::Edit> {
+ public:
+  using WidgetImpl::WidgetImpl;
+  std::string Text() const override { return text_; }
+  void SetText(const std::string& text) override { text_ = text; }
+
+ private:
+  std::string text_;
+};
+
+class HeadlessMenuItem : public dialog::MenuItem {
+ public:
+  explicit HeadlessMenuItem(const dialog::MenuItemSpec& desc)
+      : name_(desc.name), caption_(desc.caption), shortcut_(desc.shortcut) {}
+  const std::string& Name() const override { return name_; }
+  std::string Caption() const override { return caption_; }
+  void SetCaption(const std::string& caption) override { caption_ = caption; }
+  bool Visible() const override { return visible_; }
+  void SetVisible(bool visible) override { visible_ = visible; }
+  bool Enabled() const override { return true; }
+  std::string ShortcutText() const override { return shortcut_; }
+  bool IsSeparator() const { return caption_ == "-"; }
+  // The letter after "&", upper-cased; 0 when none.
+  char AccessKey() const;
+
+ private:
+  std::string name_, caption_, shortcut_;
+  bool visible_ = true;
+};
+
+class HeadlessPopupMenu : public dialog::PopupMenu {
+ public:
+  HeadlessPopupMenu(HeadlessForm& form, const dialog::MenuSpec& desc);
+  const std::string& Name() const override { return name_; }
+  int ItemCount() const override { return static_cast<int>(items_.size()); }
+  dialog::MenuItem& Item(int position) const override;
+  void Popup(dialog::Point screen) override;
+  HeadlessMenuItem* FindItem(const std::string& name) const;
+
+ private:
+  HeadlessForm* form_;
+  std::string name_;
+  std::vector<std::unique_ptr<HeadlessMenuItem>> items_;
+};
+
+class HeadlessTimer : public dialog::Timer {
+ public:
+  HeadlessTimer(HeadlessSystem& system, const dialog::TimerSpec& desc);
+  ~HeadlessTimer() override;
+  const std::string& Name() const override { return name_; }
+  bool Enabled() const override { return enabled_; }
+  void SetEnabled(bool enabled) override;
+  int Interval() const override { return interval_; }
+  void SetInterval(int milliseconds) override;  // a running timer counts anew from now
+  int Tag() const override { return tag_; }
+  void SetTag(int tag) override { tag_ = tag; }
+
+  // Due on the system's clock; only meaningful while it runs with an interval > 0.
+  std::uint64_t Due() const { return due_; }
+  bool Running() const { return enabled_ && interval_ > 0; }
+
+ private:
+  friend class HeadlessSystem;
+  HeadlessSystem* system_;
+  std::string name_;
+  bool enabled_;
+  int interval_;
+  int tag_ = 0;
+  std::uint64_t due_ = 0;
+};
+
+extern template class WidgetImpl<dialog::Widget>;
+extern template class WidgetImpl<dialog::ListView>;
+extern template class WidgetImpl<dialog::TabSheet>;
+extern template class WidgetImpl<dialog::PageControl>;
+extern template class WidgetImpl<dialog::Button>;
+extern template class WidgetImpl<dialog::SpeedButton>;
+extern template class WidgetImpl<dialog::Edit>;
+extern template class WidgetImpl<dialog::Window>;
+
+}  // namespace velko::headless
