@@ -1,0 +1,37 @@
+// ChangeDirIni: the obsolete column "通し番号" removed from every section.
+#include "lib/report/error_report.h"
+#include "store/file_io.h"
+#include "store/settings_store.h"
+#include "store/store_texts.h"
+
+namespace velko::store {
+namespace {
+const text::ResourceText kSerialNumber{"通し番号"};
+}
+
+bool ChangeDirIni(const FileNames& files) {
+  const std::string path = FilePath(files.DirIniFileName);
+  IniDocument doc;
+  try {
+    doc = LoadIniFile(path);
+  } catch (...) {
+    report::ShowError(texts::kWhereChangeDirIni, "", texts::kCaptionRead);
+    return false;
+  }
+  try {
+    int removed = 0;
+    for (const std::string& section : doc.SectionNames()) {
+      if (doc.KeyExists(section, kSerialNumber.sjis())) {
+        doc.DeleteKey(section, kSerialNumber.sjis());
+        ++removed;
+      }
+    }
+    if (removed > 0) SaveIniFile(doc, path);  // a file with nothing to remove is left untouched
+    return true;
+  } catch (...) {
+    report::ShowError(texts::kWhereChangeDirIni, "", texts::kCaptionConversion);
+    return false;
+  }
+}
+
+}  // namespace velko::store

@@ -1,0 +1,30 @@
+#pragma once
+// The migration steps on loaded documents: P the property
+// document, U the unused-items document. S7 and S8 let their failures pass
+// (ChangePropIniVersion reports them); S9 to S11 report their own and return false.
+#include <string>
+
+#include "store/ini_document.h"
+
+namespace velko::store {
+
+// The version code of a loaded property document.
+int VersionCode(const IniDocument& prop);
+
+void MigrateSliceNumber(IniDocument& u, IniDocument& p);         // S1
+void MigrateAdaptiveMa(IniDocument& u, IniDocument& p);          // S2
+void MigrateAdaptiveFilterLevels(IniDocument& p);                // S3
+void MigrateKarmoIp(IniDocument& p);                             // S4
+void MigrateCardiacItems(IniDocument& u, IniDocument& p);        // S5
+void MigrateInsertingDirection(IniDocument& u, IniDocument& p);  // S6
+bool UpdateCardiacPhaseItems(IniDocument& p, IniDocument& u);    // S7
+bool UpdateScanDoseAdd(IniDocument& p);                          // S8
+bool UpdateAdaptFilter2Keyword(IniDocument& p, IniDocument& u);  // S9
+bool UpdateKarmoEcAdd(IniDocument& p);                           // S10
+bool UpdateEcgDoseAdd(IniDocument& p);                           // S11
+
+// Runs the steps for the code on the documents, in order S1 ... S11; false
+// when a step failed (reported). Code 0 and -1 change nothing.
+bool MigrateDocuments(IniDocument& u, IniDocument& p, int code);
+
+}  // namespace velko::store

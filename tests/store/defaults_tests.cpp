@@ -1,0 +1,162 @@
+// The built-in table and the restore: the defaults
+// written into empty files (tests/fixtures/defaults), read-then-write.
+#include <sys/stat.h>
+
+#include "store/default_table.h"
+#include "store/store_texts.h"
+#include "test_support.h"
+
+namespace velko::store::testing {
+namespace {
+
+class DefaultsTest : public StoreTest {
+ protected:
+  // What the dialog does with no files: defaults, restore, save on close.
+  void WriteDefaultsIntoEmptyFiles() {
+    FillPropDefaultTables(t_);
+    RestorePropTables(t_);
+    FillDirDefaultTables(t_);
+    RestoreDirTables(t_);
+    ASSERT_TRUE(SetPropDef(files_, t_));
+    ASSERT_TRUE(SetPropIni(files_, t_, DefaultPropSnapshot(t_)));
+    ASSERT_TRUE(SetDirDef(files_, t_));
+    ASSERT_TRUE(SetDirIni(files_, t_, DefaultDirSnapshot(t_)));
+  }
+  Tables t_;
+};
+
+TEST(DefaultTable, RowsRunsAndBytes) {
+  const auto& rows = DefaultTable();
+  ASSERT_EQ(rows.size(), kDefaultTableRows);
+  auto sectionOf = [&](std::size_t i) { return rows[i].Section; };
+  EXPECT_EQ(sectionOf(kRunDefPages.first), "Default_Def_Pages");
+  EXPECT_EQ(sectionOf(kRunDetailPages.first + 7), "Default_Detail_Pages");
+  EXPECT_EQ(sectionOf(kRunDirPages.first), "Default_Pages");
+  EXPECT_EQ(sectionOf(kRunItems.first), "Default_PatInfo");
+  EXPECT_EQ(sectionOf(kRunItems.first + kRunItems.count - 1), "Default_DcmInfo");
+  EXPECT_EQ(sectionOf(kRunUnused.first), "Default_Unused_List");
+  EXPECT_EQ(sectionOf(kRunDirColumns.first), "Default_PatientDir");
+  EXPECT_EQ(sectionOf(190), "Default_SliceDir");
+  EXPECT_EQ(rows[kRunItems.first + 3].Ident, "\x8C\x9F\x8D\xB8\x93\xFA\x81\x5E\x93\x6F\x98\x5E\x93\xFA");  // 検査日／登録日
+  EXPECT_EQ(rows[kRunItems.first + 14 + 18].Ident, "DLP(mGy\xA5" "cm)");
+  EXPECT_EQ(rows[kRunDefPages.first + 1].Ident, "\xBD\xB7\xAC\xDD\x8F\xEE\x95\xF1");  // ｽｷｬﾝ情報
+  for (const auto& r : rows) EXPECT_EQ(r.Section.rfind("Default_", 0), 0u);
+}
+
+TEST(DefaultTables, FillAndRestore) {
+  Tables t;
+  FillPropDefaultTables(t);
+  FillDirDefaultTables(t);
+  EXPECT_EQ(t.DefaultDefPages.size(), 7u);
+  EXPECT_EQ(t.DefaultDetailPages.size(), 8u);
+  EXPECT_EQ(t.DefaultItems.size(), 115u);
+  EXPECT_EQ(t.DefaultUnusedItems.size(), 35u);
+  EXPECT_EQ(t.DefaultDirPages.size(), 3u);
+  EXPECT_EQ(t.DefaultDirColumns.size(), 23u);
+  EXPECT_EQ(t.DefaultDirPages[0].ItemSection, "Default_PatientDir");
+  t.DefaultItems[0].RawName = "raw";
+  t.DefaultUnusedItems[0].RawName = "raw";
+  t.DefaultUnusedItems[1].Section = "Short";
+  RestorePropTables(t);
+  RestoreDirTables(t);
+  EXPECT_EQ(t.DetailPages[7].Section, "Detail_Pages");
+  EXPECT_EQ(t.DetailPages[7].ItemSection, "DcmInfo");
+  EXPECT_EQ(t.PropItems[20].Section, "ScanInfo");
+  EXPECT_EQ(t.PropItems[0].RawName, "raw");
+  EXPECT_EQ(t.UnusedItems[0].RawName, "");
+  EXPECT_EQ(t.UnusedItems[1].Section, "");
+  EXPECT_EQ(t.DirColumns.size(), 23u);
+  EXPECT_EQ(t.DirColumns[5].Name, S("枚数"));
+  EXPECT_EQ(t.DirColumns[11].Name, S("枚数"));
+  EXPECT_EQ(t.DirColumns[11].Section, "SeriesDir");
+}
+
+TEST_F(DefaultsTest, EmptyFilesGetTheFixtureFiles) {
+  WriteDefaultsIntoEmptyFiles();
+  EXPECT_EQ(ReadFile(Path("prop.ini")), Fixture("defaults/prop.ini"));
+  EXPECT_EQ(ReadFile(Path("unused.ini")), Fixture("defaults/unused.ini"));
+  EXPECT_EQ(ReadFile(Path("dir.ini")), Fixture("defaults/dir.ini"));
+  EXPECT_TRUE(port_.shown.empty());
+}
+
+TEST_F(DefaultsTest, ReadThenWriteKeepsTheFiles) {
+  WriteFile(Path("prop.ini"), Fixture("defaults/prop.ini"));
+  WriteFile(Path("unused.ini"), Fixture("defaults/unused.ini"));
+  WriteFile(Path("dir.ini"), Fixture("defaults/dir.ini"));
+  Tables t;
+  ASSERT_TRUE(GetPropIni(files_, t));
+  ASSERT_TRUE(GetDirIni(files_, t));
+  Tables built;
+  FillPropDefaultTables(built);
+  FillDirDefaultTables(built);
+  EXPECT_EQ(t.DefaultItems, built.DefaultItems);
+  EXPECT_EQ(t.DefaultDetailPages, built.DefaultDetailPages);
+  EXPECT_EQ(t.DefaultDirColumns, built.DefaultDirColumns);
+  RestorePropTables(built);
+  RestoreDirTables(built);
+  EXPECT_EQ(t.PropItems, built.PropItems);
+  EXPECT_EQ(t.UnusedItems, built.UnusedItems);
+  EXPECT_EQ(t.DetailPages, built.DetailPages);
+  EXPECT_EQ(t.DirColumns, built.DirColumns);
+  ASSERT_TRUE(SetPropIni(files_, t, DefaultPropSnapshot(t)));
+  ASSERT_TRUE(SetDirIni(files_, t, DefaultDirSnapshot(t)));
+  EXPECT_EQ(ReadFile(Path("prop.ini")), Fixture("defaults/prop.ini"));
+  EXPECT_EQ(ReadFile(Path("unused.ini")), Fixture("defaults/unused.ini"));
+  EXPECT_EQ(ReadFile(Path("dir.ini")), Fixture("defaults/dir.ini"));
+  EXPECT_TRUE(port_.shown.empty());
+}
+
+TEST_F(DefaultsTest, ExistingFileKeepsItsOtherSections) {
+  WriteFile(Path("prop.ini"), "[Default_PatInfo]\r\nold=1\r\n[Mine]\r\nk=v\r\n");
+  Tables t;
+  FillPropDefaultTables(t);
+  ASSERT_TRUE(SetPropDef(files_, t));
+  IniDocument doc(ReadFile(Path("prop.ini")));
+  EXPECT_EQ(doc.SectionNames().front(), "Mine");
+  EXPECT_EQ(doc.Read("Mine", "k"), "v");
+  EXPECT_FALSE(doc.KeyExists("Default_PatInfo", "old"));
+  EXPECT_EQ(doc.SectionNames().size(), 12u);
+}
+
+TEST_F(DefaultsTest, FileThatCannotBeCreatedGivesTheWarning) {
+  WriteFile(Path("file"), "regular");
+  Tables t;
+  FillPropDefaultTables(t);
+  FillDirDefaultTables(t);
+  const struct {
+    FileNames names;
+    std::string shown;
+    bool prop;
+  } cases[] = {
+      {{"file/p.ini", "u.ini", "d.ini"}, "file/p.ini", true},
+      {{"p.ini", "file/u.ini", "d.ini"}, "file/u.ini", true},
+      {{"p.ini", "u.ini", "file/d.ini"}, "file/d.ini", false},
+  };
+  for (const auto& c : cases) {
+    port_.shown.clear();
+    EXPECT_FALSE(c.prop ? SetPropDef(c.names, t) : SetDirDef(c.names, t));
+    ASSERT_EQ(port_.shown.size(), 1u);
+    const auto& box = port_.shown[0];
+    EXPECT_EQ(box.text, "\"" + dir_ + "/" + c.shown + "\" " + S("ファイルを新規作成できません。"));
+    EXPECT_EQ(box.caption, S("ファイル新規作成エラー"));
+    EXPECT_EQ(box.buttons, report::Buttons::Ok);
+    EXPECT_EQ(box.icon, report::Icon::Warning);
+  }
+  EXPECT_FALSE(FileExists("u.ini"));
+  EXPECT_TRUE(FileExists("p.ini"));  // the property file was saved before the unused file failed
+}
+
+TEST_F(DefaultsTest, UnwritableFileReportsUpdateError) {
+  WriteFile(Path("prop.ini"), "[A]\r\nk=v\r\n");
+  chmod(Path("prop.ini").c_str(), 0444);
+  Tables t;
+  FillPropDefaultTables(t);
+  EXPECT_FALSE(SetPropDef(files_, t));
+  ASSERT_EQ(port_.shown.size(), 1u);
+  EXPECT_EQ(port_.shown[0].text.rfind("TFrmCustom.SetPropDef: \rException ", 0), 0u) << port_.shown[0].text;
+  EXPECT_EQ(port_.shown[0].caption, S("変更内容の更新エラー"));
+  EXPECT_EQ(ReadFile(Path("prop.ini")), "[A]\r\nk=v\r\n");
+}
+
+}  // namespace
+}  // namespace velko::store::testing

@@ -1,0 +1,140 @@
+// The atomic save and the file helpers.
+#include "store/file_io.h"
+
+#include <pwd.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "test_support.h"
+
+namespace velko::store::testing {
+namespace {
+
+class FileIoTest : public StoreTest {};
+
+int Mode(const std::string& p) {
+  struct stat st {};
+  stat(p.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST_F(FileIoTest, SaveReplacesAndKeepsMode) {
+  WriteFile(Path("f.ini"), "old");
+  chmod(Path("f.ini").c_str(), 0640);
+  SaveWholeFile(Path("f.ini"), "new");
+  EXPECT_EQ(ReadFile(Path("f.ini")), "new");
+  EXPECT_EQ(Mode(Path("f.ini")), 0640);
+  SaveWholeFile(Path("g.ini"), "created");
+  EXPECT_EQ(ReadFile(Path("g.ini")), "created");
+  // no temporary file left behind
+  int count = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir_)) count += e.is_regular_file();
+  EXPECT_EQ(count, 2);
+}
+
+TEST_F(FileIoTest, SymlinkStaysSymlink) {
+  std::filesystem::create_directory(Path("real"));
+  WriteFile(Path("real/t.ini"), "old");
+  std::filesystem::create_symlink("real/t.ini", Path("link.ini"));
+  SaveWholeFile(Path("link.ini"), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.ini")));
+  EXPECT_EQ(ReadFile(Path("real/t.ini")), "new");
+}
+
+TEST_F(FileIoTest, ReadOnlyFileIsNotReplaced) {
+  WriteFile(Path("ro.ini"), "old");
+  chmod(Path("ro.ini").c_str(), 0444);
+  EXPECT_THROW(SaveWholeFile(Path("ro.ini"), "new"), report::Failure);
+  EXPECT_EQ(ReadFile(Path("ro.ini")), "old");
+}
+
+TEST_F(FileIoTest, PathUnderRegularFileFails) {
+  WriteFile(Path("file"), "x");
+  EXPECT_THROW(SaveWholeFile(Path("file/x.ini"), "new"), report::Failure);
+  EXPECT_FALSE(CreateEmptyFile(Path("file/x.ini")));
+  EXPECT_FALSE(ReadWholeFile(Path("file/x.ini")).has_value());  // loads as missing
+  EXPECT_FALSE(IsExistingFile(Path("file/x.ini")));
+}
+
+// Runs f in a child process; returns its exit status (77 = skipped).
+template <typename F>
+int InChild(F f) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(f());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+TEST_F(FileIoTest, FailedWriteLeavesOldFileWhole) {
+  const std::string old(1000, 'o');
+  WriteFile(Path("big.ini"), old);
+  int rc = InChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    try {
+      SaveWholeFile(Path("big.ini"), std::string(100000, 'n'));
+    } catch (const report::Failure&) {
+      return 0;
+    }
+    return 1;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(ReadFile(Path("big.ini")), old);
+}
+
+TEST_F(FileIoTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
+  // As an unprivileged user (root: drop to nobody in a child, else run directly).
+  std::filesystem::create_directory(Path("ro"));
+  WriteFile(Path("ro/f.ini"), "old");
+  WriteFile(Path("ro/locked.ini"), "old");
+  chmod(Path("ro/f.ini").c_str(), 0666);
+  chmod(Path("ro/locked.ini").c_str(), 0644);
+  chmod(Path("ro").c_str(), 0555);
+  chmod(dir_.c_str(), 0755);
+  int rc = InChild([&] {
+    if (geteuid() == 0) {
+      struct passwd* nobody = getpwnam("nobody");
+      if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) return 77;
+    }
+    try {
+      SaveWholeFile(Path("ro/f.ini"), "new");
+    } catch (...) {
+      return 2;
+    }
+    try {
+      SaveWholeFile(Path("ro/locked.ini"), "new");  // not the user's to write
+      return 3;
+    } catch (const report::Failure&) {
+    }
+    try {
+      SaveWholeFile(Path("ro/new.ini"), "new");
+      return 4;
+    } catch (const report::Failure&) {
+    }
+    return 0;
+  });
+  chmod(Path("ro").c_str(), 0755);
+  if (rc == 77) GTEST_SKIP() << "cannot drop to nobody";
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(ReadFile(Path("ro/f.ini")), "new");
+  EXPECT_EQ(ReadFile(Path("ro/locked.ini")), "old");
+}
+
+TEST_F(FileIoTest, IniRoundTripHasNoBom) {
+  IniDocument doc;
+  doc.Write("A", "k", "v");
+  SaveIniFile(doc, Path("a.ini"));
+  EXPECT_EQ(ReadFile(Path("a.ini")), "[A]\r\nk=v\r\n\r\n");
+  EXPECT_EQ(LoadIniFile(Path("missing.ini")).Text(), "");
+  EXPECT_EQ(FilePath("x.ini"), dir_ + "/x.ini");
+}
+
+}  // namespace
+}  // namespace velko::store::testing

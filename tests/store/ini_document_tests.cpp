@@ -1,0 +1,112 @@
+// the INI document.
+#include "store/ini_document.h"
+#include "test_support.h"
+
+namespace velko::store::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(IniDocument, LoadRules) {
+  IniDocument doc(
+      "before=dropped\r\n"
+      "  [ Sec ]  \n"
+      "; comment\r"
+      "\t key1 = v 1 \r\n"
+      "\r\n"
+      "plain line\n"
+      "=novalue\n"
+      "k2=a=b\n"
+      "[Two]\r\n"
+      "x=\x01\n");
+  EXPECT_EQ(doc.SectionNames(), (Lines{"Sec", "Two"}));
+  EXPECT_EQ(doc.KeyNames("sec"), (Lines{"key1", "", "", "k2"}));
+  EXPECT_EQ(doc.Read("SEC", "KEY1", "d"), "v 1");
+  EXPECT_EQ(doc.Read("Sec", "k2"), "a=b");
+  EXPECT_EQ(doc.Read("Sec", "missing", "d"), "d");
+  EXPECT_EQ(doc.Read("Nope", "key1", "d"), "d");
+  EXPECT_EQ(doc.Read("Two", "x", "d"), "");
+  EXPECT_TRUE(doc.KeyExists("Sec", ""));
+  EXPECT_EQ(doc.Lines(), (Lines{"[Sec]", "key1=v 1", "plain line", "=novalue", "k2=a=b", "", "[Two]", "x=", ""}));
+}
+
+TEST(IniDocument, HeaderClosesOnCharactersNotBytes) {
+  // "ー" is 81 5B ("[" as second byte); 83 5D is a character whose second byte is "]"
+  IniDocument doc(S("[ー]\r\na=1\r\n") + "[\x83\x5D\r\nb=2\r\n");
+  EXPECT_EQ(doc.SectionNames(), (Lines{S("ー")}));
+  EXPECT_EQ(doc.Lines(), (Lines{"[" + S("ー") + "]", "a=1", "[\x83\x5D", "b=2", ""}));
+}
+
+TEST(IniDocument, CaseInsensitiveOnCharacters) {
+  const std::string a = S("ア"), dji = S("ヂ");  // 83 41 and 83 61
+  ASSERT_EQ(a, "\x83\x41");
+  ASSERT_EQ(dji, "\x83\x61");
+  IniDocument doc;
+  doc.Write("S", a, "1");
+  doc.Write("s", dji, "2");
+  doc.Write("S", "Key", "3");
+  doc.Write("S", "kEY", "4");
+  EXPECT_EQ(doc.KeyNames("S"), (Lines{a, dji, "kEY"}));
+  EXPECT_EQ(doc.Read("S", a), "1");
+  EXPECT_EQ(doc.Read("S", dji), "2");
+  EXPECT_EQ(doc.Read("S", "key"), "4");
+  const std::string head = S("頭部画像表示方向");
+  doc.Write(head, head, "5");
+  EXPECT_EQ(doc.Read(head, head), "5");
+}
+
+TEST(IniDocument, FirstMatchAndDuplicates) {
+  IniDocument doc("[A]\r\nk=1\r\nK=2\r\n[a]\r\nk=3\r\n");
+  EXPECT_EQ(doc.Read("A", "k"), "1");
+  EXPECT_EQ(doc.KeyNames("a"), (Lines{"k", "K"}));
+  doc.Write("A", "k", "x");
+  EXPECT_EQ(doc.Lines(), (Lines{"[A]", "k=x", "K=2", "", "[a]", "k=3", ""}));
+  doc.DeleteKey("A", "K");
+  EXPECT_EQ(doc.Read("A", "k"), "2");
+  doc.EraseSection("a");
+  EXPECT_EQ(doc.Read("A", "k"), "3");
+  EXPECT_EQ(doc.Lines(), (Lines{"[a]", "k=3", ""}));
+}
+
+TEST(IniDocument, WriteInPlaceOrAppend) {
+  IniDocument doc("[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
+  doc.Write("A", "X", "9");
+  doc.Write("A", "new", "n");
+  doc.Write("C", "c", "c");
+  EXPECT_EQ(doc.Lines(), (Lines{"[A]", "X=9", "y=2", "new=n", "", "[B]", "z=3", "", "[C]", "c=c", ""}));
+  doc.EraseSection("A");
+  doc.Write("A", "x", "again");
+  EXPECT_EQ(doc.SectionNames(), (Lines{"B", "C", "A"}));
+}
+
+TEST(IniDocument, SectionExistsOnlyWithLines) {
+  IniDocument doc("[Empty]\r\n[Full]\r\nk=v\r\n");
+  EXPECT_FALSE(doc.SectionExists("Empty"));
+  EXPECT_TRUE(doc.SectionExists("full"));
+  EXPECT_EQ(doc.SectionNames(), (Lines{"Empty", "Full"}));
+  doc.DeleteKey("Full", "k");
+  EXPECT_FALSE(doc.SectionExists("Full"));
+}
+
+TEST(IniDocument, LinesViewRoundTripAndSaveFormat) {
+  IniDocument doc("[A]\nk = v\nbare\n[B]\n");
+  const std::string text = "[A]\r\nk=v\r\nbare\r\n\r\n[B]\r\n\r\n";
+  EXPECT_EQ(doc.Text(), text);
+  IniDocument copy;
+  copy.SetLines(doc.Lines());
+  EXPECT_EQ(copy.Text(), text);
+  copy.SetLines({"junk", "[N]", " a = b ", ";c", "", "[A]", "z=1"});
+  EXPECT_EQ(copy.Text(), "[N]\r\na=b\r\n\r\n[A]\r\nz=1\r\n\r\n");
+  EXPECT_EQ(IniDocument().Text(), "");
+}
+
+TEST(IniDocument, ManyWritesStayLinear) {
+  IniDocument doc;
+  for (int i = 0; i < 50000; ++i) doc.Write("S" + std::to_string(i % 50), "key" + std::to_string(i), "v");
+  for (int i = 0; i < 50000; ++i) doc.Write("s" + std::to_string(i % 50), "KEY" + std::to_string(i), "w");
+  EXPECT_EQ(doc.Read("S7", "key7"), "w");
+  EXPECT_EQ(doc.KeyNames("S0").size(), 1000u);
+}
+
+}  // namespace
+}  // namespace velko::store::testing

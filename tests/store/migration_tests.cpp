@@ -1,0 +1,196 @@
+// Version codes, each step, the chains; the directory conversion lives in prop_dir_tests.
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "store/file_io.h"
+#include "store/migration.h"
+#include "test_support.h"
+
+namespace velko::store::testing {
+namespace {
+
+class MigrationTest : public StoreTest {
+ protected:
+  void Put(const std::string& prop, const std::string& unused) {
+    WriteFile(Path("prop.ini"), prop);
+    WriteFile(Path("unused.ini"), unused);
+  }
+};
+
+TEST_F(MigrationTest, VersionCodes) {
+  struct Case {
+    const char* file;
+    int code;
+  } cases[] = {
+      {"", 1},
+      {"[Property_Version]\r\n", 1},
+      {"[Property_Version]\r\nIniVersion=\r\n", 1},
+      {"[Property_Version]\r\nOther=V1.61\r\n", 1},
+      {"[Property_Version]\r\nIniVersion=V1.61\r\n", 0},
+      {"[property_version]\r\niniversion=V1.11\r\n", 2},
+      {"[Property_Version]\r\nIniVersion=V1.12\r\n", 3},
+      {"[Property_Version]\r\nIniVersion=V1.20\r\n", 4},
+      {"[Property_Version]\r\nIniVersion=V1.30\r\n", 5},
+      {"[Property_Version]\r\nIniVersion=V1.40\r\n", 6},
+      {"[Property_Version]\r\nIniVersion=V1.41\r\n", 7},
+      {"[Property_Version]\r\nIniVersion=V1.42\r\n", 8},
+      {"[Property_Version]\r\nIniVersion=V1.50\r\n", 9},
+      {"[Property_Version]\r\nIniVersion=V1.51\r\n", 10},
+      {"[Property_Version]\r\nIniVersion=V1.60\r\n", 11},
+      {"[Property_Version]\r\nIniVersion=v1.61\r\n", -1},
+      {"[Property_Version]\r\nIniVersion=V1.70\r\n", -1},
+  };
+  for (const Case& c : cases) {
+    WriteFile(Path("prop.ini"), c.file);
+    EXPECT_EQ(CheckPropIniVersion(files_), c.code) << c.file;
+  }
+  EXPECT_TRUE(port_.shown.empty());
+}
+
+// One step on small documents: P and U in, P and U out (UTF-8 lines).
+struct StepCase {
+  const char* name;
+  std::function<bool(IniDocument&, IniDocument&)> step;  // (u, p)
+  const char* p;
+  const char* u;
+  const char* pOut;
+  const char* uOut;
+};
+
+TEST(MigrationSteps, EachStep) {
+  const char* mark = "[Property_Version]\nIniVersion=V1.61\n\n";
+  const StepCase cases[] = {
+      {"S1", [](auto& u, auto& p) { MigrateSliceNumber(u, p); return true; },
+       "[A]\nサブスライス番号=1,1,1,1,1\nスライス番号=5,5,5,5,0\n[B]\nスライス番号=\n",
+       "[U]\nスライス番号=1,2,3,4,ア\n",
+       "[A]\nスライス番号=594,12,1,8,0\n\n[B]\nスライス番号=594,12,1,8,1\n\n",
+       "[U]\nスライス番号=594,12,1,8,ア\n\n"},
+      {"S2", [](auto& u, auto& p) { MigrateAdaptiveMa(u, p); return true; },
+       "[A]\nAutoMA値=1,2,3,4,0\n", "[U]\nAutoMA有無=2948,2,1,1,1\nAutoMA有無=\n",
+       "[A]\nAdaptive-mA 設定管電流=1,2,3,4,0\n\n[Property_Version]\nIniVersion=V1.61\n\n",
+       "[U]\nAdaptive-mA ON/OFF=2948,2,1,1,1\nAutoMA有無=\n\n"},
+      {"S3", [](auto&, auto& p) { MigrateAdaptiveFilterLevels(p); return true; }, "[ImgInfo]\nx=1\n", "",
+       "[ImgInfo]\nx=1\nアダプティブフィルター平滑化レベル=3520,2,1,1,1\nアダプティブフィルター先鋭化レベル=3518,2,1,1,1\n\n"
+       "[Property_Version]\nIniVersion=V1.61\n\n"
+       "[Default_ImgInfo]\nアダプティブフィルター平滑化レベル=3520,2,1,1,1\nアダプティブフィルター先鋭化レベル=3518,2,1,1,1\n\n",
+       ""},
+      {"S4", [](auto&, auto& p) { MigrateKarmoIp(p); return true; }, "[Property_Version]\nIniVersion=V1.20\n", "",
+       "[Property_Version]\nIniVersion=V1.61\n\n[Default_ImgInfo]\nKarmo IP=630,4,1,13,1\n\n[ImgInfo]\nKarmo IP=630,4,1,13,1\n\n",
+       ""},
+      {"S6", [](auto& u, auto& p) { MigrateInsertingDirection(u, p); return true; },
+       "[A]\nPatient Inserting Direction=274,2,1,1,0\n", "[U]\nPatient Inserting Direction=1,1,1,1,1\n",
+       "[A]\nPatient Direction=274,2,1,1,0\n\n[Property_Version]\nIniVersion=V1.61\n\n",
+       "[U]\nPatient Direction=1,1,1,1,1\n\n"},
+      {"S7", [](auto& u, auto& p) { return UpdateCardiacPhaseItems(p, u); },
+       "[CtImgInfo]\n再構成Padding=1,1,1,1,1\n[Default_CtImgInfo]\nスキャンPadding=1,1,1,1,0\n"
+       "心拍位相(絶対)=9,9,9,9,0\nz=1\n",
+       "[U]\n心拍位相(相対)=9,9,9,9,1\n",
+       "[CtImgInfo]\n再構成心拍位相シフト時間=3834,2,4,16,1\nスキャン心拍位相=3830,2,4,16,1\n\n"
+       "[Default_CtImgInfo]\nPadding=3832,2,4,16,0\n心拍位相(絶対)=3830,2,4,17,0\nスキャン心拍位相=3830,2,4,16,1\nz=1\n\n"
+       "[Property_Version]\nIniVersion=V1.61\n\n",
+       "[U]\n心拍位相(相対)=3316,2,4,17,1\n\n"},
+      {"S7 no section", [](auto& u, auto& p) { return UpdateCardiacPhaseItems(p, u); }, "[Property_Version]\nIniVersion=V1.41\n",
+       "",
+       "[Property_Version]\nIniVersion=V1.61\n\n[Default_CtImgInfo]\nスキャン心拍位相=3830,2,4,16,1\n\n"
+       "[CtImgInfo]\nスキャン心拍位相=3830,2,4,16,1\n\n",
+       ""},
+      {"S8", [](auto&, auto& p) { return UpdateScanDoseAdd(p); }, "[ScanInfo]\nCTDIvol(mGy)=1,1,1,1,0\n", "",
+       "[ScanInfo]\nCTDIvol(mGy)=3850,4,7,18,1\n計測部位=246,1,1,19,1\nDLP(mGy･cm)=3858,4,7,18,1\n\n"
+       "[Default_ScanInfo]\n計測部位=246,1,1,19,1\nCTDIvol(mGy)=3850,4,7,18,1\nDLP(mGy･cm)=3858,4,7,18,1\n\n"
+       "[Property_Version]\nIniVersion=V1.61\n\n",
+       ""},
+      {"S9", [](auto& u, auto& p) { return UpdateAdaptFilter2Keyword(p, u); }, "[ImgInfo]\nアダプティブフィルター2=630,4,1,13,0\n",
+       "[U]\nアダプティブフィルター2=1\n",
+       "[ImgInfo]\nKarmo IP=630,4,1,13,0\n\n[Property_Version]\nIniVersion=V1.61\n\n", "[U]\nKarmo IP=1\n\n"},
+  };
+  (void)mark;
+  for (const StepCase& c : cases) {
+    IniDocument p(S(c.p)), u(S(c.u));
+    ASSERT_TRUE(c.step(u, p)) << c.name;
+    EXPECT_EQ(p.Text(), CrLf(c.pOut)) << c.name;
+    EXPECT_EQ(u.Text(), CrLf(c.uOut)) << c.name;
+  }
+}
+
+TEST(MigrationSteps, S5S10S11) {
+  IniDocument p(S("[CtImgInfo]\n心拍数=1\n心拍位相(絶対)=0\n")), u(S("[U]\n心拍数=1\nx=2\n"));
+  MigrateCardiacItems(u, p);
+  EXPECT_EQ(u.Text(), CrLf("[U]\nx=2\n\n"));
+  EXPECT_EQ(p.KeyNames("CtImgInfo").size(), 9u);
+  EXPECT_EQ(p.Read("CtImgInfo", S("心拍位相(絶対)")), "3830,2,4,17,1");
+  EXPECT_EQ(p.KeyNames("Default_CtImgInfo").front(), S("設定心拍数"));
+  EXPECT_EQ(p.SectionNames(), (std::vector<std::string>{"CtImgInfo", "Property_Version", "Default_CtImgInfo"}));
+  ASSERT_TRUE(UpdateKarmoEcAdd(p));
+  EXPECT_EQ(p.KeyNames("ScanInfo").back(), "SCDIvol(mGy)");
+  ASSERT_TRUE(UpdateEcgDoseAdd(p));
+  EXPECT_EQ(p.Read("Default_CtImgInfo", S("Modulation位相(Ph.2) (%)")), "-1,2,4,0,1,2,3948,2,4,0,1, - ,3946,2,4,0,1");
+}
+
+class ChainTest : public MigrationTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ChainTest, MigratesToExpectedFiles) {
+  const std::string dir = std::string("migration/") + GetParam() + "/";
+  Put(Fixture(dir + "prop.ini"), Fixture(dir + "unused.ini"));
+  Tables t;
+  ASSERT_TRUE(GetPropIni(files_, t));
+  EXPECT_EQ(ReadFile(Path("prop.ini")), Fixture(dir + "prop.expected.ini"));
+  EXPECT_EQ(ReadFile(Path("unused.ini")), Fixture(dir + "unused.expected.ini"));
+  EXPECT_TRUE(port_.shown.empty());
+  EXPECT_EQ(CheckPropIniVersion(files_), 0);
+}
+INSTANTIATE_TEST_SUITE_P(Chains, ChainTest, ::testing::Values("none", "v120", "v160"));
+
+TEST_F(MigrationTest, V120ReadsTwoKarmoIpRecordsWithTheFirstValue) {
+  Put(Fixture("migration/v120/prop.ini"), Fixture("migration/v120/unused.ini"));
+  Tables t;
+  ASSERT_TRUE(GetPropIni(files_, t));
+  std::vector<TPropDirIniDt> karmo;
+  for (const auto& item : t.PropItems)
+    if (item.Section == "ImgInfo" && item.Name == "Karmo IP") karmo.push_back(item);
+  ASSERT_EQ(karmo.size(), 2u);
+  EXPECT_EQ(karmo[0].Visible, 0);
+  EXPECT_EQ(karmo[1].Visible, 0);
+}
+
+TEST_F(MigrationTest, CurrentOrUnknownVersionIsNotRewritten) {
+  for (const char* version : {"V1.61", "v1.61", "V9.99"}) {
+    const std::string prop = std::string("[Property_Version]\nIniVersion=") + version + "\n[A]\nk = v\n";
+    Put(prop, "[U]\n k=v\n");
+    struct stat before {};
+    stat(Path("prop.ini").c_str(), &before);
+    Tables t;
+    ASSERT_TRUE(GetPropIni(files_, t));
+    EXPECT_EQ(ReadFile(Path("prop.ini")), prop);
+    EXPECT_EQ(ReadFile(Path("unused.ini")), "[U]\n k=v\n");
+    ASSERT_EQ(t.PropItems.size(), 1u);
+  }
+}
+
+TEST_F(MigrationTest, FailedSaveOfUnusedPassesToCallerAndPropStaysOld) {
+  WriteFile(Path("file"), "regular");
+  files_.UnusedIniFileName = "file/unused.ini";
+  const std::string prop = "[Property_Version]\r\nIniVersion=V1.60\r\n";
+  WriteFile(Path("prop.ini"), prop);
+  Tables t;
+  EXPECT_THROW(GetPropIni(files_, t), report::Failure);
+  EXPECT_EQ(ReadFile(Path("prop.ini")), prop);
+  EXPECT_TRUE(port_.shown.empty());
+}
+
+TEST_F(MigrationTest, UnloadablePropertyFileGivesThreeBoxes) {
+  mkdir(Path("prop.ini").c_str(), 0755);  // a folder: exists but cannot be read
+  WriteFile(Path("unused.ini"), "");
+  Tables t;
+  EXPECT_FALSE(GetPropIni(files_, t));
+  ASSERT_EQ(port_.shown.size(), 3u);
+  EXPECT_EQ(port_.shown[0].text.rfind("TFrmCustom.CheckPropIniVersion: \r", 0), 0u);
+  EXPECT_EQ(port_.shown[0].caption, S("読み込みエラー"));
+  EXPECT_EQ(port_.shown[1].text.rfind("TFrmCustom.ChangePropIniVersion: \r", 0), 0u);
+  EXPECT_EQ(port_.shown[1].caption, S("読み込みエラー"));
+  EXPECT_EQ(port_.shown[2].text, "TFrmCustom.GetPropIni: \r" + S("画像プロパティINIファイルを変換できません。"));
+  EXPECT_EQ(port_.shown[2].caption, S("変換エラー"));
+}
+
+}  // namespace
+}  // namespace velko::store::testing
