@@ -1,0 +1,239 @@
+// The dialog's life: creation, show, the three buttons, the close question,
+// the Japanese texts, and the dialog's part around the store routines.
+#include <filesystem>
+
+#include "dialog/dialog_texts.h"
+#include "dialog/frm_custom.h"
+#include "dialog/guard.h"
+#include "lib/report/message_box.h"
+#include "store/settings_store.h"
+#include "store/store_texts.h"
+
+namespace velko::dialog {
+
+namespace {
+
+bool PropFilesPresent(const store::FileNames& files) {
+  return store::FileExists(files.PropIniFileName) && store::FileExists(files.UnusedIniFileName);
+}
+
+}  // namespace
+
+void TFrmCustom::FormCreate() {
+  if (hostExeFolder_.empty()) return;
+  try {
+    std::filesystem::path icon = std::filesystem::path(hostExeFolder_) / "Lumaro.ico";
+    if (std::filesystem::exists(icon)) FrmCustom->LoadIcon(icon.string());
+  } catch (...) {
+    // the built-in icon stays
+  }
+}
+
+void TFrmCustom::FormShow() {
+  Guarded(texts::kWhereFormShow, texts::kCaptionFormShow, [&] {
+    if (PropFilesPresent(Files)) {
+      GetPropIni();
+      CreatePropList();
+    } else {
+      GetPropDef();
+    }
+    if (store::FileExists(Files.DirIniFileName)) {
+      GetDirIni();
+      CreateDirList();
+    } else {
+      GetDirDef();
+    }
+    TrnsJpnForm();
+    PageCustom->SetActivePageIndex(0);
+    PageProp->SetActivePageIndex(0);
+    PageDir->SetActivePageIndex(0);
+    TabSheet* top = PageCustom->ActivePage();
+    ActiveList = (top && top->Tag() != 0) ? LstvDir[0] : LstvProp[0];
+    // Building the lists marked changes; a freshly shown dialog is unchanged.
+    PropChanged = false;
+    DirChanged = false;
+    SetButtonsEnabled(false);
+    BbtnUpdate->SetVisible(false);
+  });
+}
+
+void TFrmCustom::SetButtonsEnabled(bool enabled) {
+  BbtnOk->SetEnabled(enabled);
+  BbtnUpdate->SetEnabled(enabled);
+}
+
+void TFrmCustom::BbtnUpdateClick() {
+  if (!PropFilesPresent(Files)) SetPropDef();
+  SetPropIni();
+  if (!store::FileExists(Files.DirIniFileName)) SetDirDef();
+  SetDirIni();
+}
+
+void TFrmCustom::BbtnOkClick() {
+  BbtnUpdateClick();
+  FrmCustom->Close(ModalResult::Ok);
+}
+
+void TFrmCustom::BbtnCancelClick() { FrmCustom->Close(ModalResult::Cancel); }
+
+void TFrmCustom::FormCloseQuery(bool& canClose) {
+  if (PropChanged || DirChanged) {
+    report::Answer answer = report::ShowMessageBox(texts::kMsgCloseConfirm, texts::kCaptionCloseConfirm,
+                                                   report::Buttons::YesNo, report::Icon::Information, 1);
+    if (answer == report::Answer::No) canClose = false;
+    return;  // nothing is written either way
+  }
+  // Closing without edits leaves every file in place.
+  if (!PropFilesPresent(Files)) {
+    SetPropDef();
+    SetPropIni();
+  }
+  if (!store::FileExists(Files.DirIniFileName)) {
+    SetDirDef();
+    SetDirIni();
+  }
+}
+
+void TFrmCustom::TrnsJpnForm() {
+  Guarded(texts::kWhereTrnsJpnForm, texts::kCaptionTrnsJpnForm, [&] {
+    FrmCustom->SetCaption(texts::kWindowTitle);
+    GrpbCustom->SetCaption(texts::kGroupCaption);
+    BbtnOk->SetCaption(texts::kOk);
+    BbtnCancel->SetCaption(texts::kCancel);
+    BbtnUpdate->SetCaption(texts::kUpdate);
+    TabImgProp->SetCaption(texts::kTabImgProp);
+    BtnPropDef->SetCaption(texts::kDefault);
+    LblPropUnusedItem->SetCaption(texts::kUnusedLabel);
+    LstvPropUnusedItem->SetColumnCaption(0, texts::kColumnItem);
+    SbtnProp[0]->SetHint(texts::kHintLeft);
+    SbtnProp[1]->SetHint(texts::kHintCenter);
+    SbtnProp[2]->SetHint(texts::kHintRight);
+    BtnPropDef->SetHint(texts::kDefaultHint);
+    TabPatSlDir->SetCaption(texts::kTabPatSlDir);
+    BtnDirDef->SetCaption(texts::kDefault);
+    SbtnDir[0]->SetHint(texts::kHintLeft);
+    SbtnDir[1]->SetHint(texts::kHintCenter);
+    SbtnDir[2]->SetHint(texts::kHintRight);
+    BtnDirDef->SetHint(texts::kDefaultHint);
+    PmnuPage->Item(0).SetCaption(texts::kMenuPageIns);
+    PmnuPage->Item(1).SetCaption(texts::kMenuPageDel);
+    PmnuPage->Item(2).SetCaption(texts::kMenuPageRename);
+    PmnuItem->Item(0).SetCaption(texts::kMenuItemVis);
+    PmnuItem->Item(1).SetCaption(texts::kMenuItemUnvis);
+    PmnuItem->Item(2).SetCaption(texts::kMenuSeparator);
+    PmnuItem->Item(3).SetCaption(texts::kMenuLeftJust);
+    PmnuItem->Item(4).SetCaption(texts::kMenuCenter);
+    PmnuItem->Item(5).SetCaption(texts::kMenuRightJust);
+  });
+}
+
+// ---- The store routines with the dialog's part around them
+
+bool TFrmCustom::GetPropIni() { return store::GetPropIni(Files, Tables); }
+
+bool TFrmCustom::GetDirIni() { return store::GetDirIni(Files, Tables); }
+
+bool TFrmCustom::SetPropIni() {
+  store::PropSnapshot snapshot;
+  if (!Guarded(store::texts::kWhereSetPropIni, store::texts::kCaptionUpdate, [&] { snapshot = TakePropSnapshot(); }))
+    return false;
+  if (!store::SetPropIni(Files, Tables, snapshot)) return false;
+  PropChanged = false;
+  SetButtonsEnabled(false);
+  return true;
+}
+
+bool TFrmCustom::SetDirIni() {
+  store::DirSnapshot snapshot;
+  // The directory writer reports under the property writer's where-text.
+  if (!Guarded(store::texts::kWhereSetPropIni, store::texts::kCaptionUpdate, [&] { snapshot = TakeDirSnapshot(); }))
+    return false;
+  if (!store::SetDirIni(Files, Tables, snapshot)) return false;
+  DirChanged = false;
+  SetButtonsEnabled(false);
+  return true;
+}
+
+bool TFrmCustom::GetPropDef() {
+  return Guarded(store::texts::kWhereGetPropDef, store::texts::kCaptionRead, [&] {
+    store::FillPropDefaultTables(Tables);
+    PropChanged = false;
+    BtnPropDefClick(0);  // asks nothing: no unsaved edits
+  });
+}
+
+bool TFrmCustom::GetDirDef() {
+  return Guarded(store::texts::kWhereGetDirDef, store::texts::kCaptionRead, [&] {
+    store::FillDirDefaultTables(Tables);
+    DirChanged = false;
+    BtnPropDefClick(1);
+  });
+}
+
+bool TFrmCustom::SetPropDef() {
+  if (!store::SetPropDef(Files, Tables)) return false;
+  PropChanged = false;
+  SetButtonsEnabled(false);
+  return true;
+}
+
+bool TFrmCustom::SetDirDef() {
+  if (!store::SetDirDef(Files, Tables)) return false;
+  DirChanged = false;
+  SetButtonsEnabled(false);
+  return true;
+}
+
+// ---- Snapshots of the widgets for the writers
+
+namespace {
+
+store::SheetSnapshot Snapshot(const TabSheet& sheet, const ListView& list) {
+  store::SheetSnapshot s;
+  s.Tag = sheet.Tag();
+  s.Caption = sheet.Caption();
+  s.Rows.reserve(list.Count());
+  for (int i = 0; i < list.Count(); ++i) {
+    const ListItem& row = list.Item(i);
+    store::RowSnapshot r;
+    r.Caption = row.Caption();
+    r.Checked = row.Checked();
+    if (row.SubItemCount() > 0) r.Alignment = row.SubItem(0);
+    s.Rows.push_back(std::move(r));
+  }
+  return s;
+}
+
+}  // namespace
+
+store::PropSnapshot TFrmCustom::TakePropSnapshot() const {
+  store::PropSnapshot snap;
+  for (int i = 0; i < PageProp->PageCount(); ++i) {
+    const TabSheet& sheet = PageProp->Page(i);
+    int tag = sheet.Tag();
+    // A sheet with a Tag of no list is still passed on; the writer skips it.
+    if (tag >= 0 && tag < static_cast<int>(LstvProp.size())) {
+      snap.Sheets.push_back(Snapshot(sheet, *LstvProp[tag]));
+    } else {
+      snap.Sheets.push_back(store::SheetSnapshot{tag, sheet.Caption(), {}});
+    }
+  }
+  for (int i = 0; i < LstvPropUnusedItem->Count(); ++i) snap.UnusedCaptions.push_back(LstvPropUnusedItem->Item(i).Caption());
+  return snap;
+}
+
+store::DirSnapshot TFrmCustom::TakeDirSnapshot() const {
+  store::DirSnapshot snap;
+  for (int i = 0; i < PageDir->PageCount(); ++i) {
+    const TabSheet& sheet = PageDir->Page(i);
+    int tag = sheet.Tag();
+    if (tag >= 0 && tag < static_cast<int>(LstvDir.size())) {
+      snap.Sheets.push_back(Snapshot(sheet, *LstvDir[tag]));
+    } else {
+      snap.Sheets.push_back(store::SheetSnapshot{tag, sheet.Caption(), {}});
+    }
+  }
+  return snap;
+}
+
+}  // namespace velko::dialog

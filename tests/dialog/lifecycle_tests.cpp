@@ -1,0 +1,133 @@
+// Showing, OK, Cancel and the close question, on the whole dialog.
+#include "dialog_fixture.h"
+
+namespace velko::dialog::testing {
+namespace {
+
+using report::Answer;
+
+class LifecycleTest : public DialogTest {};
+
+TEST_F(LifecycleTest, NoFilesThenCancelWritesExactlyTheDefaults) {
+  Open();
+  ASSERT_TRUE(g().Click("BbtnCancel"));
+  EXPECT_TRUE(window().Closed());
+  EXPECT_EQ(window().Result(), ModalResult::Cancel);
+  EXPECT_TRUE(Boxes().empty());
+  for (const char* name : {kProp, kUnused, kDir}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(std::filesystem::exists(name));
+    EXPECT_EQ(ReadFile(name), ReadFile(DefaultFixture(name)));
+  }
+}
+
+// Fresh from the defaults or from files, the dialog counts as unchanged.
+TEST_F(LifecycleTest, OkDisabledAndUpdateHiddenRightAfterShowing) {
+  for (bool withFiles : {false, true}) {
+    SCOPED_TRACE(withFiles ? "from files" : "from the defaults");
+    if (withFiles) PutDefaultFiles();
+    Open();
+    EXPECT_FALSE(OkEnabled());
+    EXPECT_FALSE(dlg().BbtnUpdate->Enabled());
+    EXPECT_FALSE(dlg().BbtnUpdate->Visible());
+    EXPECT_FALSE(dlg().PropChanged);
+    EXPECT_FALSE(dlg().DirChanged);
+    EXPECT_EQ(dlg().ActiveList, dlg().LstvProp[0]);
+    EXPECT_EQ(dlg().PageCustom->ActivePageIndex(), 0);
+    EXPECT_EQ(dlg().FrmCustom->Caption(), J("ウィンドウカスタマイズ"));
+    EXPECT_EQ(dlg().TabsProp[0]->Caption(), J("患者情報"));
+    EXPECT_EQ(dlg().TabsDir[1]->Caption(), J("ｼﾘｰｽﾞ情報"));
+    EXPECT_EQ(dlg().BbtnUpdate->Caption(), J("更  新"));
+    EXPECT_EQ(dlg().LstvPropUnusedItem->Count(), 35);
+    EXPECT_TRUE(Boxes().empty());
+  }
+}
+
+TEST_F(LifecycleTest, CancelWithoutEditsClosesAtOnceAndLeavesFilesAlone) {
+  PutDefaultFiles();
+  Open();
+  ASSERT_TRUE(g().PressKey(headless::key::Escape));
+  EXPECT_TRUE(window().Closed());
+  EXPECT_TRUE(Boxes().empty());
+  for (const char* name : {kProp, kUnused, kDir}) EXPECT_EQ(ReadFile(name), ReadFile(DefaultFixture(name))) << name;
+}
+
+// An edit then Cancel asks; No keeps the dialog and its edits, Yes closes
+// and writes nothing (here: no file is created).
+TEST_F(LifecycleTest, EditThenCancelAsksBeforeDiscarding) {
+  Open();
+  ASSERT_TRUE(g().ToggleCheck("LstvProp1", 0));
+  const bool ticked = dlg().LstvProp[0]->Item(0).Checked();
+
+  boxes().Queue(Answer::No);
+  ASSERT_TRUE(g().Click("BbtnCancel"));
+  EXPECT_FALSE(window().Closed());
+  EXPECT_EQ(Boxes(), std::vector<Box>{CloseQuestion()});
+  EXPECT_EQ(dlg().LstvProp[0]->Item(0).Checked(), ticked);
+  EXPECT_TRUE(dlg().PropChanged);
+  EXPECT_TRUE(OkEnabled());
+
+  boxes().Queue(Answer::Yes);
+  ASSERT_TRUE(g().CloseBox());
+  EXPECT_TRUE(window().Closed());
+  EXPECT_EQ(Boxes(), (std::vector<Box>{CloseQuestion(), CloseQuestion()}));
+  for (const char* name : {kProp, kUnused, kDir}) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+}
+
+TEST_F(LifecycleTest, EditThenOkWritesAndClosesWithoutQuestion) {
+  PutDefaultFiles();
+  Open();
+  const int row = RowOf(*dlg().LstvDir[0], J("患者名"));
+  ASSERT_TRUE(g().PickTab("PageCustom", 1));
+  ASSERT_TRUE(g().ToggleCheck("LstvDir1", row));
+  EXPECT_TRUE(dlg().DirChanged);
+  EXPECT_FALSE(dlg().PropChanged);
+
+  ASSERT_TRUE(g().Click("BbtnOk"));
+  EXPECT_TRUE(window().Closed());
+  EXPECT_EQ(window().Result(), ModalResult::Ok);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_FALSE(dlg().DirChanged);
+  EXPECT_FALSE(OkEnabled());
+  EXPECT_EQ(ReadFile(kProp), ReadFile(DefaultFixture(kProp)));
+  EXPECT_NE(ReadFile(kDir), ReadFile(DefaultFixture(kDir)));
+
+  // Read back: the unticked column stays unticked.
+  Open();
+  EXPECT_FALSE(dlg().LstvDir[0]->Item(RowOf(*dlg().LstvDir[0], J("患者名"))).Checked());
+}
+
+// A second dialog in one process starts from the files, not from the first one's state.
+TEST_F(LifecycleTest, SecondDialogStartsFresh) {
+  Open();
+  TFrmCustom* first = &dlg();
+  EXPECT_EQ(dialog::FrmCustom, first);
+  ASSERT_TRUE(g().ClickRow("LstvProp1", 0));
+  ASSERT_TRUE(g().Click("BbtnPropDel"));
+  const std::string moved = dlg().LstvPropUnusedItem->Item(35).Caption();
+  ASSERT_TRUE(g().Click("BbtnOk"));
+
+  Open();
+  EXPECT_NE(dialog::FrmCustom, nullptr);
+  EXPECT_EQ(dialog::FrmCustom, &dlg());
+  EXPECT_FALSE(dlg().PropChanged);
+  EXPECT_FALSE(OkEnabled());
+  EXPECT_EQ(dlg().LstvPropUnusedItem->Count(), 36);
+  EXPECT_EQ(dlg().LstvPropUnusedItem->Item(35).Caption(), moved);
+  EXPECT_FALSE(window().Closed());
+  EXPECT_TRUE(Boxes().empty());
+  dialog_.reset();
+  EXPECT_EQ(dialog::FrmCustom, nullptr);
+}
+
+TEST_F(LifecycleTest, IconBesideTheHostIsLoadedWhenPresent) {
+  Open(folder_.string());
+  EXPECT_TRUE(window().IconLoads().empty());
+
+  WriteFile("Lumaro.ico", "icon bytes");
+  Open(folder_.string());
+  EXPECT_EQ(window().IconLoads(), std::vector<std::string>{(folder_ / "Lumaro.ico").string()});
+}
+
+}  // namespace
+}  // namespace velko::dialog::testing
