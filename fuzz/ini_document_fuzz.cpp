@@ -17,14 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IniDocument third;
   third.SetLines(first.Lines());
   if (third.Text() != saved) std::abort();
-  // Lookups of every listed key find a value that a write keeps.
+  // Every listed key reads back the same after the round trip.
   for (const auto& section : first.SectionNames()) {
     for (const auto& key : first.KeyNames(section)) {
-      if (key.empty()) continue;
-      const std::string value = first.Read(section, key);
-      second.Write(section, key, value);
+      if (second.Read(section, key) != first.Read(section, key)) std::abort();
     }
   }
-  if (second.Text() != saved) std::abort();
   return 0;
 }

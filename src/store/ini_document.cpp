@@ -41,11 +41,28 @@ bool IniDocument::NameEq::operator()(const A& a, const B& b) const {
   return text::EqualsIgnoreCase(Of(a), Of(b));
 }
 
+namespace {
+// A section name is trimmed like any text, except that a control byte right
+// after a lead byte stays: cutting it would leave a name ending in a lone
+// lead byte, whose "[name]" header would read back as a double-byte
+// character instead of the closing bracket.
+std::string_view TrimSectionName(std::string_view s) {
+  std::string_view t = TrimIni(s);
+  const std::size_t start = static_cast<std::size_t>(t.data() - s.data());
+  std::size_t end = start + t.size();
+  while (end < s.size() && end > start && text::IsLeadByte(static_cast<unsigned char>(s[end - 1])) &&
+         !text::IsTrailByte(static_cast<unsigned char>(s[end]))) {
+    ++end;  // keep the byte after a trailing lead byte
+  }
+  return s.substr(start, end - start);
+}
+}  // namespace
+
 void IniDocument::ParseLine(std::string_view raw, Section*& current) {
   std::string_view line = TrimIni(raw);
   if (line.empty() || line[0] == ';') return;
   if (line[0] == '[' && text::EndsWithChar(line, ']')) {
-    current = &AddSection(TrimIni(line.substr(1, line.size() - 2)));
+    current = &AddSection(TrimSectionName(line.substr(1, line.size() - 2)));
     return;
   }
   if (!current) return;  // lines before the first section are dropped

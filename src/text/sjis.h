@@ -13,8 +13,11 @@ namespace velko::text {
 // True for a code page 932 lead byte (0x81-0x9F, 0xE0-0xFC).
 constexpr bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
+// True for a byte that can follow a lead byte (0x40-0x7E, 0x80-0xFC).
+constexpr bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
 // Length in bytes of the character starting at s[i] (1 or 2; 1 for a lead
-// byte at the very end).
+// byte at the very end or before a byte that cannot follow it).
 std::size_t CharLength(std::string_view s, std::size_t i);
 
 // Position of the first character equal to the single-byte c at or after

@@ -110,3 +110,13 @@ TEST(IniDocument, ManyWritesStayLinear) {
 
 }  // namespace
 }  // namespace velko::store::testing
+
+// A section name whose trimming would end in a lone lead byte keeps the
+// control byte after it, so that its saved header reads back as a header.
+TEST(IniDocumentHeaders, NameEndingInALeadByteRoundTrips) {
+  const std::string raw("[\xEE\x01\x00]\r\nk=v\r\n", 11);
+  velko::store::IniDocument first(raw);
+  velko::store::IniDocument second(first.Text());
+  EXPECT_EQ(second.Lines(), first.Lines());
+  EXPECT_EQ(second.Read(first.SectionNames().at(0), "k"), "v");
+}
