@@ -27,12 +27,24 @@ IniDocument::IniDocument(std::string_view text) {
 }
 
 namespace {
-constexpr std::size_t kIndexThreshold = 16;
+// Sections up to this many lines are scanned: a bounded cost per lookup that
+// spares the usual small sections an index of their own.
+constexpr std::size_t kIndexThreshold = 64;
 }
 
 std::size_t IniDocument::NameHash::operator()(std::string_view name) const {
-  std::size_t h = 1469598103934665603ull;  // FNV-1a over the folded bytes
-  for (char c : text::FoldCase(name)) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  // FNV-1a over the folded bytes, folded on the fly (no copy per lookup).
+  std::size_t h = 1469598103934665603ull;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const std::size_t len = text::CharLength(name, i);
+    for (std::size_t k = 0; k < len; ++k) {
+      unsigned char c = static_cast<unsigned char>(name[i + k]);
+      if (len == 1 && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+      h = (h ^ c) * 1099511628211ull;
+    }
+    i += len;
+  }
   return h;
 }
 
@@ -78,9 +90,16 @@ void IniDocument::ParseLine(std::string_view raw, Section*& current) {
 }
 
 IniDocument::Section& IniDocument::AddSection(std::string_view name) {
-  sections_.push_back(Section{std::string(name), {}, nullptr});
+  sections_.push_back(Section{std::string(name), {}, nullptr, sections_.end(), sections_.end()});
   auto it = std::prev(sections_.end());
-  first_.insert(SectionList::const_iterator(it));  // kept only when it is the first of its name
+  it->lastSame = it;
+  auto [pos, inserted] = first_.insert(SectionList::const_iterator(it));
+  if (!inserted) {
+    // a later section of a name already present: append it to the chain
+    auto head = sections_.erase(*pos, *pos);  // const_iterator -> iterator without a walk
+    head->lastSame->nextSame = it;
+    head->lastSame = it;
+  }
   return *it;
 }
 
@@ -146,14 +165,12 @@ void IniDocument::Write(std::string_view section, std::string_view key, std::str
 void IniDocument::EraseSection(std::string_view section) {
   auto found = first_.find(section);
   if (found == first_.end()) return;
-  SectionList::const_iterator victim = *found;
+  SectionList::iterator victim = sections_.erase(*found, *found);
   first_.erase(found);
   // the next section of the same name, if any, becomes the first
-  for (auto it = std::next(victim); it != sections_.cend(); ++it) {
-    if (text::EqualsIgnoreCase(it->name, victim->name)) {
-      first_.insert(it);
-      break;
-    }
+  if (victim->nextSame != sections_.end()) {
+    victim->nextSame->lastSame = victim->lastSame;
+    first_.insert(SectionList::const_iterator(victim->nextSame));
   }
   sections_.erase(victim);
 }

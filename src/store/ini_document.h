@@ -57,14 +57,19 @@ class IniDocument {
   using LineList = std::list<Line>;
   // folded key -> its lines with "=" in file order (front = the match)
   using KeyIndex = std::unordered_map<std::string, std::vector<LineList::iterator>>;
+  struct Section;
+  using SectionList = std::list<Section>;
   struct Section {
     std::string name;
     LineList lines;
     // Built once the section is long enough; small sections are scanned
     // (a bounded cost), which keeps a document of many small sections light.
     std::unique_ptr<KeyIndex> index;
+    // Later sections of the same name form a chain from the first one, so
+    // that erasing the first finds its successor without a scan.
+    SectionList::iterator nextSame;
+    SectionList::iterator lastSame;  // kept up to date in the first of the chain
   };
-  using SectionList = std::list<Section>;
   // The first section of each name (letter case ignored), looked up by text.
   struct NameHash {
     using is_transparent = void;

@@ -17,6 +17,19 @@ using velko::testing::WriteBytes;
 
 namespace {
 
+// The address sanitizer's shadow memory and quarantine make a memory bound meaningless.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMeasureMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMeasureMemory = false;
+#else
+constexpr bool kMeasureMemory = true;
+#endif
+#else
+constexpr bool kMeasureMemory = true;
+#endif
+
 long PeakRssKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -72,7 +85,9 @@ TEST(HostileInput, DocumentLoadsAndRoundTrips) {
       }
     }
     const long grownMb = (PeakRssKb() - before) / 1024;
-    EXPECT_LT(grownMb, 40 + 40 * static_cast<long>(c.bytes.size() >> 20)) << c.name;
+    if (kMeasureMemory) {
+      EXPECT_LT(grownMb, 40 + 40 * static_cast<long>(c.bytes.size() >> 20)) << c.name;
+    }
   }
 }
 

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks and prints their tables (with the fitted
+# complexity of each operation against the size of the file).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKO_WITH_QT=OFF
+cmake --build build-bench -j "$(nproc)" --target ini_bench dialog_bench
+./build-bench/bench/ini_bench --benchmark_counters_tabular=true "$@"
+./build-bench/bench/dialog_bench "$@"
