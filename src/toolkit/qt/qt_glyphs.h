@@ -1,0 +1,11 @@
+#pragma once
+// The button pictures, drawn by the program: an enabled and a greyed image.
+#include <QIcon>
+
+#include "dialog/form_tree.h"
+
+namespace velko::qt {
+
+QIcon GlyphIcon(dialog::Glyph glyph);
+
+}  // namespace velko::qt

@@ -1,0 +1,314 @@
+// The page control: a QTabBar on one row with scroll buttons and the sheets
+// in the area the shared layout gives them. A QTabWidget would place the
+// sheets by its own style metrics; this one puts them exactly at
+// TabSheetBounds, so both toolkits agree on every sheet's size.
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionTabWidgetFrame>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "dialog/layout.h"
+#include "toolkit/qt/qt_safely.h"
+#include "toolkit/qt/qt_text.h"
+#include "toolkit/qt/qt_toolkit.h"
+#include "toolkit/qt/qt_widgets.h"
+
+namespace velko::qt {
+
+namespace {
+
+dialog::MouseButton ButtonOf(Qt::MouseButton b) {
+  if (b == Qt::RightButton) return dialog::MouseButton::Right;
+  if (b == Qt::MiddleButton) return dialog::MouseButton::Middle;
+  return dialog::MouseButton::Left;
+}
+
+}  // namespace
+
+class PageWidget : public QWidget {
+ public:
+  PageWidget(QtPageControl& owner, QWidget* parent) : QWidget(parent), owner_(&owner) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    const int top = 2 + owner_->StripHeight();
+    frame.rect = QRect(0, top, width(), height() - top);
+    frame.shape = QTabBar::RoundedNorth;
+    frame.lineWidth = 2;
+    if (QTabBar* bar = owner_->tabBar()) {
+      frame.tabBarRect = bar->geometry();
+      frame.tabBarSize = bar->size();
+    }
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
+  }
+  void resizeEvent(QResizeEvent*) override { owner_->PlaceStrip(); }
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) owner_->PlaceStrip();
+  }
+  // Beside the tabs and on the frame; the sheets keep their own presses.
+  void mousePressEvent(QMouseEvent* e) override { Forward(QEvent::MouseButtonPress, e); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { Forward(QEvent::MouseButtonPress, e); }
+  void mouseMoveEvent(QMouseEvent* e) override { Forward(QEvent::MouseMove, e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Forward(QEvent::MouseButtonRelease, e); }
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    Safely(owner_->Name().c_str(),
+           [&] { owner_->UserContextMenu(e->pos(), e->reason() == QContextMenuEvent::Keyboard); });
+    e->accept();
+  }
+
+ private:
+  void Forward(QEvent::Type type, QMouseEvent* e) {
+    Safely(owner_->Name().c_str(), [&] {
+      owner_->UserMouse(type, ButtonOf(e->button()), ShiftFrom(e->modifiers(), e->buttons()),
+                        e->position().toPoint());
+    });
+    e->accept();
+  }
+  QtPageControl* owner_;
+};
+
+class PageTabBar : public QTabBar {
+ public:
+  PageTabBar(QtPageControl& owner, QWidget* parent) : QTabBar(parent), owner_(&owner) {}
+
+ protected:
+  QSize tabSizeHint(int index) const override {
+    return QSize(QTabBar::tabSizeHint(index).width(), owner_->StripHeight());
+  }
+  QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+  // The tab control reacts before the dialog hears of the press: a pressed
+  // tab is the active one when the press handler runs.
+  void mousePressEvent(QMouseEvent* e) override {
+    QTabBar::mousePressEvent(e);
+    Forward(QEvent::MouseButtonPress, e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    QTabBar::mousePressEvent(e);
+    Forward(QEvent::MouseButtonPress, e);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    QTabBar::mouseMoveEvent(e);
+    Forward(QEvent::MouseMove, e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QTabBar::mouseReleaseEvent(e);
+    Forward(QEvent::MouseButtonRelease, e);
+  }
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    const QPoint client = mapTo(parentWidget(), e->pos());
+    Safely(owner_->Name().c_str(),
+           [&] { owner_->UserContextMenu(client, e->reason() == QContextMenuEvent::Keyboard); });
+    e->accept();
+  }
+  // The wheel does not pick tabs.
+  void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+
+ private:
+  void Forward(QEvent::Type type, QMouseEvent* e) {
+    const QPoint client = mapTo(parentWidget(), e->position().toPoint());
+    Safely(owner_->Name().c_str(), [&] {
+      owner_->UserMouse(type, ButtonOf(e->button()), ShiftFrom(e->modifiers(), e->buttons()), client);
+    });
+    e->accept();
+  }
+  QtPageControl* owner_;
+};
+
+// ---- Sheets
+
+QtTabSheet::QtTabSheet(QtForm& form, const dialog::WidgetSpec& desc, QtPageControl& pages)
+    : QtWidgetImpl(form, desc), widget_(new QWidget(pages.qwidget())), pages_(&pages) {
+  // A press on a sheet is the sheet's, not the page control's.
+  widget_->setAttribute(Qt::WA_NoMousePropagation);
+  widget_->hide();
+}
+
+int QtTabSheet::PageIndex() const { return pages_->IndexOf(*this); }
+
+void QtTabSheet::ShowCaption(const std::string& caption) { pages_->SetTabText(*this, ToQtLiteral(caption)); }
+
+// ---- The page control
+
+QtPageControl::QtPageControl(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent)
+    : QtWidgetImpl(form, desc), widget_(new PageWidget(*this, parent)), bar_(new PageTabBar(*this, widget_)) {
+  ++quiet_;
+  bar_->setUsesScrollButtons(true);
+  bar_->setElideMode(Qt::ElideNone);
+  bar_->setExpanding(false);
+  bar_->setDrawBase(false);
+  bar_->setMovable(false);
+  bar_->setFocusPolicy(Qt::TabFocus);
+  widget_->setFocusProxy(bar_);
+  --quiet_;
+  QObject::connect(bar_, &QTabBar::currentChanged, [this](int index) { UserPickedTab(index); });
+}
+
+QWidget* QtPageControl::qwidget() const { return widget_; }
+
+QTabBar* QtPageControl::tabBar() const { return bar_; }
+
+int QtPageControl::StripHeight() const { return dialog::TabHeight(GetFont()); }
+
+void QtPageControl::PlaceStrip() {
+  bar_->setGeometry(2, 2, std::max(0, widget_->width() - 4), StripHeight());
+  widget_->update();
+}
+
+void QtPageControl::AddSheet(QtTabSheet& sheet) {
+  ++quiet_;
+  sheets_.push_back(&sheet);
+  bar_->addTab(ToQtLiteral(sheet.Caption()));
+  --quiet_;
+  if (!active_) Activate(&sheet);
+}
+
+int QtPageControl::IndexOf(const QtTabSheet& sheet) const {
+  auto it = std::find(sheets_.begin(), sheets_.end(), &sheet);
+  return it == sheets_.end() ? -1 : static_cast<int>(it - sheets_.begin());
+}
+
+void QtPageControl::SetTabText(const QtTabSheet& sheet, const QString& text) {
+  const int i = IndexOf(sheet);
+  if (i < 0) return;
+  ++quiet_;
+  bar_->setTabText(i, text);
+  --quiet_;
+}
+
+dialog::TabSheet& QtPageControl::Page(int displayIndex) const {
+  if (displayIndex < 0 || displayIndex >= PageCount()) throw dialog::WidgetError("sheet index out of range");
+  return *sheets_[displayIndex];
+}
+
+int QtPageControl::ActivePageIndex() const { return active_ ? IndexOf(*active_) : -1; }
+
+void QtPageControl::Activate(QtTabSheet* sheet) {
+  if (sheet != active_) {
+    QtTabSheet* old = active_;
+    active_ = sheet;
+    if (sheet) sheet->qwidget()->show();
+    if (old) old->qwidget()->hide();
+  }
+  const int i = ActivePageIndex();
+  if (bar_->currentIndex() != i) {
+    ++quiet_;
+    bar_->setCurrentIndex(i);
+    --quiet_;
+  }
+}
+
+void QtPageControl::SetActivePageIndex(int index) {
+  if (index < 0 || index >= PageCount()) throw dialog::WidgetError("sheet index out of range");
+  Activate(sheets_[index]);
+}
+
+void QtPageControl::SetActivePage(dialog::TabSheet& sheet) {
+  auto* s = dynamic_cast<QtTabSheet*>(&sheet);
+  if (!s || IndexOf(*s) < 0) throw dialog::WidgetError("the sheet belongs to another page control");
+  Activate(s);
+}
+
+void QtPageControl::UserPickedTab(int index) {
+  if (quiet_ > 0 || form_->Dying() || index < 0 || index >= PageCount()) return;
+  if (sheets_[index] == active_) return;
+  Activate(sheets_[index]);
+  Safely(desc_.name.c_str(), [&] {
+    if (OnChange) OnChange(*this);
+  });
+}
+
+QToolButton* QtPageControl::ScrollButton(bool towardsLast) const {
+  const Qt::ArrowType arrow = towardsLast ? Qt::RightArrow : Qt::LeftArrow;
+  const QString name = towardsLast ? QStringLiteral("ScrollRightButton") : QStringLiteral("ScrollLeftButton");
+  for (QToolButton* b : bar_->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    if (b->objectName() == name || b->arrowType() == arrow) return b;
+  return nullptr;
+}
+
+bool QtPageControl::ScrollButtonsShown() const {
+  for (bool last : {false, true})
+    if (QToolButton* b = ScrollButton(last); b && b->isVisibleTo(bar_)) return true;
+  return false;
+}
+
+int QtPageControl::IndexOfTabAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= widget_->width() || y >= widget_->height()) return -1;
+  const QPoint p = QPoint(x, y) - bar_->geometry().topLeft();
+  if (!bar_->rect().contains(p)) return -1;
+  // The scroll buttons lie over the tabs they hide.
+  for (bool last : {false, true})
+    if (QToolButton* b = ScrollButton(last); b && b->isVisibleTo(bar_) && b->geometry().contains(p)) return -1;
+  return bar_->tabAt(p);
+}
+
+dialog::Rect QtPageControl::TabRect(int index) const {
+  if (index < 0 || index >= PageCount()) throw dialog::WidgetError("tab index out of range");
+  const QRect r = bar_->tabRect(index).translated(bar_->geometry().topLeft());
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void QtPageControl::MoveSheet(dialog::TabSheet& sheet, int newIndex) {
+  auto* s = dynamic_cast<QtTabSheet*>(&sheet);
+  const int from = s ? IndexOf(*s) : -1;
+  if (from < 0) throw dialog::WidgetError("the sheet belongs to another page control");
+  if (newIndex < 0 || newIndex >= PageCount()) throw dialog::WidgetError("sheet index out of range");
+  if (from == newIndex) return;
+  ++quiet_;
+  bar_->moveTab(from, newIndex);
+  --quiet_;
+  sheets_.erase(sheets_.begin() + from);
+  sheets_.insert(sheets_.begin() + newIndex, s);
+  Activate(active_);  // the bar's current tab follows the active sheet
+}
+
+void QtPageControl::ScrollTabs(int n) {
+  // By the strip's own arrows, one tab a press.
+  QToolButton* b = ScrollButton(n > 0);
+  if (!b || !b->isVisibleTo(bar_)) return;
+  for (int i = 0; i < std::abs(n) && b->isEnabled(); ++i) b->click();
+}
+
+void QtPageControl::UserMouse(QEvent::Type type, dialog::MouseButton button, dialog::ShiftState shift,
+                              QPoint client) {
+  if (form_->Dying()) return;
+  switch (type) {
+    case QEvent::MouseButtonPress:
+      if (OnMouseDown) OnMouseDown(*this, button, shift, client.x(), client.y());
+      break;
+    case QEvent::MouseMove:
+      if (OnMouseMove) OnMouseMove(*this, shift, client.x(), client.y());
+      break;
+    case QEvent::MouseButtonRelease:
+      if (OnMouseUp) OnMouseUp(*this, button, shift, client.x(), client.y());
+      if (button == dialog::MouseButton::Right && pendingMenu_ && !form_->Dying()) {
+        const QPoint at = *pendingMenu_;
+        pendingMenu_.reset();
+        UserContextMenu(at, false);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void QtPageControl::UserContextMenu(QPoint client, bool fromKeyboard) {
+  if (form_->Dying()) return;
+  // As on the tab control, the request follows the right button's release.
+  if (!fromKeyboard && (QGuiApplication::mouseButtons() & Qt::RightButton)) {
+    pendingMenu_ = client;
+    return;
+  }
+  bool handled = false;
+  const dialog::Point at = fromKeyboard ? dialog::Point{-1, -1} : dialog::Point{client.x(), client.y()};
+  if (OnContextPopup) OnContextPopup(*this, at, handled);
+}
+
+}  // namespace velko::qt

@@ -1,0 +1,512 @@
+// The plain widgets, the common widget behaviour, buttons, the rename editor,
+// menus and timers.
+#include "toolkit/qt/qt_widgets.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "lib/report/error_report.h"
+#include "lib/report/message_box.h"
+#include "text/resource_text.h"
+#include "toolkit/qt/qt_glyphs.h"
+#include "toolkit/qt/qt_safely.h"
+#include "toolkit/qt/qt_text.h"
+#include "toolkit/qt/qt_toolkit.h"
+
+namespace velko::qt {
+
+namespace {
+
+const text::ResourceText kMsgUnencodable(
+    "入力された文字の中に、使用できない文字が含まれています。\r"
+    "この文字は設定ファイルに保存できません。");
+const text::ResourceText kCaptionUnencodable("入力エラー");
+
+}  // namespace
+
+dialog::ShiftState ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+  dialog::ShiftState s;
+  s.shift = modifiers & Qt::ShiftModifier;
+  s.ctrl = modifiers & Qt::ControlModifier;
+  s.alt = modifiers & Qt::AltModifier;
+  s.left = buttons & Qt::LeftButton;
+  s.right = buttons & Qt::RightButton;
+  s.middle = buttons & Qt::MiddleButton;
+  return s;
+}
+
+int VirtualKeyOf(int key) {
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Menu: return 93;
+    default: return 0;
+  }
+}
+
+// ---- QtNode and the shared widget behaviour
+
+QtNode::QtNode(QtForm& form, const dialog::WidgetSpec& desc)
+    : form_(&form), desc_(desc), tag_(desc.tag), caption_(desc.caption), hint_(desc.hint),
+      enabled_(desc.enabled), visible_(desc.visible) {
+  if (desc.hasFont) font_ = desc.font;
+}
+
+void QtNode::Place(const dialog::Rect& b) {
+  if (QWidget* w = qwidget()) w->setGeometry(b.left, b.top, b.Width(), b.Height());
+}
+
+template <class I>
+void QtWidgetImpl<I>::SetParent(dialog::Widget& parent) {
+  auto* p = dynamic_cast<QtNode*>(&parent);
+  if (!p) throw dialog::WidgetError("SetParent: not a widget of this toolkit");
+  QWidget* w = qwidget();
+  const QRect g = w->geometry();
+  w->setParent(p->qwidget());
+  w->setGeometry(g);
+  if (visible_) w->show();
+  w->raise();
+  parent_ = p;
+  placedByDialog_ = true;
+}
+
+template <class I>
+void QtWidgetImpl<I>::SetHint(const std::string& hint) {
+  hint_ = hint;
+  qwidget()->setToolTip(ToQt(hint));
+}
+
+template <class I>
+void QtWidgetImpl<I>::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  qwidget()->setEnabled(enabled);
+}
+
+template <class I>
+void QtWidgetImpl<I>::SetVisible(bool visible) {
+  visible_ = visible;
+  // A sheet is shown by its page control; the window by ShowModal.
+  if (desc_.kind == dialog::WidgetKind::TabSheet || desc_.kind == dialog::WidgetKind::Window) return;
+  qwidget()->setVisible(visible);
+}
+
+template <class I>
+dialog::Font QtWidgetImpl<I>::GetFont() const {
+  if (font_) return *font_;
+  if (parent_) return parent_->AsWidget().GetFont();
+  return form_->tree().font;
+}
+
+template <class I>
+void QtWidgetImpl<I>::SetFont(const dialog::Font& font) {
+  font_ = font;
+  qwidget()->setFont(ToQFont(font));
+}
+
+template <class I>
+void QtWidgetImpl<I>::SetFocus() {
+  QWidget* w = qwidget();
+  if (!w->isVisible() || !w->isEnabled()) throw dialog::WidgetError("Cannot focus a disabled or invisible window");
+  w->setFocus(Qt::OtherFocusReason);
+}
+
+template <class I>
+bool QtWidgetImpl<I>::Focused() const {
+  QWidget* f = qwidget()->window()->focusWidget();
+  return f && form_->NodeOf(f) == this;
+}
+
+template <class I>
+dialog::Rect QtWidgetImpl<I>::Bounds() const {
+  const QRect g = qwidget()->geometry();
+  return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+template <class I>
+int QtWidgetImpl<I>::ClientWidth() const {
+  return qwidget()->width() - 2 * ClientOrigin().x();
+}
+
+template <class I>
+int QtWidgetImpl<I>::ClientHeight() const {
+  return qwidget()->height() - 2 * ClientOrigin().y();
+}
+
+template <class I>
+dialog::Point QtWidgetImpl<I>::ScreenToClient(dialog::Point screen) const {
+  const QPoint p = qwidget()->mapFromGlobal(QPoint(screen.x, screen.y)) - ClientOrigin();
+  return {p.x(), p.y()};
+}
+
+template <class I>
+dialog::Point QtWidgetImpl<I>::ClientToScreen(dialog::Point client) const {
+  const QPoint p = qwidget()->mapToGlobal(QPoint(client.x, client.y) + ClientOrigin());
+  return {p.x(), p.y()};
+}
+
+template class QtWidgetImpl<dialog::Widget>;
+template class QtWidgetImpl<dialog::ListView>;
+template class QtWidgetImpl<dialog::TabSheet>;
+template class QtWidgetImpl<dialog::PageControl>;
+template class QtWidgetImpl<dialog::Button>;
+template class QtWidgetImpl<dialog::SpeedButton>;
+template class QtWidgetImpl<dialog::Edit>;
+template class QtWidgetImpl<dialog::Window>;
+
+// ---- Panels, the group box, labels
+
+QtPlain::QtPlain(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent) : QtWidgetImpl(form, desc) {
+  switch (desc.kind) {
+    case dialog::WidgetKind::GroupBox:
+      widget_ = new QGroupBox(parent);
+      break;
+    case dialog::WidgetKind::Label:
+      widget_ = new QLabel(parent);
+      static_cast<QLabel*>(widget_.data())->setTextFormat(Qt::PlainText);
+      break;
+    default: {
+      auto* frame = new QFrame(parent);
+      frame->setFrameStyle(desc.bevel ? QFrame::Panel | QFrame::Raised : QFrame::NoFrame);
+      widget_ = frame;
+    }
+  }
+}
+
+void QtPlain::ShowCaption(const std::string& caption) {
+  if (auto* g = qobject_cast<QGroupBox*>(widget_)) g->setTitle(ToQt(caption));
+  if (auto* l = qobject_cast<QLabel*>(widget_)) l->setText(ToQt(caption));
+  // Panels show no caption.
+}
+
+// ---- The splitter
+
+namespace {
+
+class SplitterWidget : public QWidget {
+ public:
+  SplitterWidget(QtForm& form, std::string name, QWidget* parent)
+      : QWidget(parent), form_(&form), name_(std::move(name)) {
+    setCursor(Qt::SplitHCursor);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return;
+    startX_ = e->globalPosition().toPoint().x();
+    startWidth_ = form_->DockedWidthLeftOf(name_);
+    dragging_ = true;
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return;
+    // The panes follow the pointer while it moves.
+    const int dx = e->globalPosition().toPoint().x() - startX_;
+    Safely("SplitterMove", [&] { form_->DragSplitter(name_, startWidth_ + dx); });
+  }
+  void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
+
+ private:
+  QtForm* form_;
+  std::string name_;
+  bool dragging_ = false;
+  int startX_ = 0, startWidth_ = 0;
+};
+
+}  // namespace
+
+QtSplitter::QtSplitter(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent)
+    : QtWidgetImpl(form, desc), widget_(new SplitterWidget(form, desc.name, parent)) {}
+
+// ---- Buttons
+
+QtButton::QtButton(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent)
+    : QtWidgetImpl(form, desc), button_(new QPushButton(parent)) {
+  // Enter must not press a button the dialog did not make the default.
+  button_->setAutoDefault(false);
+  button_->setDefault(false);
+  if (desc.glyph != dialog::Glyph::None) {
+    button_->setIcon(GlyphIcon(desc.glyph));
+    button_->setIconSize(QSize(16, 16));
+  }
+  QObject::connect(button_, &QPushButton::clicked, [this] { Press(); });
+}
+
+QWidget* QtButton::qwidget() const { return button_; }
+
+void QtButton::ShowCaption(const std::string& caption) { button_->setText(ToQt(caption)); }
+
+bool QtButton::Press() {
+  if (form_->Dying() || !button_->isEnabled() || !button_->isVisible()) return false;
+  QtWindow& window = form_->qtWindow();
+  const int requests = window.CloseRequests();
+  Safely(desc_.name.c_str(), [&] {
+    if (OnClick) OnClick(*this);
+    if (desc_.modalResult != dialog::ModalResult::None && window.CloseRequests() == requests && !window.Closing())
+      window.Close(desc_.modalResult);
+  });
+  return true;
+}
+
+QtSpeedButton::QtSpeedButton(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent)
+    : QtWidgetImpl(form, desc), button_(new QToolButton(parent)) {
+  button_->setCheckable(desc.groupIndex != 0);
+  // A speed button never takes the keyboard focus from the control that has it.
+  button_->setFocusPolicy(Qt::NoFocus);
+  button_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  if (desc.glyph != dialog::Glyph::None) {
+    button_->setIcon(GlyphIcon(desc.glyph));
+    button_->setIconSize(QSize(21, 21));
+  }
+  QObject::connect(button_, &QToolButton::clicked, [this] { Clicked(); });
+}
+
+QWidget* QtSpeedButton::qwidget() const { return button_; }
+
+void QtSpeedButton::ShowDown() {
+  if (button_->isCheckable()) button_->setChecked(down_);
+}
+
+void QtSpeedButton::SetDown(bool down) {
+  if (desc_.groupIndex == 0) down = false;  // only grouped buttons stay down
+  if (down == down_) return;
+  if (!down && !desc_.allowAllUp) return;  // one of the group stays down
+  down_ = down;
+  ShowDown();
+  if (!down) return;
+  for (QObject* sibling : button_->parentWidget()->children()) {
+    auto* other = dynamic_cast<QtSpeedButton*>(form_->NodeOf(qobject_cast<QWidget*>(sibling)));
+    if (other && other != this && other->desc_.groupIndex == desc_.groupIndex && other->down_) {
+      other->down_ = false;
+      other->ShowDown();
+    }
+  }
+}
+
+void QtSpeedButton::Clicked() {
+  if (form_->Dying()) return;
+  // Qt has toggled the button already; the group's rules decide instead.
+  if (desc_.groupIndex != 0) SetDown(!down_ || !desc_.allowAllUp);
+  ShowDown();
+  Safely(desc_.name.c_str(), [&] {
+    if (OnClick) OnClick(*this);
+  });
+}
+
+// ---- The rename editor
+
+namespace {
+
+class EditLine : public QLineEdit {
+ public:
+  EditLine(QtEdit& owner, QtForm& form, QWidget* parent) : QLineEdit(parent), owner_(&owner), form_(&form) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      owner_->UserKeyPress(13);
+      e->accept();
+      return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+      // Esc keeps its meaning for the whole dialog: the Cancel button.
+      if (e->modifiers() != Qt::NoModifier || !form_->PressCancel()) owner_->UserKeyPress(27);
+      e->accept();
+      return;
+    }
+    if (e->key() == Qt::Key_Backspace) {
+      owner_->UserKeyPress(8);
+    } else if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      KeyPresses(e->text());
+    }
+    QLineEdit::keyPressEvent(e);
+  }
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    KeyPresses(e->commitString());
+    QLineEdit::inputMethodEvent(e);
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QLineEdit::focusOutEvent(e);
+    // A box or a menu over the dialog does not take the focus from the control.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    owner_->FocusLost();
+  }
+
+ private:
+  // One key press a code page 932 byte, as the text arrives.
+  void KeyPresses(const QString& typed) {
+    if (typed.isEmpty() || typed[0].unicode() < 0x20 || !CanHold(typed)) return;
+    for (char c : FromQt(typed)) owner_->UserKeyPress(c);
+  }
+  QtEdit* owner_;
+  QtForm* form_;
+};
+
+}  // namespace
+
+QtEdit::QtEdit(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent)
+    : QtWidgetImpl(form, desc), edit_(new EditLine(*this, form, parent)) {
+  edit_->setFrame(false);
+  QObject::connect(edit_, &QLineEdit::textEdited, [this](const QString& t) { UserEdited(t); });
+}
+
+QWidget* QtEdit::qwidget() const { return edit_; }
+
+void QtEdit::SetText(const std::string& text) {
+  text_ = text;
+  edit_->setText(ToQt(text));
+}
+
+void QtEdit::UserEdited(const QString& typed) {
+  if (CanHold(typed)) {
+    text_ = FromQt(typed);
+    return;
+  }
+  // Never stored as '?': the text goes back to what it was.
+  const int cursor = edit_->cursorPosition();
+  edit_->setText(ToQt(text_));
+  edit_->setCursorPosition(std::min(cursor, static_cast<int>(edit_->text().size())));
+  Safely("EditInput", [&] {
+    report::ShowMessageBox(kMsgUnencodable, kCaptionUnencodable, report::Buttons::Ok, report::Icon::Warning, 0);
+  });
+}
+
+void QtEdit::UserKeyPress(char key) {
+  if (form_->Dying()) return;
+  Safely(desc_.name.c_str(), [&] {
+    if (OnKeyPress) OnKeyPress(*this, key);
+  });
+}
+
+void QtEdit::FocusLost() {
+  if (form_->Dying()) return;
+  Safely(desc_.name.c_str(), [&] {
+    if (OnExit) OnExit(*this);
+  });
+}
+
+// ---- Menus
+
+QtMenuItem::QtMenuItem(const dialog::MenuItemSpec& desc, QAction* action)
+    : name_(desc.name), caption_(desc.caption), shortcut_(desc.shortcut), action_(action) {
+  Show();
+}
+
+void QtMenuItem::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  Show();
+}
+
+void QtMenuItem::SetVisible(bool visible) {
+  visible_ = visible;
+  if (action_) action_->setVisible(visible);
+}
+
+void QtMenuItem::Show() {
+  if (!action_) return;
+  if (caption_ == "-") {
+    action_->setSeparator(true);
+    action_->setText(QString());
+    return;
+  }
+  action_->setSeparator(false);
+  // The shortcut is only a label after the tab: no key ever dispatches it.
+  QString text = ToQt(caption_);
+  if (!shortcut_.empty()) text += QChar('\t') + QString::fromStdString(shortcut_);
+  action_->setText(text);
+}
+
+QtPopupMenu::QtPopupMenu(QtForm& form, const dialog::MenuSpec& desc, QWidget* owner)
+    : form_(&form), name_(desc.name), menu_(new QMenu(owner)) {
+  menu_->setFont(ToQFont(form.tree().font));
+  for (const dialog::MenuItemSpec& item : desc.items)
+    items_.push_back(std::make_unique<QtMenuItem>(item, menu_->addAction(QString())));
+}
+
+QtPopupMenu::~QtPopupMenu() { delete menu_.data(); }
+
+dialog::MenuItem& QtPopupMenu::Item(int position) const {
+  if (position < 0 || position >= ItemCount()) throw dialog::WidgetError("menu item index out of range");
+  return *items_[position];
+}
+
+void QtPopupMenu::Popup(dialog::Point screen) {
+  if (OnPopup) OnPopup(*this);
+  if (!menu_) return;
+  QAction* chosen = menu_->exec(QPoint(screen.x, screen.y));
+  if (!chosen || form_->Dying()) return;
+  for (auto& item : items_) {
+    if (item->action() == chosen) {
+      if (item->OnClick) item->OnClick(*item);
+      return;
+    }
+  }
+}
+
+// ---- Timers
+
+QtTimer::QtTimer(const dialog::TimerSpec& desc)
+    : name_(desc.name), enabled_(desc.enabled), interval_(desc.interval), timer_(std::make_unique<QTimer>()) {
+  timer_->setSingleShot(false);
+  QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+    Safely(name_.c_str(), [&] {
+      if (OnTimer) OnTimer(*this);
+    });
+  });
+  Apply();
+}
+
+QtTimer::~QtTimer() { timer_->stop(); }
+
+void QtTimer::Apply() {
+  if (enabled_ && interval_ > 0) {
+    timer_->start(interval_);
+  } else {
+    timer_->stop();
+  }
+}
+
+void QtTimer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;  // a running timer keeps its wait
+  enabled_ = enabled;
+  Apply();
+}
+
+void QtTimer::SetInterval(int milliseconds) {
+  interval_ = milliseconds;
+  Apply();
+}
+
+bool QtTimer::Running() const { return timer_->isActive(); }
+
+}  // namespace velko::qt

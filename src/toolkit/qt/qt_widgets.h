@@ -1,0 +1,413 @@
+#pragma once
+// The Qt 6 widgets behind the widget interface. Every user gesture (a click
+// on a row or a check box, the space bar, arrow keys, a picked tab) is taken
+// from Qt before Qt acts on it and replayed through the same interface
+// operations the dialog uses, so the notifications come in exactly the order
+// the headless toolkit raises them. Qt's own signals never reach the dialog.
+//
+// Geometry is the shared layout's: a list view has a 2 px frame, a 17 px
+// column header and 16 px rows; a page control draws its tab strip from
+// (2, 2), (font height + 7) px high, and puts its sheets at TabSheetBounds.
+#include <QAction>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "dialog/form_tree.h"
+#include "dialog/widgets.h"
+
+class QTimer;
+
+namespace velko::qt {
+
+class QtForm;
+
+inline constexpr int kHeaderHeight = 17;
+inline constexpr int kRowHeight = 16;
+inline constexpr int kListBorder = 2;
+
+dialog::ShiftState ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+int VirtualKeyOf(int qtKey);  // Windows virtual-key code of a Qt key, 0 when none
+
+// What every Qt widget of a form shares; reachable from any dialog::Widget
+// by dynamic_cast.
+class QtNode {
+ public:
+  QtNode(QtForm& form, const dialog::WidgetSpec& desc);
+  virtual ~QtNode() = default;
+  virtual dialog::Widget& AsWidget() = 0;
+  virtual QWidget* qwidget() const = 0;
+  // Where the client area starts inside qwidget().
+  virtual QPoint ClientOrigin() const { return {0, 0}; }
+  // The widget that takes the pointer capture.
+  virtual QWidget* CaptureTarget() const { return qwidget(); }
+  // Shows a caption on the Qt widget (the text is kept by the node).
+  virtual void ShowCaption(const std::string&) {}
+  // Placement by the layout (not by the dialog).
+  virtual void Place(const dialog::Rect& bounds);
+
+  QtForm& form() const { return *form_; }
+  const dialog::WidgetSpec& desc() const { return desc_; }
+  QtNode* parentNode() const { return parent_; }
+  void setParentNode(QtNode* parent) { parent_ = parent; }
+  // The dialog placed it itself: the layout leaves it alone from then on.
+  bool placedByDialog() const { return placedByDialog_; }
+
+ protected:
+  template <class I>
+  friend class QtWidgetImpl;
+
+  QtForm* form_;
+  dialog::WidgetSpec desc_;
+  QtNode* parent_ = nullptr;
+  int tag_;
+  std::string caption_, hint_;
+  bool enabled_, visible_;
+  std::optional<dialog::Font> font_;
+  bool placedByDialog_ = false;
+};
+
+template <class I>
+class QtWidgetImpl : public I, public QtNode {
+ public:
+  QtWidgetImpl(QtForm& form, const dialog::WidgetSpec& desc) : QtNode(form, desc) {}
+  dialog::Widget& AsWidget() override { return *this; }
+
+  dialog::WidgetKind Kind() const override { return desc_.kind; }
+  const std::string& Name() const override { return desc_.name; }
+  dialog::Widget* Parent() const override { return parent_ ? &parent_->AsWidget() : nullptr; }
+  void SetParent(dialog::Widget& parent) override;
+  int Tag() const override { return tag_; }
+  void SetTag(int tag) override { tag_ = tag; }
+  std::string Caption() const override { return caption_; }
+  void SetCaption(const std::string& caption) override {
+    caption_ = caption;
+    ShowCaption(caption);
+  }
+  std::string Hint() const override { return hint_; }
+  void SetHint(const std::string& hint) override;
+  bool Enabled() const override { return enabled_; }
+  void SetEnabled(bool enabled) override;
+  bool Visible() const override { return visible_; }
+  void SetVisible(bool visible) override;
+  dialog::Font GetFont() const override;
+  void SetFont(const dialog::Font& font) override;
+  void SetFocus() override;
+  bool Focused() const override;
+  dialog::Rect Bounds() const override;
+  void SetBounds(const dialog::Rect& bounds) override {
+    placedByDialog_ = true;
+    Place(bounds);
+  }
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  dialog::Point ScreenToClient(dialog::Point screen) const override;
+  dialog::Point ClientToScreen(dialog::Point client) const override;
+};
+
+// Panels, the group box, labels.
+class QtPlain : public QtWidgetImpl<dialog::Widget> {
+ public:
+  QtPlain(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
+  QWidget* qwidget() const override { return widget_; }
+  void ShowCaption(const std::string& caption) override;
+
+ private:
+  QPointer<QWidget> widget_;
+};
+
+// The splitter: dragging it gives the docked panel left of it a new width.
+class QtSplitter : public QtWidgetImpl<dialog::Widget> {
+ public:
+  QtSplitter(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
+  QWidget* qwidget() const override { return widget_; }
+
+ private:
+  QPointer<QWidget> widget_;
+};
+
+class QtListView;
+
+class QtListItem : public dialog::ListItem {
+ public:
+  QtListItem(QtListView& owner, std::uint64_t id, QTreeWidgetItem* item) : owner_(&owner), id_(id), item_(item) {}
+  dialog::ListView& Owner() const override;
+  std::uint64_t Id() const override { return id_; }
+  int Index() const override;  // -1 once deleted
+
+  std::string Caption() const override;
+  void SetCaption(const std::string& caption) override;
+  bool Checked() const override;
+  void SetChecked(bool checked) override;
+  bool Selected() const override;
+  void SetSelected(bool selected) override;
+
+  int SubItemCount() const override;
+  std::string SubItem(int index) const override;
+  void AddSubItem(const std::string& text) override;
+  void SetSubItem(int index, const std::string& text) override;
+  std::vector<std::string> SubItems() const override;
+  void SetSubItems(const std::vector<std::string>& texts) override;
+
+  bool Deleted() const { return item_ == nullptr; }
+  bool HasFocusMark() const { return focused_; }
+  QTreeWidgetItem* treeItem() const { return item_; }
+
+ private:
+  friend class QtListView;
+  void CheckAlive() const;
+  void ShowSubItems();
+
+  QtListView* owner_;
+  std::uint64_t id_;
+  QTreeWidgetItem* item_;  // null once deleted
+  std::string caption_;
+  bool checked_ = false, selected_ = false, focused_ = false;
+  std::vector<std::string> subItems_;
+};
+
+class ListTree;
+
+class QtListView : public QtWidgetImpl<dialog::ListView> {
+ public:
+  QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
+  ~QtListView() override;
+  QWidget* qwidget() const override;
+  QPoint ClientOrigin() const override;
+  QWidget* CaptureTarget() const override;
+
+  void Clear() override;
+  dialog::ListItem& Add() override;
+  dialog::ListItem& Insert(int index) override;
+  void Delete(dialog::ListItem& item) override;
+  int Count() const override { return static_cast<int>(rows_.size()); }
+  dialog::ListItem& Item(int index) const override;
+  dialog::ListItem* Selected() const override;
+  dialog::ListItem* GetNextSelected(const dialog::ListItem& after) const override;
+  int SelCount() const override;
+  dialog::ListItem* FocusedItem() const override;
+  void SetFocusedItem(dialog::ListItem* item) override;
+  void SortByCaption(const std::function<int(const std::string&, const std::string&)>& compare) override;
+  int ColumnCount() const override { return static_cast<int>(desc_.columns.size()); }
+  std::string ColumnCaption(int column) const override;
+  void SetColumnCaption(int column, const std::string& caption) override;
+  dialog::ListItem* ItemAt(int x, int y) const override;
+  void ScrollBy(int dx, int dy) override;
+
+  // ---- For the widget's own event handling and tests
+  QtListItem& Row(int index) const;
+  QtListItem* RowOf(const QTreeWidgetItem* item) const;
+  int TopRow() const;
+  // A row's rectangle in client coordinates.
+  dialog::Rect RowRect(int index) const;
+  // The check box of a row, in client coordinates.
+  dialog::Rect CheckBoxRect(int index) const;
+  QPoint ViewportToClient(QPoint viewport) const;
+  QPoint ClientToViewport(QPoint client) const;
+  void FitColumns();
+
+  // One state change of a row as the list control makes it: a single
+  // before/after pair even when selection and focus mark change together.
+  void ChangeState(QtListItem& row, std::optional<bool> selected, std::optional<bool> focused,
+                   std::optional<bool> checked);
+
+  // The person's gestures, in client coordinates.
+  void UserPress(dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
+  void UserMove(dialog::ShiftState shift, QPoint client);
+  void UserRelease(dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
+  bool UserKey(int qtKey, Qt::KeyboardModifiers modifiers);  // true: the key was used
+  void UserContextMenu(QPoint client, bool fromKeyboard);
+
+ private:
+  friend class QtListItem;
+  QtListItem& Own(const dialog::ListItem& item) const;
+  void Bury(std::size_t index);
+  void ClickRow(QtListItem& row, bool shift, bool ctrl);
+  void MoveFocusByKey(int index, bool shift, bool ctrl);
+  QtListItem* Anchor() const;
+  void Raise(QtListItem& row, dialog::ItemChange change, bool changing);
+
+  ListTree* tree_;
+  std::vector<std::unique_ptr<QtListItem>> rows_;
+  std::vector<std::unique_ptr<QtListItem>> graveyard_;  // stray use of a deleted row fails loudly
+  std::unordered_map<const QTreeWidgetItem*, QtListItem*> byItem_;
+  std::vector<std::string> columnCaptions_;
+  std::uint64_t anchor_ = 0;
+  std::optional<QPoint> pendingMenu_;  // a context request waiting for the right button's release
+};
+
+class QtPageControl;
+
+class QtTabSheet : public QtWidgetImpl<dialog::TabSheet> {
+ public:
+  QtTabSheet(QtForm& form, const dialog::WidgetSpec& desc, QtPageControl& pages);
+  QWidget* qwidget() const override { return widget_; }
+  int PageIndex() const override;
+  void SetParent(dialog::Widget&) override {}  // a sheet stays with its page control
+  void ShowCaption(const std::string& caption) override;
+  QtPageControl& pageControl() const { return *pages_; }
+
+ private:
+  QPointer<QWidget> widget_;
+  QtPageControl* pages_;
+};
+
+class PageWidget;
+class PageTabBar;
+
+class QtPageControl : public QtWidgetImpl<dialog::PageControl> {
+ public:
+  QtPageControl(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
+  QWidget* qwidget() const override;
+
+  int PageCount() const override { return static_cast<int>(sheets_.size()); }
+  dialog::TabSheet& Page(int displayIndex) const override;
+  dialog::TabSheet* ActivePage() const override { return active_; }
+  int ActivePageIndex() const override;
+  void SetActivePageIndex(int index) override;
+  void SetActivePage(dialog::TabSheet& sheet) override;
+  int IndexOfTabAt(int x, int y) const override;
+  dialog::Rect TabRect(int index) const override;
+  void MoveSheet(dialog::TabSheet& sheet, int newIndex) override;
+  void ScrollTabs(int n) override;
+
+  // ---- For the sheets, the widget's own event handling and tests
+  void AddSheet(QtTabSheet& sheet);
+  int IndexOf(const QtTabSheet& sheet) const;
+  void SetTabText(const QtTabSheet& sheet, const QString& text);
+  QTabBar* tabBar() const;
+  int StripHeight() const;
+  bool ScrollButtonsShown() const;
+  void PlaceStrip();
+  void UserPickedTab(int index);  // the tab bar's current changed
+  std::optional<QPoint> pendingMenu_;  // a context request waiting for the right button's release
+  void UserMouse(QEvent::Type type, dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
+  void UserContextMenu(QPoint client, bool fromKeyboard);
+
+ private:
+  void Activate(QtTabSheet* sheet);
+  QToolButton* ScrollButton(bool towardsLast) const;
+
+  PageWidget* widget_;
+  PageTabBar* bar_;
+  std::vector<QtTabSheet*> sheets_;
+  QtTabSheet* active_ = nullptr;
+  int quiet_ = 0;  // > 0 while the program changes the tab bar
+};
+
+class QtButton : public QtWidgetImpl<dialog::Button> {
+ public:
+  QtButton(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
+  QWidget* qwidget() const override;
+  void ShowCaption(const std::string& caption) override;
+  // A click by the person or the Esc key: OnClick, then the button's modal
+  // result closes the window unless OnClick asked to close already.
+  bool Press();
+
+ private:
+  QPointer<QPushButton> button_;
+};
+
+class QtSpeedButton : public QtWidgetImpl<dialog::SpeedButton> {
+ public:
+  QtSpeedButton(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
+  QWidget* qwidget() const override;
+  bool Down() const override { return down_; }
+  void SetDown(bool down) override;
+  int GroupIndex() const override { return desc_.groupIndex; }
+
+ private:
+  void ShowDown();
+  void Clicked();
+  QPointer<QToolButton> button_;
+  bool down_ = false;
+};
+
+class QtEdit : public QtWidgetImpl<dialog::Edit> {
+ public:
+  QtEdit(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
+  QWidget* qwidget() const override;
+  std::string Text() const override { return text_; }
+  void SetText(const std::string& text) override;
+
+  // ---- From the Qt widget
+  void UserEdited(const QString& text);
+  void UserKeyPress(char key);
+  void FocusLost();
+
+ private:
+  QPointer<QLineEdit> edit_;
+  std::string text_;  // always a text code page 932 can hold
+};
+
+class QtMenuItem : public dialog::MenuItem {
+ public:
+  QtMenuItem(const dialog::MenuItemSpec& desc, QAction* action);
+  const std::string& Name() const override { return name_; }
+  std::string Caption() const override { return caption_; }
+  void SetCaption(const std::string& caption) override;
+  bool Visible() const override { return visible_; }
+  void SetVisible(bool visible) override;
+  bool Enabled() const override { return true; }
+  std::string ShortcutText() const override { return shortcut_; }
+  QAction* action() const { return action_; }
+
+ private:
+  void Show();
+  std::string name_, caption_, shortcut_;
+  bool visible_ = true;
+  QPointer<QAction> action_;
+};
+
+class QtPopupMenu : public dialog::PopupMenu {
+ public:
+  QtPopupMenu(QtForm& form, const dialog::MenuSpec& desc, QWidget* owner);
+  ~QtPopupMenu() override;
+  const std::string& Name() const override { return name_; }
+  int ItemCount() const override { return static_cast<int>(items_.size()); }
+  dialog::MenuItem& Item(int position) const override;
+  void Popup(dialog::Point screen) override;
+  QMenu* menu() const { return menu_; }
+
+ private:
+  QtForm* form_;
+  std::string name_;
+  QPointer<QMenu> menu_;
+  std::vector<std::unique_ptr<QtMenuItem>> items_;
+};
+
+class QtTimer : public dialog::Timer {
+ public:
+  explicit QtTimer(const dialog::TimerSpec& desc);
+  ~QtTimer() override;
+  const std::string& Name() const override { return name_; }
+  bool Enabled() const override { return enabled_; }
+  void SetEnabled(bool enabled) override;
+  int Interval() const override { return interval_; }
+  void SetInterval(int milliseconds) override;  // a running timer counts anew from now
+  int Tag() const override { return tag_; }
+  void SetTag(int tag) override { tag_ = tag; }
+  bool Running() const;  // the Qt timer is active
+
+ private:
+  void Apply();
+  std::string name_;
+  bool enabled_;
+  int interval_;
+  int tag_ = 0;
+  std::unique_ptr<QTimer> timer_;
+};
+
+}  // namespace velko::qt

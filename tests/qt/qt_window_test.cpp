@@ -1,0 +1,513 @@
+// The dialog on the real Qt widgets, offscreen: gestures made with QTest
+// reach the dialog's handlers with the notifications in the order the
+// handlers rely on.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dialog/frm_custom.h"
+#include "lib/report/message_box.h"
+#include "text/codec.h"
+#include "toolkit/qt/qt_text.h"
+#include "toolkit/qt/qt_toolkit.h"
+
+namespace fs = std::filesystem;
+using namespace velko;
+
+namespace {
+
+std::string Sjis(const char* utf8) { return text::Utf8ToCp932(utf8); }
+
+// A fresh, empty current directory for each test: the files live there.
+class TempCwd {
+ public:
+  TempCwd() {
+    char tmpl[] = "/tmp/velko_qt_XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  ~TempCwd() {
+    fs::current_path(old_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_, old_;
+};
+
+// Text as an input method commits it (Japanese cannot be typed key by key).
+void Type(QWidget* w, const QString& text) {
+  QInputMethodEvent commit;
+  commit.setCommitString(text);
+  QApplication::sendEvent(w, &commit);
+}
+
+// Runs a step once the modal loop (a menu or a box) has started.
+void Soon(std::function<void()> step, int ms = 50) { QTimer::singleShot(ms, qApp, std::move(step)); }
+
+class QtWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frm_ = std::make_unique<dialog::TFrmCustom>(toolkit_);
+    frm_->Files = {"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"};
+    form_ = dynamic_cast<qt::QtForm*>(&frm_->form());
+    ASSERT_NE(form_, nullptr);
+    // Shown without its own loop, so the test can act in between; showing
+    // runs FormShow as the modal loop would.
+    form_->dialog()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->dialog()));
+    form_->dialog()->activateWindow();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    frm_.reset();
+    QApplication::processEvents();
+  }
+
+  qt::QtListView& List(const std::string& name) { return form_->Get<qt::QtListView>(name); }
+  qt::QtPageControl& Pages(const std::string& name) { return form_->Get<qt::QtPageControl>(name); }
+  QTreeWidget* Tree(qt::QtListView& l) { return static_cast<QTreeWidget*>(l.qwidget()); }
+  QPushButton* PushButton(const std::string& name) {
+    return static_cast<QPushButton*>(form_->Node(name)->qwidget());
+  }
+  // A point of a list's client area, on its viewport.
+  QPoint OnViewport(qt::QtListView& l, dialog::Point client) { return l.ClientToViewport({client.x, client.y}); }
+  QPoint RowText(qt::QtListView& l, int row) {
+    dialog::Rect r = l.RowRect(row);
+    return OnViewport(l, {r.left + 40, (r.top + r.bottom) / 2});
+  }
+  QPoint TabCentre(qt::QtPageControl& p, int index) {
+    QRect r = p.tabBar()->tabRect(index);
+    return r.center();
+  }
+  std::vector<std::string> Captions(qt::QtListView& l) {
+    std::vector<std::string> out;
+    for (int i = 0; i < l.Count(); ++i) out.push_back(l.Item(i).Caption());
+    return out;
+  }
+  std::vector<int> SheetTags(qt::QtPageControl& p) {
+    std::vector<int> out;
+    for (int i = 0; i < p.PageCount(); ++i) out.push_back(p.Page(i).Tag());
+    return out;
+  }
+  // Records the notifications of a list while still running the dialog's handlers.
+  std::vector<std::string>& Record(qt::QtListView& l) {
+    auto changing = l.OnChanging;
+    auto change = l.OnChange;
+    auto select = l.OnSelectItem;
+    l.OnChanging = [this, changing](dialog::ListView& v, dialog::ListItem& r) {
+      log_.push_back("changing " + std::to_string(r.Index()) + (r.Checked() ? " ticked" : " unticked"));
+      if (changing) changing(v, r);
+    };
+    l.OnChange = [this, change](dialog::ListView& v, dialog::ListItem& r, dialog::ItemChange c) {
+      log_.push_back(std::string("change ") + std::to_string(r.Index()) +
+                     (c == dialog::ItemChange::State ? " state" : c == dialog::ItemChange::Text ? " text" : " image"));
+      if (change) change(v, r, c);
+    };
+    l.OnSelectItem = [this, select](dialog::ListView& v, dialog::ListItem& r, bool s) {
+      log_.push_back("select " + std::to_string(r.Index()) + (s ? " on" : " off"));
+      if (select) select(v, r, s);
+    };
+    return log_;
+  }
+  void PickTopTab(int index) {
+    qt::QtPageControl& top = Pages("PageCustom");
+    QTest::mouseClick(top.tabBar(), Qt::LeftButton, {}, TabCentre(top, index));
+    QApplication::processEvents();
+  }
+
+  TempCwd cwd_;
+  qt::QtToolkit toolkit_;
+  std::unique_ptr<dialog::TFrmCustom> frm_;
+  qt::QtForm* form_ = nullptr;
+  std::vector<std::string> log_;
+};
+
+TEST_F(QtWindowTest, ShownDialogIsUnchangedWithOkDisabledAndJapaneseTexts) {
+  EXPECT_FALSE(PushButton("BbtnOk")->isEnabled());
+  EXPECT_FALSE(form_->Node("BbtnUpdate")->qwidget()->isVisible());
+  EXPECT_FALSE(frm_->PropChanged);
+  EXPECT_EQ(form_->dialog()->windowTitle(), QString::fromUtf8("ウィンドウカスタマイズ"));
+  EXPECT_EQ(PushButton("BbtnCancel")->text(), QString::fromUtf8("キャンセル"));
+  EXPECT_GT(List("LstvProp1").Count(), 2);
+  // The shared layout's geometry: a 2 px frame, a 17 px header, 16 px rows.
+  qt::QtListView& l = List("LstvProp1");
+  EXPECT_EQ(l.RowRect(0).top, qt::kHeaderHeight);
+  EXPECT_EQ(l.RowRect(1).top - l.RowRect(0).top, qt::kRowHeight);
+  EXPECT_EQ(l.ItemAt(40, qt::kHeaderHeight + 1), &l.Item(0));
+  EXPECT_EQ(l.ItemAt(40, 5), nullptr);  // the header holds no row
+}
+
+TEST_F(QtWindowTest, ClickOnCheckBoxUnticksWithOldTickReadableAndEnablesOk) {
+  qt::QtListView& l = List("LstvProp1");
+  ASSERT_TRUE(l.Item(0).Checked());
+  auto& log = Record(l);
+  dialog::Rect box = l.CheckBoxRect(0);
+  QTest::mouseClick(Tree(l)->viewport(), Qt::LeftButton, {},
+                    OnViewport(l, {(box.left + box.right) / 2, (box.top + box.bottom) / 2}));
+  EXPECT_FALSE(l.Item(0).Checked());
+  // The tick first; then the press handler gives the row the focus mark.
+  EXPECT_EQ(log, (std::vector<std::string>{"changing 0 ticked", "change 0 state", "changing 0 unticked",
+                                           "change 0 state"}));
+  EXPECT_EQ(l.FocusedItem(), &l.Item(0));
+  EXPECT_FALSE(l.Item(0).Selected());
+  EXPECT_TRUE(frm_->PropChanged);
+  EXPECT_FALSE(frm_->DirChanged);
+  EXPECT_TRUE(PushButton("BbtnOk")->isEnabled());
+}
+
+TEST_F(QtWindowTest, ClickOnRowSelectsWithoutMarkingAndSpaceTogglesTheFocusedRow) {
+  qt::QtListView& l = List("LstvProp1");
+  auto& log = Record(l);
+  QTest::mouseClick(Tree(l)->viewport(), Qt::LeftButton, {}, RowText(l, 2));
+  EXPECT_TRUE(l.Item(2).Selected());
+  EXPECT_EQ(l.FocusedItem(), &l.Item(2));
+  EXPECT_EQ(l.SelCount(), 1);
+  EXPECT_FALSE(frm_->PropChanged);  // selecting marks nothing
+  // Selection and focus mark change together: one pair, then the select notification.
+  EXPECT_EQ(log, (std::vector<std::string>{"changing 2 ticked", "change 2 state", "select 2 on"}));
+
+  log.clear();
+  QTest::keyClick(Tree(l), Qt::Key_Space);
+  EXPECT_FALSE(l.Item(2).Checked());
+  EXPECT_EQ(log, (std::vector<std::string>{"changing 2 ticked", "change 2 state"}));
+  EXPECT_TRUE(frm_->PropChanged);
+}
+
+TEST_F(QtWindowTest, ShiftAndCtrlClicksSelectRangesAndCtrlASelectsAll) {
+  qt::QtListView& l = List("LstvProp1");
+  QWidget* vp = Tree(l)->viewport();
+  QTest::mouseClick(vp, Qt::LeftButton, {}, RowText(l, 1));
+  QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, RowText(l, 3));
+  EXPECT_EQ(l.SelCount(), 3);
+  QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, RowText(l, 2));
+  EXPECT_EQ(l.SelCount(), 2);
+  EXPECT_FALSE(l.Item(2).Selected());
+  QTest::keyClick(Tree(l), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(l.SelCount(), l.Count());
+  EXPECT_FALSE(frm_->PropChanged);
+}
+
+TEST_F(QtWindowTest, MenuShortcutKeysDoNothingWhileTheMenusAreClosed) {
+  qt::QtListView& l = List("LstvProp1");
+  QTest::mouseClick(Tree(l)->viewport(), Qt::LeftButton, {}, RowText(l, 0));
+  QTest::keyClick(Tree(l), Qt::Key_U, Qt::ControlModifier);  // would hide the item
+  QTest::keyClick(Tree(l), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(Tree(l), Qt::Key_M, Qt::ControlModifier);  // would rename
+  EXPECT_TRUE(l.Item(0).Checked());
+  EXPECT_FALSE(frm_->PropChanged);
+  EXPECT_FALSE(form_->Node("EdtRename")->qwidget()->isVisible());
+}
+
+TEST_F(QtWindowTest, CancelAfterAnEditAsksAndNoKeepsTheDialog) {
+  qt::QtListView& l = List("LstvProp1");
+  l.Item(0).SetChecked(false);
+  ASSERT_TRUE(frm_->PropChanged);
+
+  QString text, title;
+  bool yesNo = false, noIsDefault = false, information = false;
+  Soon([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    title = box->windowTitle();
+    yesNo = box->button(QMessageBox::Yes) && box->button(QMessageBox::No) && !box->button(QMessageBox::Ok);
+    noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+    information = box->icon() == QMessageBox::Information;
+    EXPECT_EQ(box->parentWidget(), form_->dialog());  // owned by the dialog
+    box->button(QMessageBox::No)->click();
+  });
+  QTest::mouseClick(PushButton("BbtnCancel"), Qt::LeftButton);
+  EXPECT_EQ(text, QString::fromUtf8("変更内容を保存せずに終了してもよろしいですか？"));
+  EXPECT_EQ(title, QString::fromUtf8("終了確認"));
+  EXPECT_TRUE(yesNo);
+  EXPECT_TRUE(noIsDefault);
+  EXPECT_TRUE(information);
+  EXPECT_TRUE(form_->dialog()->isVisible());
+  EXPECT_FALSE(l.Item(0).Checked());  // the edit is still there
+
+  // Esc asks the same; Yes closes and writes nothing.
+  Soon([] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::Yes)->click();
+  });
+  QTest::keyClick(Tree(l), Qt::Key_Escape);
+  EXPECT_FALSE(form_->dialog()->isVisible());
+  EXPECT_EQ(form_->qtWindow().Result(), dialog::ModalResult::Cancel);
+  EXPECT_FALSE(fs::exists(cwd_.dir() / "VelkoProp.ini"));
+}
+
+TEST_F(QtWindowTest, RowDraggedWithPressMovesAndReleaseLandsOnTheDropRow) {
+  struct Case {
+    int from, onto;
+    std::vector<int> order;  // old indexes in the new order, first seven rows
+  };
+  const Case cases[] = {
+      {2, 5, {0, 1, 3, 4, 5, 2, 6}},
+      {5, 2, {0, 1, 5, 2, 3, 4, 6}},
+      {3, 3, {0, 1, 2, 3, 4, 5, 6}},  // released on the pressed row
+  };
+  qt::QtListView& l = List("LstvProp1");
+  QWidget* vp = Tree(l)->viewport();
+  ASSERT_GE(l.Count(), 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " onto " + std::to_string(c.onto));
+    const std::vector<std::string> before = Captions(l);
+    QTest::mousePress(vp, Qt::LeftButton, {}, RowText(l, c.from));
+    for (int r = c.from; r != c.onto; r += (c.onto > c.from ? 1 : -1)) QTest::mouseMove(vp, RowText(l, r));
+    QTest::mouseMove(vp, RowText(l, c.onto));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, RowText(l, c.onto));
+    const std::vector<std::string> after = Captions(l);
+    for (std::size_t i = 0; i < c.order.size(); ++i) EXPECT_EQ(after[i], before[c.order[i]]) << "row " << i;
+    EXPECT_EQ(l.SelCount(), 1);
+    EXPECT_TRUE(l.Item(c.onto).Selected());
+  }
+  EXPECT_TRUE(frm_->PropChanged);
+  EXPECT_FALSE(form_->qtSystem().Captured());  // the release gave the pointer back
+}
+
+TEST_F(QtWindowTest, TabHeldAtLeastAQuarterSecondAndDroppedMoves) {
+  struct Case {
+    int holdMs;
+    bool moves;
+  };
+  for (const Case c : {Case{0, false}, Case{300, true}}) {
+    SCOPED_TRACE(c.holdMs);
+    frm_->PropChanged = false;
+    qt::QtPageControl& p = Pages("PageProp");
+    p.SetActivePageIndex(0);
+    const std::vector<int> before = SheetTags(p);
+    QTabBar* bar = p.tabBar();
+    QTest::mousePress(bar, Qt::LeftButton, {}, TabCentre(p, 1));
+    EXPECT_EQ(p.ActivePageIndex(), 1);  // pressing a tab picks it
+    if (c.holdMs) QTest::qWait(c.holdMs);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, TabCentre(p, 0));
+    std::vector<int> expected = before;
+    if (c.moves) std::swap(expected[0], expected[1]);
+    EXPECT_EQ(SheetTags(p), expected);
+    EXPECT_EQ(frm_->PropChanged, c.moves);
+    // The moved sheet stays the active one, with its own list.
+    EXPECT_EQ(p.ActivePage()->Tag(), before[1]);
+    EXPECT_EQ(frm_->ActiveList, frm_->LstvProp[before[1]]);
+  }
+}
+
+TEST_F(QtWindowTest, ScrollTabsMovesTheStripByWholeTabs) {
+  qt::QtPageControl& p = Pages("PageProp");
+  ASSERT_TRUE(p.ScrollButtonsShown());  // eight tabs do not fit
+  const int firstLeft = p.TabRect(0).left;
+  p.ScrollTabs(1);
+  EXPECT_LT(p.TabRect(0).left, firstLeft);
+  EXPECT_EQ(p.IndexOfTabAt(p.TabRect(0).left + 2, p.TabRect(0).top + 5), -1);  // scrolled out
+  p.ScrollTabs(-5);
+  EXPECT_EQ(p.TabRect(0).left, firstLeft);
+}
+
+TEST_F(QtWindowTest, RenameFromThePageMenuAndEnterRenamesTheTab) {
+  qt::QtPageControl& p = Pages("PageProp");
+  QStringList shown;
+  Soon([&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions())
+      if (a->isVisible()) shown << a->text();
+    QTest::keyClick(menu, Qt::Key_M);  // the access key
+  });
+  const QPoint tab = TabCentre(p, 0);
+  QTest::mouseClick(p.tabBar(), Qt::RightButton, {}, tab);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, tab, p.tabBar()->mapToGlobal(tab));
+  QApplication::sendEvent(p.tabBar(), &request);
+
+  EXPECT_EQ(shown, QStringList{QString::fromUtf8("名前の変更(&M)\tCtrl+M")});
+  auto* edit = static_cast<QLineEdit*>(form_->Node("EdtRename")->qwidget());
+  ASSERT_TRUE(edit->isVisible());
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_FALSE(p.qwidget()->isEnabled());
+  edit->selectAll();
+  Type(edit, QString::fromUtf8("患者"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(p.Page(0).Caption(), Sjis("患者"));
+  EXPECT_EQ(p.tabBar()->tabText(0), QString::fromUtf8("患者"));
+  EXPECT_FALSE(edit->isVisible());
+  EXPECT_TRUE(p.qwidget()->isEnabled());
+  EXPECT_TRUE(frm_->PropChanged);
+}
+
+TEST_F(QtWindowTest, TextCodePage932CannotHoldIsRefusedWithABox) {
+  struct Recorder : report::MessageBoxPort {
+    std::vector<report::MessageBoxRequest> shown;
+    report::Answer Show(const report::MessageBoxRequest& r) override {
+      shown.push_back(r);
+      return report::Answer::Ok;
+    }
+  } boxes;
+  report::ScopedMessageBoxPort port(&boxes);
+  frm_->PmnuPageRenameClick();
+  auto* edit = static_cast<QLineEdit*>(form_->Node("EdtRename")->qwidget());
+  ASSERT_TRUE(edit->isVisible());
+  const QString before = edit->text();
+  Type(edit, QString::fromUtf8("ĉ"));  // no code page 932 form
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].icon, report::Icon::Warning);
+  EXPECT_EQ(edit->text(), before);
+  EXPECT_EQ(frm_->EdtRename->Text(), qt::FromQt(before));
+  EXPECT_TRUE(edit->isVisible());  // the box did not confirm the editor
+}
+
+TEST_F(QtWindowTest, ItemMenuShowsTheItemsOfTheActiveTab) {
+  struct Case {
+    int topTab;
+    const char* list;
+    QStringList items;
+  };
+  const Case cases[] = {
+      {0, "LstvProp1",
+       {QString::fromUtf8("項目を表示する(&V)\tCtrl+V"), QString::fromUtf8("項目を非表示にする(&U)\tCtrl+U")}},
+      {1, "LstvDir1",
+       {QString::fromUtf8("項目を表示する(&V)\tCtrl+V"), QString::fromUtf8("項目を非表示にする(&U)\tCtrl+U"),
+        QString("-"), QString::fromUtf8("左揃え(&L)\tCtrl+L"), QString::fromUtf8("中央揃え(&C)\tCtrl+C"),
+        QString::fromUtf8("右揃え(&R)\tCtrl+R")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    PickTopTab(c.topTab);
+    qt::QtListView& l = List(c.list);
+    QStringList shown;
+    Soon([&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      for (QAction* a : menu->actions())
+        if (a->isVisible()) shown << (a->isSeparator() ? QString("-") : a->text());
+      menu->close();
+    });
+    const QPoint at = RowText(l, 1);
+    QTest::mouseClick(Tree(l)->viewport(), Qt::RightButton, {}, at);
+    EXPECT_TRUE(Tree(l)->hasFocus());  // a right click focuses the list first
+    EXPECT_TRUE(l.Item(1).Selected());
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, Tree(l)->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(Tree(l)->viewport(), &request);
+    EXPECT_EQ(shown, c.items);
+  }
+}
+
+TEST_F(QtWindowTest, ContextRequestOfARightClickComesAfterTheRelease) {
+  qt::QtListView& l = List("LstvProp1");
+  QWidget* vp = Tree(l)->viewport();
+  std::vector<std::string> events;
+  auto up = l.OnMouseUp;
+  auto popup = l.OnContextPopup;
+  l.OnMouseUp = [&, up](dialog::ListView& v, dialog::MouseButton b, dialog::ShiftState s, int x, int y) {
+    events.push_back("up");
+    up(v, b, s, x, y);
+  };
+  l.OnContextPopup = [&, popup](dialog::ListView& v, dialog::Point p, bool& handled) {
+    events.push_back("request");
+    Soon([] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu->close();
+    });
+    popup(v, p, handled);
+  };
+  const QPoint at = RowText(l, 1);
+  QTest::mousePress(vp, Qt::RightButton, {}, at);
+  // Qt raises the request on the press here; the list holds it for the release.
+  QContextMenuEvent request(QContextMenuEvent::Mouse, at, vp->mapToGlobal(at));
+  QApplication::sendEvent(vp, &request);
+  events.push_back("sent");
+  QTest::mouseRelease(vp, Qt::RightButton, {}, at);
+  EXPECT_EQ(events, (std::vector<std::string>{"sent", "up", "request"}));
+}
+
+TEST_F(QtWindowTest, HideCommandOfTheItemMenuUnticksTheSelectedRows) {
+  qt::QtListView& l = List("LstvProp1");
+  QWidget* vp = Tree(l)->viewport();
+  QTest::mouseClick(vp, Qt::LeftButton, {}, RowText(l, 0));
+  QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, RowText(l, 1));
+  Soon([] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_U);
+  });
+  const QPoint at = RowText(l, 1);
+  QTest::mouseClick(vp, Qt::RightButton, {}, at);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, at, vp->mapToGlobal(at));
+  QApplication::sendEvent(vp, &request);
+  EXPECT_FALSE(l.Item(0).Checked());
+  EXPECT_FALSE(l.Item(1).Checked());
+  EXPECT_TRUE(l.Item(2).Checked());
+  EXPECT_TRUE(PushButton("BbtnOk")->isEnabled());
+}
+
+TEST_F(QtWindowTest, LayoutFollowsTheWindowDownToItsMinimum) {
+  QDialog* d = form_->dialog();
+  d->resize(300, 300);  // below the minimum: held at it
+  QApplication::processEvents();
+  EXPECT_EQ(d->size(), QSize(440, 414));
+  QWidget* ok = PushButton("BbtnOk");
+  QWidget* cancel = PushButton("BbtnCancel");
+  EXPECT_EQ(cancel->mapTo(d, QPoint(0, 0)), QPoint(440 - 8 - 89, 414 - 32));
+  EXPECT_EQ(ok->mapTo(d, QPoint(0, 0)).x(), 440 - 8 - 89 - 96);
+  d->resize(600, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(cancel->mapTo(d, QPoint(0, 0)), QPoint(600 - 8 - 89, 700 - 32));
+  // The sheets of PageProp are where the shared layout puts them.
+  qt::QtPageControl& p = Pages("PageProp");
+  const dialog::Rect sheet = p.Page(0).Bounds();
+  EXPECT_EQ(sheet, dialog::TabSheetBounds(p.Bounds().Width(), p.Bounds().Height(), p.GetFont()));
+  EXPECT_EQ(List("LstvProp1").Bounds().Width(), sheet.Width());
+}
+
+// The modal path, as the library runs it: the window takes its own picture
+// once it is laid out and closes.
+TEST(QtWindowModal, ScreenshotOfTheShownDialogIsWrittenAndNotBlank) {
+  TempCwd cwd;
+  const fs::path shot = cwd.dir() / "shot.png";
+  qputenv("VELKO_SCREENSHOT", QByteArray::fromStdString(shot.string()));
+  qt::QtToolkit toolkit;
+  dialog::ModalResult result;
+  {
+    dialog::TFrmCustom frm(toolkit);
+    frm.Files = {"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"};
+    result = frm.ShowModal();
+  }
+  qunsetenv("VELKO_SCREENSHOT");
+  EXPECT_EQ(result, dialog::ModalResult::Cancel);
+  QImage image(QString::fromStdString(shot.string()));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(440, 558));
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 3)
+    for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+  EXPECT_GT(colours.size(), 20u);  // text, frames and glyphs, not one flat colour
+  // Closed as Cancel without edits: the missing files were written.
+  EXPECT_TRUE(fs::exists(cwd.dir() / "VelkoProp.ini"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
