@@ -194,6 +194,15 @@ TEST_F(QtWindowTest, ClickOnRowSelectsWithoutMarkingAndSpaceTogglesTheFocusedRow
   EXPECT_TRUE(frm_->PropChanged);
 }
 
+TEST_F(QtWindowTest, ListWithoutCheckBoxesKeepsNoTickAndRaisesNothing) {
+  qt::QtListView& l = List("LstvPropUnusedItem");
+  dialog::ListItem& row = l.Add();
+  auto& log = Record(l);
+  row.SetChecked(true);
+  EXPECT_FALSE(row.Checked());
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(QtWindowTest, ShiftAndCtrlClicksSelectRangesAndCtrlASelectsAll) {
   qt::QtListView& l = List("LstvProp1");
   QWidget* vp = Tree(l)->viewport();

@@ -99,52 +99,6 @@ Point Gestures::RowPoint(const std::string& name, int row) {
   return {std::min(40, list.ClientWidth() / 2), r.top + kRowHeight / 2};
 }
 
-void Gestures::SelectByClick(HeadlessListView& list, HeadlessListItem* row, ShiftState shift) {
-  auto rows = [&] {
-    std::vector<HeadlessListItem*> v;
-    for (int i = 0; i < list.Count(); ++i) v.push_back(&list.Row(i));
-    return v;
-  };
-  auto moveMark = [&](HeadlessListItem& to, bool select) {
-    auto* old = static_cast<HeadlessListItem*>(list.FocusedItem());
-    if (old && old != &to && !old->Deleted()) list.ChangeState(*old, std::nullopt, false, std::nullopt);
-    if (!to.Deleted()) list.ChangeState(to, select ? std::optional<bool>(true) : std::nullopt, true, std::nullopt);
-  };
-  if (!row) {
-    // A click beside the rows clears the selection.
-    if (!shift.ctrl && !shift.shift)
-      for (HeadlessListItem* r : rows())
-        if (!r->Deleted()) list.ChangeState(*r, false, std::nullopt, std::nullopt);
-    return;
-  }
-  if (shift.shift) {
-    HeadlessListItem* anchor = list.Anchor();
-    int a = anchor ? anchor->Index() : row->Index(), b = row->Index();
-    int lo = std::min(a, b), hi = std::max(a, b);
-    std::vector<HeadlessListItem*> all = rows();
-    if (!shift.ctrl)
-      for (int i = 0; i < static_cast<int>(all.size()); ++i)
-        if ((i < lo || i > hi) && !all[i]->Deleted()) list.ChangeState(*all[i], false, std::nullopt, std::nullopt);
-    for (int i = lo; i <= hi; ++i)
-      if (all[i] != row && !all[i]->Deleted()) list.ChangeState(*all[i], true, std::nullopt, std::nullopt);
-    moveMark(*row, true);
-    if (!anchor) list.SetAnchor(row);
-    return;
-  }
-  if (shift.ctrl) {
-    bool select = !row->Selected();
-    auto* old = static_cast<HeadlessListItem*>(list.FocusedItem());
-    if (old && old != row) list.ChangeState(*old, std::nullopt, false, std::nullopt);
-    if (!row->Deleted()) list.ChangeState(*row, select, true, std::nullopt);
-    list.SetAnchor(row);
-    return;
-  }
-  for (HeadlessListItem* r : rows())
-    if (r != row && !r->Deleted()) list.ChangeState(*r, false, std::nullopt, std::nullopt);
-  moveMark(*row, true);
-  list.SetAnchor(row);
-}
-
 bool Gestures::ClickRow(const std::string& name, int row, ShiftState shift) {
   auto& list = form_.Get<HeadlessListView>(name);
   form_.CloseMenu();
@@ -197,14 +151,10 @@ bool Gestures::MouseDown(const std::string& name, MouseButton button, ShiftState
   if (auto* list = dynamic_cast<HeadlessListView*>(&node)) {
     form_.MoveFocus(list, false);
     auto* row = static_cast<HeadlessListItem*>(list->ItemAt(x, y));
-    if (button == MouseButton::Left) {
-      SelectByClick(*list, row, shift);
-    } else if (button == MouseButton::Right && row) {
-      if (!row->Selected())
-        SelectByClick(*list, row, {});
-      else
-        list->SetFocusedItem(row);
-    }
+    if (button == MouseButton::Left)
+      list->rows().Click(row, shift.shift, shift.ctrl);
+    else if (button == MouseButton::Right)
+      list->rows().RightPress(row);
     if (list->OnMouseDown) list->OnMouseDown(*list, button, held, x, y);
     return true;
   }
@@ -338,13 +288,13 @@ bool Gestures::PressKey(int k, ShiftState shift) {
   if (auto* list = dynamic_cast<HeadlessListView*>(focused)) {
     if (list->OnKeyDown) list->OnKeyDown(*list, k, shift);
     auto* mark = static_cast<HeadlessListItem*>(list->FocusedItem());
-    if (k == key::Space && mark && list->CheckBoxes()) {
-      mark->SetChecked(!mark->Checked());
+    if (k == key::Space) {
+      list->rows().TickFocused();
     } else if ((k == key::Up || k == key::Down) && list->Count() > 0) {
       int at = mark ? mark->Index() + (k == key::Down ? 1 : -1) : 0;
       at = std::clamp(at, 0, list->Count() - 1);
       list->ScrollIntoView(at);
-      SelectByClick(*list, &list->Row(at), {});
+      list->rows().Click(&list->Row(at), false, false);
     }
     return true;
   }

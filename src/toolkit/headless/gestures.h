@@ -90,7 +90,6 @@ class Gestures {
   bool Live();
   void PointerAt(HeadlessNode& node, int x, int y);
   void ClickButton(HeadlessButton& button, bool takeFocus);
-  void SelectByClick(HeadlessListView& list, HeadlessListItem* row, dialog::ShiftState shift);
   void PickTabAt(HeadlessPageControl& pc, int index);
 
   HeadlessForm& form_;

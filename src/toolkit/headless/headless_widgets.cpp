@@ -10,7 +10,6 @@
 
 namespace velko::headless {
 
-using dialog::ItemChange;
 using dialog::Point;
 using dialog::Rect;
 using dialog::WidgetError;
@@ -109,7 +108,7 @@ Point WidgetImpl<I>::ClientToScreen(Point client) const {
 }
 
 template class WidgetImpl<dialog::Widget>;
-template class WidgetImpl<dialog::ListView>;
+template class WidgetImpl<dialog::RowListView>;
 template class WidgetImpl<dialog::TabSheet>;
 template class WidgetImpl<dialog::PageControl>;
 template class WidgetImpl<dialog::Button>;
@@ -117,193 +116,16 @@ template class WidgetImpl<dialog::SpeedButton>;
 template class WidgetImpl<dialog::Edit>;
 template class WidgetImpl<dialog::Window>;
 
-// ---------------------------------------------------------------- rows
-
-void HeadlessListItem::CheckAlive() const {
-  if (deleted_) throw WidgetError("list row " + std::to_string(id_) + " was deleted");
-}
-
-dialog::ListView& HeadlessListItem::Owner() const { return *owner_; }
-
-int HeadlessListItem::Index() const {
-  if (deleted_) return -1;
-  const auto& rows = owner_->rows_;
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].get() == this) return static_cast<int>(i);
-  return -1;
-}
-
-std::string HeadlessListItem::Caption() const {
-  CheckAlive();
-  return caption_;
-}
-
-void HeadlessListItem::SetCaption(const std::string& caption) {
-  CheckAlive();
-  if (caption_ == caption) return;
-  if (owner_->OnChanging) owner_->OnChanging(*owner_, *this);
-  caption_ = caption;
-  if (owner_->OnChange) owner_->OnChange(*owner_, *this, ItemChange::Text);
-}
-
-bool HeadlessListItem::Checked() const {
-  CheckAlive();
-  return checked_;
-}
-
-void HeadlessListItem::SetChecked(bool checked) {
-  CheckAlive();
-  // A list without check boxes has no tick to set.
-  if (!owner_->CheckBoxes()) return;
-  owner_->ChangeState(*this, std::nullopt, std::nullopt, checked);
-}
-
-bool HeadlessListItem::Selected() const {
-  CheckAlive();
-  return selected_;
-}
-
-void HeadlessListItem::SetSelected(bool selected) {
-  CheckAlive();
-  owner_->ChangeState(*this, selected, std::nullopt, std::nullopt);
-}
-
-int HeadlessListItem::SubItemCount() const {
-  CheckAlive();
-  return static_cast<int>(subItems_.size());
-}
-
-std::string HeadlessListItem::SubItem(int index) const {
-  CheckAlive();
-  if (index < 0 || index >= static_cast<int>(subItems_.size()))
-    throw WidgetError("list row has no second-column text " + std::to_string(index));
-  return subItems_[index];
-}
-
-void HeadlessListItem::AddSubItem(const std::string& text) {
-  CheckAlive();
-  subItems_.push_back(text);
-}
-
-void HeadlessListItem::SetSubItem(int index, const std::string& text) {
-  CheckAlive();
-  if (index < 0 || index >= static_cast<int>(subItems_.size()))
-    throw WidgetError("list row has no second-column text " + std::to_string(index));
-  subItems_[index] = text;
-}
-
-std::vector<std::string> HeadlessListItem::SubItems() const {
-  CheckAlive();
-  return subItems_;
-}
-
-void HeadlessListItem::SetSubItems(const std::vector<std::string>& texts) {
-  CheckAlive();
-  subItems_ = texts;
-}
-
 // ---------------------------------------------------------------- list view
 
-HeadlessListView::HeadlessListView(HeadlessForm& form, const dialog::WidgetSpec& desc) : WidgetImpl(form, desc) {
+HeadlessListView::HeadlessListView(HeadlessForm& form, const dialog::WidgetSpec& desc)
+    : WidgetImpl(form, desc) {
+  rows_.Setup(desc.checkBoxes,
+              [](dialog::ListRows& rows) { return std::make_unique<HeadlessListItem>(rows, g_nextRowId++); });
   for (const dialog::ColumnSpec& c : desc.columns) columns_.push_back({c.caption, c.width, c.minWidth});
-}
-
-HeadlessListItem& HeadlessListView::Own(const dialog::ListItem& item) const {
-  auto* row = dynamic_cast<const HeadlessListItem*>(&item);
-  if (!row || row->owner_ != this || row->deleted_) throw WidgetError(spec_.name + ": not a row of this list");
-  return const_cast<HeadlessListItem&>(*row);
-}
-
-void HeadlessListView::Bury(std::size_t index) {
-  rows_[index]->deleted_ = true;
-  rows_[index]->selected_ = rows_[index]->focused_ = false;
-  graveyard_.push_back(std::move(rows_[index]));
-  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
-}
-
-void HeadlessListView::Clear() {
-  while (!rows_.empty()) Bury(rows_.size() - 1);
-  topRow_ = 0;
-  anchor_ = 0;
-}
-
-dialog::ListItem& HeadlessListView::Add() { return Insert(Count()); }
-
-dialog::ListItem& HeadlessListView::Insert(int index) {
-  if (index < 0 || index > Count()) throw WidgetError(spec_.name + ": no place " + std::to_string(index));
-  auto row = std::make_unique<HeadlessListItem>(*this, g_nextRowId++);
-  HeadlessListItem& ref = *row;
-  rows_.insert(rows_.begin() + index, std::move(row));
-  return ref;
-}
-
-void HeadlessListView::Delete(dialog::ListItem& item) {
-  HeadlessListItem& row = Own(item);
-  Bury(static_cast<std::size_t>(row.Index()));
-  ClampTopRow();
-}
-
-dialog::ListItem& HeadlessListView::Item(int index) const {
-  if (index < 0 || index >= Count())
-    throw WidgetError(spec_.name + ": no row " + std::to_string(index) + " of " + std::to_string(Count()));
-  return *rows_[index];
-}
-
-dialog::ListItem* HeadlessListView::Selected() const {
-  for (const auto& r : rows_)
-    if (r->selected_) return r.get();
-  return nullptr;
-}
-
-dialog::ListItem* HeadlessListView::GetNextSelected(const dialog::ListItem& after) const {
-  int from = Own(after).Index() + 1;
-  for (int i = from; i < Count(); ++i)
-    if (rows_[i]->selected_) return rows_[i].get();
-  return nullptr;
-}
-
-int HeadlessListView::SelCount() const {
-  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r->selected_; }));
-}
-
-dialog::ListItem* HeadlessListView::FocusedItem() const {
-  for (const auto& r : rows_)
-    if (r->focused_) return r.get();
-  return nullptr;
-}
-
-void HeadlessListView::SetFocusedItem(dialog::ListItem* item) {
-  HeadlessListItem* target = item ? &Own(*item) : nullptr;
-  auto* old = static_cast<HeadlessListItem*>(FocusedItem());
-  if (old == target) return;
-  // The row losing the mark hears of it first.
-  if (old) ChangeState(*old, std::nullopt, false, std::nullopt);
-  if (target && !target->deleted_) ChangeState(*target, std::nullopt, true, std::nullopt);
-}
-
-void HeadlessListView::ChangeState(HeadlessListItem& row, std::optional<bool> selected, std::optional<bool> focused,
-                                   std::optional<bool> checked) {
-  row.CheckAlive();
-  bool selChanges = selected && *selected != row.selected_;
-  bool focChanges = focused && *focused != row.focused_;
-  bool chkChanges = checked && *checked != row.checked_;
-  if (!selChanges && !focChanges && !chkChanges) return;
-  if (OnChanging) OnChanging(*this, row);
-  if (row.deleted_) return;
-  if (focChanges && *focused) {
-    // One focus mark per list.
-    for (auto& r : rows_) r->focused_ = false;
-  }
-  if (selChanges) row.selected_ = *selected;
-  if (focChanges) row.focused_ = *focused;
-  if (chkChanges) row.checked_ = *checked;
-  if (OnChange) OnChange(*this, row, ItemChange::State);
-  if (selChanges && OnSelectItem && !row.deleted_) OnSelectItem(*this, row, row.selected_);
-}
-
-void HeadlessListView::SortByCaption(const std::function<int(const std::string&, const std::string&)>& compare) {
-  std::stable_sort(rows_.begin(), rows_.end(),
-                   [&](const auto& a, const auto& b) { return compare(a->caption_, b->caption_) < 0; });
+  rows_.onChanged = [this](const dialog::RowsChange& change) {
+    if (change.kind == dialog::RowsChange::Kind::Removed) ClampTopRow();
+  };
 }
 
 std::string HeadlessListView::ColumnCaption(int column) const {
@@ -352,7 +174,7 @@ void HeadlessListView::ScrollIntoView(int index) {
 dialog::ListItem* HeadlessListView::ItemAt(int x, int y) const {
   if (x < 0 || x >= ClientWidth() || y < kHeaderHeight || y >= ClientHeight()) return nullptr;
   int index = topRow_ + (y - kHeaderHeight) / kRowHeight;
-  return index < Count() ? rows_[index].get() : nullptr;
+  return index < Count() ? &rows_.Row(index) : nullptr;
 }
 
 void HeadlessListView::ScrollBy(int /*dx*/, int dy) {
@@ -362,12 +184,6 @@ void HeadlessListView::ScrollBy(int /*dx*/, int dy) {
   rows = std::max(rows, 1) * (dy < 0 ? -1 : 1);
   topRow_ += rows;
   ClampTopRow();
-}
-
-HeadlessListItem* HeadlessListView::Anchor() const {
-  for (const auto& r : rows_)
-    if (r->Id() == anchor_) return r.get();
-  return nullptr;
 }
 
 // ---------------------------------------------------------------- pages

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dialog/form_tree.h"
+#include "dialog/list_rows.h"
 #include "dialog/widgets.h"
 
 namespace velko::headless {
@@ -107,59 +108,16 @@ class HeadlessPlain : public WidgetImpl<dialog::Widget> {
   using WidgetImpl::WidgetImpl;
 };
 
-class HeadlessListView;
-
-class HeadlessListItem : public dialog::ListItem {
+// A row; its state and notifications are the shared dialog::ListRows'.
+class HeadlessListItem : public dialog::ListRow {
  public:
-  HeadlessListItem(HeadlessListView& owner, std::uint64_t id) : owner_(&owner), id_(id) {}
-  dialog::ListView& Owner() const override;
-  std::uint64_t Id() const override { return id_; }
-  int Index() const override;  // -1 once deleted
-
-  std::string Caption() const override;
-  void SetCaption(const std::string& caption) override;
-  bool Checked() const override;
-  void SetChecked(bool checked) override;
-  bool Selected() const override;
-  void SetSelected(bool selected) override;
-
-  int SubItemCount() const override;
-  std::string SubItem(int index) const override;
-  void AddSubItem(const std::string& text) override;
-  void SetSubItem(int index, const std::string& text) override;
-  std::vector<std::string> SubItems() const override;
-  void SetSubItems(const std::vector<std::string>& texts) override;
-
-  bool Deleted() const { return deleted_; }
-  bool HasFocusMark() const { return focused_; }
-
- private:
-  friend class HeadlessListView;
-  void CheckAlive() const;  // a deleted row is kept only so that stray use fails loudly
-
-  HeadlessListView* owner_;
-  std::uint64_t id_;
-  std::string caption_;
-  bool checked_ = false, selected_ = false, focused_ = false, deleted_ = false;
-  std::vector<std::string> subItems_;
+  using ListRow::ListRow;
 };
 
-class HeadlessListView : public WidgetImpl<dialog::ListView> {
+class HeadlessListView : public WidgetImpl<dialog::RowListView> {
  public:
   HeadlessListView(HeadlessForm& form, const dialog::WidgetSpec& desc);
 
-  void Clear() override;
-  dialog::ListItem& Add() override;
-  dialog::ListItem& Insert(int index) override;
-  void Delete(dialog::ListItem& item) override;
-  int Count() const override { return static_cast<int>(rows_.size()); }
-  dialog::ListItem& Item(int index) const override;
-  dialog::ListItem* Selected() const override;
-  dialog::ListItem* GetNextSelected(const dialog::ListItem& after) const override;
-  int SelCount() const override;
-  dialog::ListItem* FocusedItem() const override;
-  void SetFocusedItem(dialog::ListItem* item) override;
-  void SortByCaption(const std::function<int(const std::string&, const std::string&)>& compare) override;
   int ColumnCount() const override { return static_cast<int>(columns_.size()); }
   std::string ColumnCaption(int column) const override;
   void SetColumnCaption(int column, const std::string& caption) override;
@@ -168,7 +126,7 @@ class HeadlessListView : public WidgetImpl<dialog::ListView> {
   dialog::Point ClientOffset() const override { return {kListBorder, kListBorder}; }
 
   // ---- For the gestures and tests
-  HeadlessListItem& Row(int index) const { return static_cast<HeadlessListItem&>(Item(index)); }
+  HeadlessListItem& Row(int index) const { return static_cast<HeadlessListItem&>(rows_.Row(index)); }
   int TopRow() const { return topRow_; }
   int VisibleRows() const;  // whole rows below the header
   int MaxTopRow() const;
@@ -178,18 +136,17 @@ class HeadlessListView : public WidgetImpl<dialog::ListView> {
   int ColumnWidth(int column) const;  // auto-sized columns share what the others leave
   bool CheckBoxes() const { return spec_.checkBoxes; }
   bool ColumnClickable() const { return spec_.columnClick; }
-  HeadlessListItem* Anchor() const;  // where a shift click's range starts
-  void SetAnchor(HeadlessListItem* row) { anchor_ = row ? row->Id() : 0; }
+  HeadlessListItem* Anchor() const { return static_cast<HeadlessListItem*>(rows_.Anchor()); }
+  void SetAnchor(HeadlessListItem* row) { rows_.SetAnchor(row); }
 
   // One state change of a row as the list control makes it: a single
   // before/after pair even when selection and focus mark change together.
   void ChangeState(HeadlessListItem& row, std::optional<bool> selected, std::optional<bool> focused,
-                   std::optional<bool> checked);
+                   std::optional<bool> checked) {
+    rows_.ChangeState(row, selected, focused, checked);
+  }
 
  private:
-  friend class HeadlessListItem;
-  HeadlessListItem& Own(const dialog::ListItem& item) const;
-  void Bury(std::size_t index);
   void ClampTopRow();
 
   struct Column {
@@ -197,10 +154,7 @@ class HeadlessListView : public WidgetImpl<dialog::ListView> {
     int width, minWidth;
   };
   std::vector<Column> columns_;
-  std::vector<std::unique_ptr<HeadlessListItem>> rows_;
-  std::vector<std::unique_ptr<HeadlessListItem>> graveyard_;
   int topRow_ = 0;
-  std::uint64_t anchor_ = 0;
 };
 
 class HeadlessPageControl;
@@ -335,7 +289,7 @@ class HeadlessTimer : public dialog::Timer {
 };
 
 extern template class WidgetImpl<dialog::Widget>;
-extern template class WidgetImpl<dialog::ListView>;
+extern template class WidgetImpl<dialog::RowListView>;
 extern template class WidgetImpl<dialog::TabSheet>;
 extern template class WidgetImpl<dialog::PageControl>;
 extern template class WidgetImpl<dialog::Button>;

@@ -164,101 +164,14 @@ class ListTree : public QTreeWidget {
   QtForm* form_;
 };
 
-// ---- Rows
-
-dialog::ListView& QtListItem::Owner() const { return *owner_; }
-
-int QtListItem::Index() const {
-  if (!item_) return -1;
-  for (int i = 0; i < owner_->Count(); ++i)
-    if (owner_->rows_[i].get() == this) return i;
-  return -1;
-}
-
-void QtListItem::CheckAlive() const {
-  if (!item_) throw dialog::WidgetError("the row was deleted");
-}
-
-std::string QtListItem::Caption() const {
-  CheckAlive();
-  return caption_;
-}
-
-void QtListItem::SetCaption(const std::string& caption) {
-  CheckAlive();
-  if (caption == caption_) return;
-  owner_->Raise(*this, dialog::ItemChange::Text, true);
-  caption_ = caption;
-  if (item_) item_->setText(0, ToQt(caption));
-  owner_->Raise(*this, dialog::ItemChange::Text, false);
-}
-
-bool QtListItem::Checked() const {
-  CheckAlive();
-  return checked_;
-}
-
-void QtListItem::SetChecked(bool checked) {
-  CheckAlive();
-  owner_->ChangeState(*this, std::nullopt, std::nullopt, checked);
-}
-
-bool QtListItem::Selected() const {
-  CheckAlive();
-  return selected_;
-}
-
-void QtListItem::SetSelected(bool selected) {
-  CheckAlive();
-  owner_->ChangeState(*this, selected, std::nullopt, std::nullopt);
-}
-
-int QtListItem::SubItemCount() const {
-  CheckAlive();
-  return static_cast<int>(subItems_.size());
-}
-
-std::string QtListItem::SubItem(int index) const {
-  CheckAlive();
-  if (index < 0 || index >= SubItemCount()) throw dialog::WidgetError("the row has no such second-column text");
-  return subItems_[index];
-}
-
-void QtListItem::AddSubItem(const std::string& text) {
-  CheckAlive();
-  subItems_.push_back(text);
-  ShowSubItems();
-}
-
-void QtListItem::SetSubItem(int index, const std::string& text) {
-  CheckAlive();
-  if (index < 0 || index >= SubItemCount()) throw dialog::WidgetError("the row has no such second-column text");
-  subItems_[index] = text;
-  ShowSubItems();
-}
-
-std::vector<std::string> QtListItem::SubItems() const {
-  CheckAlive();
-  return subItems_;
-}
-
-void QtListItem::SetSubItems(const std::vector<std::string>& texts) {
-  CheckAlive();
-  subItems_ = texts;
-  ShowSubItems();
-}
-
-void QtListItem::ShowSubItems() {
-  if (!item_) return;
-  const int columns = owner_->ColumnCount();
-  for (int c = 1; c < columns; ++c)
-    item_->setText(c, c - 1 < static_cast<int>(subItems_.size()) ? ToQt(subItems_[c - 1]) : QString());
-}
-
 // ---- The list
 
 QtListView::QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent)
     : QtWidgetImpl(form, desc), tree_(new ListTree(*this, form, parent)) {
+  rows_.Setup(desc.checkBoxes,
+              [&form](dialog::ListRows& rows) { return std::make_unique<QtListItem>(rows, form.NextRowId()); });
+  rows_.onChanged = [this](const dialog::RowsChange& change) { Mirror(change); };
+  rows_.muted = [this] { return form_->Dying(); };
   const int columns = std::max<int>(1, static_cast<int>(desc.columns.size()));
   tree_->setColumnCount(columns);
   QStringList labels;
@@ -338,13 +251,6 @@ void QtListView::FitColumns() {
   if (tree_->columnWidth(0) != width) tree_->header()->resizeSection(0, width);
 }
 
-QtListItem& QtListView::Own(const dialog::ListItem& item) const {
-  auto* row = dynamic_cast<const QtListItem*>(&item);
-  if (!row || row->owner_ != this) throw dialog::WidgetError("the row belongs to another list");
-  row->CheckAlive();
-  return const_cast<QtListItem&>(*row);
-}
-
 QtListItem& QtListView::Row(int index) const { return static_cast<QtListItem&>(Item(index)); }
 
 QtListItem* QtListView::RowOf(const QTreeWidgetItem* item) const {
@@ -352,126 +258,71 @@ QtListItem* QtListView::RowOf(const QTreeWidgetItem* item) const {
   return it == byItem_.end() ? nullptr : it->second;
 }
 
-void QtListView::Raise(QtListItem& row, dialog::ItemChange change, bool changing) {
-  if (form_->Dying()) return;
-  if (changing) {
-    if (OnChanging) OnChanging(*this, row);
-  } else if (OnChange) {
-    OnChange(*this, row, change);
+void QtListView::ShowSubItems(QtListItem& row) {
+  if (!row.item_) return;
+  const std::vector<std::string> texts = row.SubItems();
+  for (int c = 1; c < ColumnCount(); ++c)
+    row.item_->setText(c, c - 1 < static_cast<int>(texts.size()) ? ToQt(texts[c - 1]) : QString());
+}
+
+void QtListView::Mirror(const dialog::RowsChange& change) {
+  using Kind = dialog::RowsChange::Kind;
+  auto* row = static_cast<QtListItem*>(change.row);
+  switch (change.kind) {
+    case Kind::Inserted: {
+      auto* item = new QTreeWidgetItem();
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      item->setData(0, kSelectedRole, false);
+      item->setData(0, kFocusRole, false);
+      item->setData(0, kCheckedRole, false);
+      tree_->insertTopLevelItem(change.index, item);
+      row->item_ = item;
+      byItem_[item] = row;
+      break;
+    }
+    case Kind::Removed:
+      if (row->item_) {
+        byItem_.erase(row->item_);
+        delete row->item_;
+        row->item_ = nullptr;
+      }
+      break;
+    case Kind::Caption:
+      if (row->item_) row->item_->setText(0, ToQt(row->Caption()));
+      break;
+    case Kind::SubItems: ShowSubItems(*row); break;
+    case Kind::State: {
+      QTreeWidgetItem* item = row->item_;
+      if (!item) break;
+      item->setData(0, kSelectedRole, row->Selected());
+      item->setData(0, kFocusRole, row->HasFocusMark());
+      item->setData(0, kCheckedRole, row->Checked());
+      if (change.focus && row->HasFocusMark()) {
+        // The model keeps one focus mark a list; the other rows show none.
+        for (int i = 0; i < Count(); ++i)
+          if (QTreeWidgetItem* other = Row(i).item_; other && other != item && other->data(0, kFocusRole).toBool())
+            other->setData(0, kFocusRole, false);
+      }
+      const QModelIndex index = tree_->indexFromItem(item, 0);
+      // Qt's selection model follows, for accessibility; the rows are the truth.
+      if (change.selection)
+        tree_->selectionModel()->select(index, (row->Selected() ? QItemSelectionModel::Select
+                                                                : QItemSelectionModel::Deselect) |
+                                                   QItemSelectionModel::Rows);
+      if (change.focus && row->HasFocusMark())
+        tree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+      break;
+    }
+    case Kind::Sorted: {
+      // The tree keeps its items (and their state); only their order changes.
+      const bool blocked = tree_->blockSignals(true);
+      while (tree_->topLevelItemCount() > 0) tree_->takeTopLevelItem(0);
+      for (int i = 0; i < Count(); ++i) tree_->addTopLevelItem(Row(i).item_);
+      tree_->blockSignals(blocked);
+      tree_->viewport()->update();
+      break;
+    }
   }
-}
-
-void QtListView::ChangeState(QtListItem& row, std::optional<bool> selected, std::optional<bool> focused,
-                             std::optional<bool> checked) {
-  const bool s = selected && *selected != row.selected_;
-  const bool f = focused && *focused != row.focused_;
-  const bool c = checked && *checked != row.checked_;
-  if (!s && !f && !c) return;
-  Raise(row, dialog::ItemChange::State, true);
-  if (row.Deleted()) return;
-  if (s) row.selected_ = *selected;
-  if (f) row.focused_ = *focused;
-  if (c) row.checked_ = *checked;
-  if (QTreeWidgetItem* item = row.item_) {
-    item->setData(0, kSelectedRole, row.selected_);
-    item->setData(0, kFocusRole, row.focused_);
-    item->setData(0, kCheckedRole, row.checked_);
-    const QModelIndex index = tree_->indexFromItem(item, 0);
-    // Qt's selection model follows, for accessibility; the rows are the truth.
-    if (s)
-      tree_->selectionModel()->select(index, (row.selected_ ? QItemSelectionModel::Select
-                                                            : QItemSelectionModel::Deselect) |
-                                                 QItemSelectionModel::Rows);
-    if (f && row.focused_) tree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-  }
-  Raise(row, dialog::ItemChange::State, false);
-  if (s && OnSelectItem && !form_->Dying()) OnSelectItem(*this, row, row.selected_);
-}
-
-void QtListView::Bury(std::size_t index) {
-  std::unique_ptr<QtListItem> row = std::move(rows_[index]);
-  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (row->item_) {
-    byItem_.erase(row->item_);
-    delete row->item_;
-    row->item_ = nullptr;
-  }
-  if (anchor_ == row->id_) anchor_ = 0;
-  graveyard_.push_back(std::move(row));
-}
-
-void QtListView::Clear() {
-  while (!rows_.empty()) Bury(rows_.size() - 1);
-  tree_->clear();
-}
-
-dialog::ListItem& QtListView::Add() { return Insert(Count()); }
-
-dialog::ListItem& QtListView::Insert(int index) {
-  if (index < 0 || index > Count()) throw dialog::WidgetError("row index out of range");
-  auto* item = new QTreeWidgetItem();
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  item->setData(0, kSelectedRole, false);
-  item->setData(0, kFocusRole, false);
-  item->setData(0, kCheckedRole, false);
-  tree_->insertTopLevelItem(index, item);
-  auto row = std::make_unique<QtListItem>(*this, form_->NextRowId(), item);
-  QtListItem& ref = *row;
-  byItem_[item] = &ref;
-  rows_.insert(rows_.begin() + index, std::move(row));
-  return ref;
-}
-
-void QtListView::Delete(dialog::ListItem& item) {
-  QtListItem& row = Own(item);
-  Bury(static_cast<std::size_t>(row.Index()));
-}
-
-dialog::ListItem& QtListView::Item(int index) const {
-  if (index < 0 || index >= Count()) throw dialog::WidgetError("row index out of range");
-  return *rows_[index];
-}
-
-dialog::ListItem* QtListView::Selected() const {
-  for (const auto& r : rows_)
-    if (r->selected_) return r.get();
-  return nullptr;
-}
-
-dialog::ListItem* QtListView::GetNextSelected(const dialog::ListItem& after) const {
-  const int from = Own(after).Index();
-  for (int i = from + 1; i < Count(); ++i)
-    if (rows_[i]->selected_) return rows_[i].get();
-  return nullptr;
-}
-
-int QtListView::SelCount() const {
-  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r->selected_; }));
-}
-
-dialog::ListItem* QtListView::FocusedItem() const {
-  for (const auto& r : rows_)
-    if (r->focused_) return r.get();
-  return nullptr;
-}
-
-void QtListView::SetFocusedItem(dialog::ListItem* item) {
-  QtListItem* target = item ? &Own(*item) : nullptr;
-  auto* old = static_cast<QtListItem*>(FocusedItem());
-  if (old == target) return;
-  if (old) ChangeState(*old, std::nullopt, false, std::nullopt);
-  if (target && !target->Deleted()) ChangeState(*target, std::nullopt, true, std::nullopt);
-}
-
-void QtListView::SortByCaption(const std::function<int(const std::string&, const std::string&)>& compare) {
-  std::stable_sort(rows_.begin(), rows_.end(),
-                   [&](const auto& a, const auto& b) { return compare(a->caption_, b->caption_) < 0; });
-  // The tree keeps its items (and their state); only their order changes.
-  const bool blocked = tree_->blockSignals(true);
-  while (tree_->topLevelItemCount() > 0) tree_->takeTopLevelItem(0);
-  for (const auto& r : rows_) tree_->addTopLevelItem(r->item_);
-  tree_->blockSignals(blocked);
-  tree_->viewport()->update();
 }
 
 std::string QtListView::ColumnCaption(int column) const {
@@ -519,49 +370,7 @@ dialog::Rect QtListView::CheckBoxRect(int index) const {
   return {tl.x(), tl.y(), tl.x() + box.width(), tl.y() + box.height()};
 }
 
-QtListItem* QtListView::Anchor() const {
-  for (const auto& r : rows_)
-    if (r->id_ == anchor_) return r.get();
-  return nullptr;
-}
-
 // ---- Gestures
-
-void QtListView::ClickRow(QtListItem& row, bool shift, bool ctrl) {
-  std::vector<QtListItem*> rows;
-  for (const auto& r : rows_) rows.push_back(r.get());
-  // The mark leaves its old row, then goes with the selection to this one.
-  auto moveMark = [&](bool select) {
-    auto* old = static_cast<QtListItem*>(FocusedItem());
-    if (old && old != &row && !old->Deleted()) ChangeState(*old, std::nullopt, false, std::nullopt);
-    if (!row.Deleted()) ChangeState(row, select ? std::optional<bool>(true) : std::nullopt, true, std::nullopt);
-  };
-  if (shift) {
-    QtListItem* anchor = Anchor();
-    const int a = anchor ? anchor->Index() : row.Index(), b = row.Index();
-    const int lo = std::min(a, b), hi = std::max(a, b);
-    if (!ctrl)
-      for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-        if ((i < lo || i > hi) && !rows[i]->Deleted()) ChangeState(*rows[i], false, std::nullopt, std::nullopt);
-    for (int i = lo; i <= hi && i < static_cast<int>(rows.size()); ++i)
-      if (rows[i] != &row && !rows[i]->Deleted()) ChangeState(*rows[i], true, std::nullopt, std::nullopt);
-    moveMark(true);
-    if (!anchor) anchor_ = row.id_;
-    return;
-  }
-  if (ctrl) {
-    const bool select = !row.selected_;
-    auto* old = static_cast<QtListItem*>(FocusedItem());
-    if (old && old != &row) ChangeState(*old, std::nullopt, false, std::nullopt);
-    if (!row.Deleted()) ChangeState(row, select, true, std::nullopt);
-    anchor_ = row.id_;
-    return;
-  }
-  for (QtListItem* r : rows)
-    if (r != &row && !r->Deleted()) ChangeState(*r, false, std::nullopt, std::nullopt);
-  moveMark(true);
-  anchor_ = row.id_;
-}
 
 void QtListView::UserPress(dialog::MouseButton button, dialog::ShiftState shift, QPoint client) {
   // The list takes the focus first, on either button.
@@ -570,22 +379,12 @@ void QtListView::UserPress(dialog::MouseButton button, dialog::ShiftState shift,
   if (button == dialog::MouseButton::Left) {
     if (row && desc_.checkBoxes && !shift.shift && !shift.ctrl &&
         CheckBoxRect(row->Index()).Contains({client.x(), client.y()})) {
-      row->SetChecked(!row->checked_);
-    } else if (row) {
-      ClickRow(*row, shift.shift, shift.ctrl);
-    } else if (!shift.shift && !shift.ctrl) {
-      std::vector<QtListItem*> rows;
-      for (const auto& r : rows_) rows.push_back(r.get());
-      for (QtListItem* r : rows)
-        if (!r->Deleted() && r->selected_) ChangeState(*r, false, std::nullopt, std::nullopt);
-    }
-  } else if (button == dialog::MouseButton::Right && row) {
-    // A right click selects the row under it unless it is selected already.
-    if (!row->selected_) {
-      ClickRow(*row, false, false);
+      row->SetChecked(!row->Checked());
     } else {
-      SetFocusedItem(row);
+      rows_.Click(row, shift.shift, shift.ctrl);
     }
+  } else if (button == dialog::MouseButton::Right) {
+    rows_.RightPress(row);
   }
   if (OnMouseDown && !form_->Dying()) OnMouseDown(*this, button, shift, client.x(), client.y());
 }
@@ -618,11 +417,11 @@ void QtListView::UserContextMenu(QPoint client, bool fromKeyboard) {
 void QtListView::MoveFocusByKey(int index, bool shift, bool ctrl) {
   if (Count() == 0) return;
   index = std::clamp(index, 0, Count() - 1);
-  QtListItem& row = *rows_[index];
+  QtListItem& row = Row(index);
   if (ctrl && !shift) {
     SetFocusedItem(&row);
   } else {
-    ClickRow(row, shift, false);
+    rows_.Click(&row, shift, false);
   }
   if (!row.Deleted()) tree_->scrollToItem(row.item_);
 }
@@ -644,11 +443,10 @@ bool QtListView::UserKey(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_PageDown: MoveFocusByKey(at + page, shift, ctrl); return true;
     case Qt::Key_Space:
       if (!focused) return true;
-      if (ctrl) {
-        focused->SetSelected(!focused->selected_);
-      } else if (desc_.checkBoxes) {
-        focused->SetChecked(!focused->checked_);
-      }
+      if (ctrl)
+        focused->SetSelected(!focused->Selected());
+      else
+        rows_.TickFocused();
       return true;
     case Qt::Key_Escape:
       if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) form_->PressCancel();

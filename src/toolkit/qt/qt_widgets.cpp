@@ -177,7 +177,7 @@ dialog::Point QtWidgetImpl<I>::ClientToScreen(dialog::Point client) const {
 }
 
 template class QtWidgetImpl<dialog::Widget>;
-template class QtWidgetImpl<dialog::ListView>;
+template class QtWidgetImpl<dialog::RowListView>;
 template class QtWidgetImpl<dialog::TabSheet>;
 template class QtWidgetImpl<dialog::PageControl>;
 template class QtWidgetImpl<dialog::Button>;

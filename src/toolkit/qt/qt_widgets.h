@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "dialog/form_tree.h"
+#include "dialog/list_rows.h"
 #include "dialog/widgets.h"
 
 class QTimer;
@@ -138,49 +139,21 @@ class QtSplitter : public QtWidgetImpl<dialog::Widget> {
   QPointer<QWidget> widget_;
 };
 
-class QtListView;
-
-class QtListItem : public dialog::ListItem {
+// A row; its state and notifications are the shared dialog::ListRows', this
+// adds the tree item it is mirrored into.
+class QtListItem : public dialog::ListRow {
  public:
-  QtListItem(QtListView& owner, std::uint64_t id, QTreeWidgetItem* item) : owner_(&owner), id_(id), item_(item) {}
-  dialog::ListView& Owner() const override;
-  std::uint64_t Id() const override { return id_; }
-  int Index() const override;  // -1 once deleted
-
-  std::string Caption() const override;
-  void SetCaption(const std::string& caption) override;
-  bool Checked() const override;
-  void SetChecked(bool checked) override;
-  bool Selected() const override;
-  void SetSelected(bool selected) override;
-
-  int SubItemCount() const override;
-  std::string SubItem(int index) const override;
-  void AddSubItem(const std::string& text) override;
-  void SetSubItem(int index, const std::string& text) override;
-  std::vector<std::string> SubItems() const override;
-  void SetSubItems(const std::vector<std::string>& texts) override;
-
-  bool Deleted() const { return item_ == nullptr; }
-  bool HasFocusMark() const { return focused_; }
+  using ListRow::ListRow;
   QTreeWidgetItem* treeItem() const { return item_; }
 
  private:
   friend class QtListView;
-  void CheckAlive() const;
-  void ShowSubItems();
-
-  QtListView* owner_;
-  std::uint64_t id_;
-  QTreeWidgetItem* item_;  // null once deleted
-  std::string caption_;
-  bool checked_ = false, selected_ = false, focused_ = false;
-  std::vector<std::string> subItems_;
+  QTreeWidgetItem* item_ = nullptr;  // null once deleted
 };
 
 class ListTree;
 
-class QtListView : public QtWidgetImpl<dialog::ListView> {
+class QtListView : public QtWidgetImpl<dialog::RowListView> {
  public:
   QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
   ~QtListView() override;
@@ -188,18 +161,6 @@ class QtListView : public QtWidgetImpl<dialog::ListView> {
   QPoint ClientOrigin() const override;
   QWidget* CaptureTarget() const override;
 
-  void Clear() override;
-  dialog::ListItem& Add() override;
-  dialog::ListItem& Insert(int index) override;
-  void Delete(dialog::ListItem& item) override;
-  int Count() const override { return static_cast<int>(rows_.size()); }
-  dialog::ListItem& Item(int index) const override;
-  dialog::ListItem* Selected() const override;
-  dialog::ListItem* GetNextSelected(const dialog::ListItem& after) const override;
-  int SelCount() const override;
-  dialog::ListItem* FocusedItem() const override;
-  void SetFocusedItem(dialog::ListItem* item) override;
-  void SortByCaption(const std::function<int(const std::string&, const std::string&)>& compare) override;
   int ColumnCount() const override { return static_cast<int>(desc_.columns.size()); }
   std::string ColumnCaption(int column) const override;
   void SetColumnCaption(int column, const std::string& caption) override;
@@ -221,7 +182,9 @@ class QtListView : public QtWidgetImpl<dialog::ListView> {
   // One state change of a row as the list control makes it: a single
   // before/after pair even when selection and focus mark change together.
   void ChangeState(QtListItem& row, std::optional<bool> selected, std::optional<bool> focused,
-                   std::optional<bool> checked);
+                   std::optional<bool> checked) {
+    rows_.ChangeState(row, selected, focused, checked);
+  }
 
   // The person's gestures, in client coordinates.
   void UserPress(dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
@@ -231,20 +194,13 @@ class QtListView : public QtWidgetImpl<dialog::ListView> {
   void UserContextMenu(QPoint client, bool fromKeyboard);
 
  private:
-  friend class QtListItem;
-  QtListItem& Own(const dialog::ListItem& item) const;
-  void Bury(std::size_t index);
-  void ClickRow(QtListItem& row, bool shift, bool ctrl);
+  void Mirror(const dialog::RowsChange& change);
+  void ShowSubItems(QtListItem& row);
   void MoveFocusByKey(int index, bool shift, bool ctrl);
-  QtListItem* Anchor() const;
-  void Raise(QtListItem& row, dialog::ItemChange change, bool changing);
 
   ListTree* tree_;
-  std::vector<std::unique_ptr<QtListItem>> rows_;
-  std::vector<std::unique_ptr<QtListItem>> graveyard_;  // stray use of a deleted row fails loudly
   std::unordered_map<const QTreeWidgetItem*, QtListItem*> byItem_;
   std::vector<std::string> columnCaptions_;
-  std::uint64_t anchor_ = 0;
   std::optional<QPoint> pendingMenu_;  // a context request waiting for the right button's release
 };
 

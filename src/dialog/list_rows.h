@@ -1,0 +1,166 @@
+#pragma once
+// The rows of a report-style list and every change made to them, shared by
+// the toolkits so that both raise the notifications of widgets.h in the same
+// order. A toolkit's list view owns one ListRows, forwards the row operations
+// of dialog::ListView to it and adds only its own geometry and drawing; it
+// hears of each change through onChanged to mirror it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialog/widgets.h"
+
+namespace velko::dialog {
+
+class ListRows;
+
+class ListRow : public ListItem {
+ public:
+  ListRow(ListRows& rows, std::uint64_t id) : rows_(&rows), id_(id) {}
+  ListView& Owner() const override;
+  std::uint64_t Id() const override { return id_; }
+  int Index() const override;  // -1 once deleted
+
+  std::string Caption() const override;
+  void SetCaption(const std::string& caption) override;
+  bool Checked() const override;
+  void SetChecked(bool checked) override;  // nothing on a list without check boxes
+  bool Selected() const override;
+  void SetSelected(bool selected) override;
+
+  int SubItemCount() const override;
+  std::string SubItem(int index) const override;
+  void AddSubItem(const std::string& text) override;
+  void SetSubItem(int index, const std::string& text) override;
+  std::vector<std::string> SubItems() const override;
+  void SetSubItems(const std::vector<std::string>& texts) override;
+
+  bool Deleted() const { return deleted_; }
+  bool HasFocusMark() const { return focused_; }
+
+ private:
+  friend class ListRows;
+  void CheckAlive() const;  // a deleted row is kept only so that stray use fails loudly
+  void SubItemsChanged();
+
+  ListRows* rows_;
+  std::uint64_t id_;
+  std::string caption_;
+  bool checked_ = false, selected_ = false, focused_ = false, deleted_ = false;
+  std::vector<std::string> subItems_;
+};
+
+// A change a toolkit mirrors into its own widget. It is reported after the
+// state changed and before OnChange is raised.
+struct RowsChange {
+  enum class Kind { Inserted, Removed, Caption, SubItems, State, Sorted };
+  Kind kind;
+  ListRow* row = nullptr;  // null for Sorted
+  int index = -1;          // Inserted: the new row's place
+  bool selection = false, focus = false, tick = false;  // State: what changed
+};
+
+class ListRows {
+ public:
+  // Makes a new row of the toolkit's own type with a never reused id.
+  using MakeRow = std::function<std::unique_ptr<ListRow>(ListRows&)>;
+  explicit ListRows(ListView& owner) : owner_(&owner) {}
+  // Called once by the toolkit's list view before any row is added.
+  void Setup(bool checkBoxes, MakeRow makeRow) {
+    checkBoxes_ = checkBoxes;
+    makeRow_ = std::move(makeRow);
+  }
+  ListRows(const ListRows&) = delete;
+  ListRows& operator=(const ListRows&) = delete;
+
+  ListView& owner() const { return *owner_; }
+  bool CheckBoxes() const { return checkBoxes_; }
+
+  std::function<void(const RowsChange&)> onChanged;
+  // True while no notification may be raised (the window is being torn down).
+  std::function<bool()> muted;
+
+  // ---- The row operations of ListView
+  void Clear();
+  ListRow& Add() { return Insert(Count()); }
+  ListRow& Insert(int index);
+  void Delete(ListItem& item);
+  int Count() const { return static_cast<int>(rows_.size()); }
+  ListRow& Row(int index) const;  // WidgetError when out of range
+  ListRow* Selected() const;
+  ListRow* GetNextSelected(const ListItem& after) const;
+  int SelCount() const;
+  ListRow* FocusedItem() const;
+  void SetFocusedItem(ListItem* item);
+  void SortByCaption(const std::function<int(const std::string&, const std::string&)>& compare);
+
+  // A live row of this list; WidgetError otherwise.
+  ListRow& Own(const ListItem& item) const;
+
+  // One state change of a row as the list control makes it: a single
+  // before/after pair even when selection and focus mark change together.
+  void ChangeState(ListRow& row, std::optional<bool> selected, std::optional<bool> focused,
+                   std::optional<bool> checked);
+
+  // ---- The person's gestures
+  ListRow* Anchor() const;  // where a shift click's range starts
+  void SetAnchor(ListRow* row) { anchor_ = row ? row->Id() : 0; }
+  // A left click: on a row, plain selects it alone, ctrl toggles it, shift
+  // selects the range from the anchor; beside the rows (null) without a
+  // modifier it clears the selection.
+  void Click(ListRow* row, bool shift, bool ctrl);
+  // A right press selects the row alone unless it is selected already.
+  void RightPress(ListRow* row);
+  void TickFocused();  // the space bar
+
+ private:
+  friend class ListRow;
+  bool Muted() const { return muted && muted(); }
+  void Changing(ListRow& row);
+  void Changed(ListRow& row, ItemChange change);
+  void Report(const RowsChange& change) {
+    if (onChanged) onChanged(change);
+  }
+  void Bury(std::size_t index);
+  void MoveMark(ListRow& to, bool select);
+  std::vector<ListRow*> Snapshot() const;
+
+  ListView* owner_;
+  bool checkBoxes_ = false;
+  MakeRow makeRow_;
+  std::vector<std::unique_ptr<ListRow>> rows_;
+  std::vector<std::unique_ptr<ListRow>> graveyard_;
+  std::uint64_t anchor_ = 0;
+};
+
+// A ListView whose rows are a ListRows: a toolkit's list view derives from it
+// and adds only its geometry, hit test and drawing.
+class RowListView : public ListView {
+ public:
+  RowListView() : rows_(*this) {}
+
+  void Clear() override { rows_.Clear(); }
+  ListItem& Add() override { return rows_.Add(); }
+  ListItem& Insert(int index) override { return rows_.Insert(index); }
+  void Delete(ListItem& item) override { rows_.Delete(item); }
+  int Count() const override { return rows_.Count(); }
+  ListItem& Item(int index) const override { return rows_.Row(index); }
+  ListItem* Selected() const override { return rows_.Selected(); }
+  ListItem* GetNextSelected(const ListItem& after) const override { return rows_.GetNextSelected(after); }
+  int SelCount() const override { return rows_.SelCount(); }
+  ListItem* FocusedItem() const override { return rows_.FocusedItem(); }
+  void SetFocusedItem(ListItem* item) override { rows_.SetFocusedItem(item); }
+  void SortByCaption(const std::function<int(const std::string&, const std::string&)>& compare) override {
+    rows_.SortByCaption(compare);
+  }
+
+  ListRows& rows() { return rows_; }
+
+ protected:
+  ListRows rows_;
+};
+
+}  // namespace velko::dialog
