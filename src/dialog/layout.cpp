@@ -19,7 +19,7 @@ int MulDiv(int a, int b, int c) {
   return static_cast<int>(p >= 0 ? (p + half) / c : (p - half) / c);
 }
 
-const WidgetSpec* FindSpec(const FormTree& tree, const std::string& name) {
+const WidgetSpec* FindDesc(const FormTree& tree, const std::string& name) {
   for (const WidgetSpec& w : tree.widgets)
     if (w.name == name) return &w;
   return nullptr;
@@ -29,7 +29,7 @@ Font EffectiveFont(const FormTree& tree, const WidgetSpec& w) {
   const WidgetSpec* cur = &w;
   while (cur) {
     if (cur->hasFont) return cur->font;
-    cur = FindSpec(tree, cur->parent);
+    cur = FindDesc(tree, cur->parent);
   }
   return tree.font;
 }
@@ -157,7 +157,7 @@ void LayoutChildren(const FormTree& tree, const LayoutState& state, const std::s
     Size cDesign = ClientOf(*c, {c->bounds.Width(), c->bounds.Height()});
     if (c->kind == WidgetKind::TabSheet && parentIsPageControl) {
       // The tree may leave a sheet's bounds empty: they follow from the page control.
-      const WidgetSpec* pc = FindSpec(tree, parent);
+      const WidgetSpec* pc = FindDesc(tree, parent);
       if (pc) {
         Rect s = TabSheetBounds(pc->bounds.Width(), pc->bounds.Height(), parentFont);
         cDesign = {s.Width(), s.Height()};
@@ -188,7 +188,7 @@ std::map<std::string, Rect> ComputeLayout(const FormTree& tree, const LayoutStat
 
 int ClampSplitterWidth(const FormTree& tree, const LayoutState& state, const std::string& splitterName,
                        int requestedWidth) {
-  const WidgetSpec* splitter = FindSpec(tree, splitterName);
+  const WidgetSpec* splitter = FindDesc(tree, splitterName);
   if (!splitter || splitter->kind != WidgetKind::Splitter) throw std::invalid_argument("no splitter " + splitterName);
   std::vector<const WidgetSpec*> siblings = ChildrenOf(tree, splitter->parent);
   // The splitter resizes the docked-left widget just left of it.
@@ -203,7 +203,7 @@ int ClampSplitterWidth(const FormTree& tree, const LayoutState& state, const std
   if (splitter->parent == tree.windowName || splitter->parent.empty()) {
     parentWidth = std::max(state.clientWidth, tree.minOuterWidth - (tree.outerWidth - tree.clientWidth));
   } else {
-    const WidgetSpec* parent = FindSpec(tree, splitter->parent);
+    const WidgetSpec* parent = FindDesc(tree, splitter->parent);
     const Rect& pr = layout.at(splitter->parent);
     parentWidth = ClientOf(*parent, {pr.Width(), pr.Height()}).width;
   }

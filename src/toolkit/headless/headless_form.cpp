@@ -81,7 +81,7 @@ void HeadlessSystem::AdvanceTime(int milliseconds) {
 HeadlessWindow::HeadlessWindow(HeadlessForm& form, const WidgetSpec& desc) : WidgetImpl(form, desc) {}
 
 ModalResult HeadlessWindow::ShowModal() {
-  if (showing_) throw WidgetError(spec_.name + " is shown already");
+  if (showing_) throw WidgetError(desc_.name + " is shown already");
   showing_ = true;
   closed_ = false;
   result_ = ModalResult::None;

@@ -23,7 +23,7 @@ std::atomic<std::uint64_t> g_nextRowId{1};
 
 HeadlessNode::HeadlessNode(HeadlessForm& form, const dialog::WidgetSpec& desc)
     : form_(&form),
-      spec_(desc),
+      desc_(desc),
       tag_(desc.tag),
       caption_(desc.caption),
       hint_(desc.hint),
@@ -129,17 +129,17 @@ HeadlessListView::HeadlessListView(HeadlessForm& form, const dialog::WidgetSpec&
 }
 
 std::string HeadlessListView::ColumnCaption(int column) const {
-  if (column < 0 || column >= ColumnCount()) throw WidgetError(spec_.name + ": no column " + std::to_string(column));
+  if (column < 0 || column >= ColumnCount()) throw WidgetError(desc_.name + ": no column " + std::to_string(column));
   return columns_[column].caption;
 }
 
 void HeadlessListView::SetColumnCaption(int column, const std::string& caption) {
-  if (column < 0 || column >= ColumnCount()) throw WidgetError(spec_.name + ": no column " + std::to_string(column));
+  if (column < 0 || column >= ColumnCount()) throw WidgetError(desc_.name + ": no column " + std::to_string(column));
   columns_[column].caption = caption;
 }
 
 int HeadlessListView::ColumnWidth(int column) const {
-  if (column < 0 || column >= ColumnCount()) throw WidgetError(spec_.name + ": no column " + std::to_string(column));
+  if (column < 0 || column >= ColumnCount()) throw WidgetError(desc_.name + ": no column " + std::to_string(column));
   const Column& c = columns_[column];
   if (c.width > 0) return std::max(c.width, c.minWidth);
   int fixed = 0, autos = 0;
@@ -195,7 +195,7 @@ int HeadlessTabSheet::PageIndex() const {
   return pc ? pc->IndexOf(*this) : -1;
 }
 
-void HeadlessTabSheet::SetParent(dialog::Widget&) { throw WidgetError(spec_.name + ": a sheet stays in its page control"); }
+void HeadlessTabSheet::SetParent(dialog::Widget&) { throw WidgetError(desc_.name + ": a sheet stays in its page control"); }
 
 void HeadlessPageControl::AddSheet(HeadlessTabSheet& sheet) {
   sheets_.push_back(&sheet);
@@ -210,7 +210,7 @@ int HeadlessPageControl::IndexOf(const HeadlessTabSheet& sheet) const {
 
 dialog::TabSheet& HeadlessPageControl::Page(int displayIndex) const {
   if (displayIndex < 0 || displayIndex >= PageCount())
-    throw WidgetError(spec_.name + ": no sheet " + std::to_string(displayIndex));
+    throw WidgetError(desc_.name + ": no sheet " + std::to_string(displayIndex));
   return *sheets_[displayIndex];
 }
 
@@ -229,7 +229,7 @@ void HeadlessPageControl::SetActivePageIndex(int index) { Activate(&static_cast<
 
 void HeadlessPageControl::SetActivePage(dialog::TabSheet& sheet) {
   auto* s = dynamic_cast<HeadlessTabSheet*>(&sheet);
-  if (!s || IndexOf(*s) < 0) throw WidgetError(spec_.name + ": not a sheet of this page control");
+  if (!s || IndexOf(*s) < 0) throw WidgetError(desc_.name + ": not a sheet of this page control");
   Activate(s);
 }
 
@@ -257,7 +257,7 @@ int HeadlessPageControl::MaxFirstTab() const {
 int HeadlessPageControl::FirstVisibleTab() const { return std::clamp(firstTab_, 0, MaxFirstTab()); }
 
 Rect HeadlessPageControl::TabRect(int index) const {
-  if (index < 0 || index >= PageCount()) throw WidgetError(spec_.name + ": no tab " + std::to_string(index));
+  if (index < 0 || index >= PageCount()) throw WidgetError(desc_.name + ": no tab " + std::to_string(index));
   int first = FirstVisibleTab();
   int x = 2;
   for (int i = first; i < index; ++i) x += TabWidth(i);
@@ -279,8 +279,8 @@ int HeadlessPageControl::IndexOfTabAt(int x, int y) const {
 void HeadlessPageControl::MoveSheet(dialog::TabSheet& sheet, int newIndex) {
   auto* s = dynamic_cast<HeadlessTabSheet*>(&sheet);
   int from = s ? IndexOf(*s) : -1;
-  if (from < 0) throw WidgetError(spec_.name + ": not a sheet of this page control");
-  if (newIndex < 0 || newIndex >= PageCount()) throw WidgetError(spec_.name + ": no place " + std::to_string(newIndex));
+  if (from < 0) throw WidgetError(desc_.name + ": not a sheet of this page control");
+  if (newIndex < 0 || newIndex >= PageCount()) throw WidgetError(desc_.name + ": no place " + std::to_string(newIndex));
   sheets_.erase(sheets_.begin() + from);
   sheets_.insert(sheets_.begin() + newIndex, s);
 }
@@ -302,8 +302,8 @@ void HeadlessSpeedButton::SetDown(bool down) {
   if (down == down_) return;
   // A button outside a group springs back up; the last one down of a group
   // that may not be all up stays down.
-  if (spec_.groupIndex == 0) return;
-  if (!down && !spec_.allowAllUp) return;
+  if (desc_.groupIndex == 0) return;
+  if (!down && !desc_.allowAllUp) return;
   down_ = down;
   if (!down) return;
   for (HeadlessNode* n : form_->NodesIn(parent_)) {

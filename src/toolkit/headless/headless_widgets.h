@@ -42,7 +42,7 @@ class HeadlessNode {
   const dialog::Widget& AsWidget() const { return const_cast<HeadlessNode*>(this)->AsWidget(); }
 
   HeadlessForm& form() const { return *form_; }
-  const dialog::WidgetSpec& desc() const { return spec_; }
+  const dialog::WidgetSpec& desc() const { return desc_; }
   HeadlessNode* parentNode() const { return parent_; }
 
   // Visible itself and all the way up, on the active sheet of every page control.
@@ -61,7 +61,7 @@ class HeadlessNode {
   friend class WidgetImpl;
 
   HeadlessForm* form_;
-  dialog::WidgetSpec spec_;
+  dialog::WidgetSpec desc_;
   HeadlessNode* parent_ = nullptr;
   int tag_;
   std::string caption_, hint_;
@@ -76,8 +76,8 @@ class WidgetImpl : public I, public HeadlessNode {
   WidgetImpl(HeadlessForm& form, const dialog::WidgetSpec& desc) : HeadlessNode(form, desc) {}
   dialog::Widget& AsWidget() override { return *this; }
 
-  dialog::WidgetKind Kind() const override { return spec_.kind; }
-  const std::string& Name() const override { return spec_.name; }
+  dialog::WidgetKind Kind() const override { return desc_.kind; }
+  const std::string& Name() const override { return desc_.name; }
   dialog::Widget* Parent() const override { return parent_ ? &parent_->AsWidget() : nullptr; }
   void SetParent(dialog::Widget& parent) override;
   int Tag() const override { return tag_; }
@@ -134,8 +134,8 @@ class HeadlessListView : public WidgetImpl<dialog::RowListView> {
   dialog::Rect RowRect(int index) const;
   void ScrollIntoView(int index);
   int ColumnWidth(int column) const;  // auto-sized columns share what the others leave
-  bool CheckBoxes() const { return spec_.checkBoxes; }
-  bool ColumnClickable() const { return spec_.columnClick; }
+  bool CheckBoxes() const { return desc_.checkBoxes; }
+  bool ColumnClickable() const { return desc_.columnClick; }
   HeadlessListItem* Anchor() const { return static_cast<HeadlessListItem*>(rows_.Anchor()); }
   void SetAnchor(HeadlessListItem* row) { rows_.SetAnchor(row); }
 
@@ -210,8 +210,8 @@ class HeadlessSpeedButton : public WidgetImpl<dialog::SpeedButton> {
   using WidgetImpl::WidgetImpl;
   bool Down() const override { return down_; }
   void SetDown(bool down) override;
-  int GroupIndex() const override { return spec_.groupIndex; }
-  bool AllowAllUp() const { return spec_.allowAllUp; }
+  int GroupIndex() const override { return desc_.groupIndex; }
+  bool AllowAllUp() const { return desc_.allowAllUp; }
 
  private:
   bool down_ = false;
