@@ -10,7 +10,7 @@
 #include <string>
 
 #include "dialog/widgets.h"
-#include "lib/report/message_box.h"
+#include "report/message_box.h"
 #include "store/tables.h"
 #include "text/collation.h"
 

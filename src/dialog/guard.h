@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "lib/report/error_report.h"
+#include "report/error_report.h"
 
 namespace velko::dialog {
 

@@ -5,7 +5,7 @@
 #include "dialog/dialog_texts.h"
 #include "dialog/frm_custom.h"
 #include "dialog/guard.h"
-#include "lib/report/message_box.h"
+#include "report/message_box.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
 

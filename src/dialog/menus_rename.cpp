@@ -4,7 +4,7 @@
 #include "dialog/dialog_texts.h"
 #include "dialog/frm_custom.h"
 #include "dialog/guard.h"
-#include "lib/report/message_box.h"
+#include "report/message_box.h"
 #include "text/codec.h"
 #include "text/sjis.h"
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/report/message_box.h"
+#include "report/message_box.h"
 
 namespace velko::dialog {
 

@@ -2,12 +2,15 @@
 #include <cstring>
 
 #include "lib/session.h"
+#include "lib/version.h"
 #include "text/resource_text.h"
 #include "velkocustm/velkocustm.h"
 
 namespace {
 
-constexpr char kVersion[7] = {'1', '.', '9', '.', '2', '.', '2'};
+// The host reads exactly seven characters.
+constexpr char kVersion[] = VELKO_VERSION_TEXT;
+static_assert(sizeof kVersion == 8, "the version text is seven characters");
 
 // Loading the library binds the Japanese texts of the built-in table.
 __attribute__((constructor)) void LibraryStart() {
@@ -22,7 +25,7 @@ __attribute__((constructor)) void LibraryStart() {
 
 extern "C" VELKO_API void VELKO_STDCALL GetVersionNo(char* buffer) {
   if (!buffer) return;
-  std::memcpy(buffer, kVersion, sizeof kVersion);  // no terminating zero
+  std::memcpy(buffer, kVersion, sizeof kVersion - 1);  // no terminating zero
 }
 
 extern "C" VELKO_API void VELKO_STDCALL CustomizeVelkoDisp(uint32_t window, const char* propIni,

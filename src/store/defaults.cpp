@@ -1,6 +1,6 @@
 // The built-in defaults into the tables and into new files.
-#include "lib/report/error_report.h"
-#include "lib/report/message_box.h"
+#include "report/error_report.h"
+#include "report/message_box.h"
 #include "store/default_table.h"
 #include "store/file_io.h"
 #include "store/reading.h"

@@ -1,5 +1,5 @@
 // ChangeDirIni: the obsolete column "通し番号" removed from every section.
-#include "lib/report/error_report.h"
+#include "report/error_report.h"
 #include "store/file_io.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "lib/report/error_report.h"
+#include "report/error_report.h"
 
 namespace velko::store {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "lib/report/error_report.h"
+#include "report/error_report.h"
 #include "store/file_io.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"

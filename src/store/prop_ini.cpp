@@ -1,7 +1,7 @@
 // GetPropIni and SetPropIni.
 #include <unordered_map>
 
-#include "lib/report/error_report.h"
+#include "report/error_report.h"
 #include "store/file_io.h"
 #include "store/reading.h"
 #include "store/settings_store.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "lib/report/error_report.h"
+#include "report/error_report.h"
 #include "store/store_texts.h"
 #include "store/value_split.h"
 #include "text/sjis.h"

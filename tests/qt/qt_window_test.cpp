@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "dialog/frm_custom.h"
-#include "lib/report/message_box.h"
+#include "report/message_box.h"
 #include "text/codec.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "lib/report/error_report.h"
-#include "lib/report/message_box.h"
+#include "report/error_report.h"
+#include "report/message_box.h"
 #include "text/codec.h"
 
 using namespace velko::report;

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "lib/report/message_box.h"
+#include "report/message_box.h"
 #include "store/file_io.h"
 #include "store/settings_store.h"
 #include "temp_folder.h"

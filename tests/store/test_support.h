@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/report/error_report.h"
-#include "lib/report/message_box.h"
+#include "report/error_report.h"
+#include "report/message_box.h"
 #include "store/ini_document.h"
 #include "store/settings_store.h"
 

@@ -2,7 +2,7 @@
 // Notifications raised from inside a Qt event: nothing may be thrown into Qt.
 #include <string>
 
-#include "lib/report/error_report.h"
+#include "report/error_report.h"
 
 namespace velko::qt {
 

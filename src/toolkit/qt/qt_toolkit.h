@@ -20,7 +20,7 @@
 #include "dialog/form_tree.h"
 #include "dialog/layout.h"
 #include "dialog/widgets.h"
-#include "lib/report/message_box.h"
+#include "report/message_box.h"
 #include "toolkit/qt/qt_widgets.h"
 
 class QDialog;

@@ -17,8 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "lib/report/error_report.h"
-#include "lib/report/message_box.h"
+#include "report/error_report.h"
+#include "report/message_box.h"
 #include "text/resource_text.h"
 #include "toolkit/qt/qt_glyphs.h"
 #include "toolkit/qt/qt_safely.h"

@@ -1,4 +1,4 @@
-#include "lib/report/error_report.h"
+#include "report/error_report.h"
 
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "lib/report/message_box.h"
+#include "report/message_box.h"
 #include "text/sjis.h"
 
 namespace velko::report {

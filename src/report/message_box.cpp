@@ -1,4 +1,4 @@
-#include "lib/report/message_box.h"
+#include "report/message_box.h"
 
 namespace velko::report {
 namespace {
