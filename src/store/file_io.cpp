@@ -136,6 +136,10 @@ void SaveWholeFile(const std::string& path, std::string_view content) {
   }
 }
 
+void SaveFilesTogether(const std::vector<FileToSave>& files) {
+  for (const FileToSave& file : files) SaveWholeFile(file.path, file.content);
+}
+
 bool IsExistingFile(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/ini_document.h"
 
@@ -22,6 +23,16 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // file itself is writable, it is rewritten in place. A failed write throws
 // Failure and, with the temporary file, leaves the old file whole.
 void SaveWholeFile(const std::string& path, std::string_view content);
+
+// One file of a set saved together.
+struct FileToSave {
+  std::string path;
+  std::string content;
+};
+
+// Saves the files of one change as a set: either every file gets its new
+// content or none does.
+void SaveFilesTogether(const std::vector<FileToSave>& files);
 
 // True when path names an existing file that is not a folder.
 bool IsExistingFile(const std::string& path);
