@@ -59,8 +59,7 @@ void BM_ShowAndOk(benchmark::State& state) {
   Folder folder(static_cast<int>(state.range(0)));
   velko::headless::HeadlessToolkit toolkit;
   for (auto _ : state) {
-    velko::dialog::TFrmCustom dialog(toolkit);
-    dialog.Files = {"prop.ini", "unused.ini", "dir.ini"};
+    velko::dialog::TFrmCustom dialog(toolkit, {"prop.ini", "unused.ini", "dir.ini"});
     dialog.ShowModal();
     dialog.BbtnOkClick();
   }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "dialog/connections.h"
 #include "dialog/widgets.h"
 #include "report/message_box.h"
 #include "store/tables.h"
@@ -19,9 +20,10 @@ namespace velko::dialog {
 class TFrmCustom {
  public:
   // Builds the form with the toolkit, binds the widgets and wires every
-  // event to its handler, then runs FormCreate. hostExeFolder: where
-  // "Lumaro.ico" is looked for (empty: none).
-  TFrmCustom(Toolkit& toolkit, std::string hostExeFolder = {});
+  // event to its handler, then runs FormCreate. files: the three settings
+  // files as the host named them; hostExeFolder: where "Lumaro.ico" is
+  // looked for (empty: none).
+  TFrmCustom(Toolkit& toolkit, store::FileNames files, std::string hostExeFolder = {});
   ~TFrmCustom();
   TFrmCustom(const TFrmCustom&) = delete;
   TFrmCustom& operator=(const TFrmCustom&) = delete;
@@ -101,8 +103,10 @@ class TFrmCustom {
   void EdtRenameKeyPress(char key);
   void EdtRenameExit();
 
+  // PropIniFileName, UnusedIniFileName, DirIniFileName
+  const store::FileNames& Files() const { return files_; }
+
   // ---- State (public so that tests and the handlers' files can reach it)
-  store::FileNames Files;  // PropIniFileName, UnusedIniFileName, DirIniFileName
   store::Tables Tables;
   bool PropChanged = false;
   bool DirChanged = false;
@@ -148,7 +152,16 @@ class TFrmCustom {
   std::array<ListView*, 3> LstvDir{};
   Edit* EdtRename = nullptr;
   PopupMenu* PmnuItem = nullptr;
+  MenuItem* PmnuItemVis = nullptr;
+  MenuItem* PmnuItemUnvis = nullptr;
+  MenuItem* PmnuSprt1 = nullptr;
+  MenuItem* PmnuLeftJust = nullptr;
+  MenuItem* PmnuCenter = nullptr;
+  MenuItem* PmnuRightJust = nullptr;
   PopupMenu* PmnuPage = nullptr;
+  MenuItem* PmnuPageIns = nullptr;
+  MenuItem* PmnuPageDel = nullptr;
+  MenuItem* PmnuPageRename = nullptr;
   Timer* TmrLvItem = nullptr;
   Timer* TmrImgProp = nullptr;
 
@@ -162,7 +175,9 @@ class TFrmCustom {
   void AlignSelected(int code);  // the three alignment commands
 
   std::unique_ptr<FormInstance> form_;
+  store::FileNames files_;
   std::string hostExeFolder_;
+  Connections connections_;
   std::unique_ptr<report::ScopedMessageBoxPort> boxes_;
   text::LocaleCollator collator_;
 };

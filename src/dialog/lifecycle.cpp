@@ -31,13 +31,13 @@ void TFrmCustom::FormCreate() {
 
 void TFrmCustom::FormShow() {
   Guarded(texts::kWhereFormShow, texts::kCaptionFormShow, [&] {
-    if (PropFilesPresent(Files)) {
+    if (PropFilesPresent(files_)) {
       GetPropIni();
       CreatePropList();
     } else {
       GetPropDef();
     }
-    if (store::FileExists(Files.DirIniFileName)) {
+    if (store::FileExists(files_.DirIniFileName)) {
       GetDirIni();
       CreateDirList();
     } else {
@@ -63,9 +63,9 @@ void TFrmCustom::SetButtonsEnabled(bool enabled) {
 }
 
 void TFrmCustom::BbtnUpdateClick() {
-  if (!PropFilesPresent(Files)) SetPropDef();
+  if (!PropFilesPresent(files_)) SetPropDef();
   SetPropIni();
-  if (!store::FileExists(Files.DirIniFileName)) SetDirDef();
+  if (!store::FileExists(files_.DirIniFileName)) SetDirDef();
   SetDirIni();
 }
 
@@ -84,11 +84,11 @@ void TFrmCustom::FormCloseQuery(bool& canClose) {
     return;  // nothing is written either way
   }
   // Closing without edits leaves every file in place.
-  if (!PropFilesPresent(Files)) {
+  if (!PropFilesPresent(files_)) {
     SetPropDef();
     SetPropIni();
   }
-  if (!store::FileExists(Files.DirIniFileName)) {
+  if (!store::FileExists(files_.DirIniFileName)) {
     SetDirDef();
     SetDirIni();
   }
@@ -115,29 +115,29 @@ void TFrmCustom::TrnsJpnForm() {
     SbtnDir[1]->SetHint(texts::kHintCenter);
     SbtnDir[2]->SetHint(texts::kHintRight);
     BtnDirDef->SetHint(texts::kDefaultHint);
-    PmnuPage->Item(0).SetCaption(texts::kMenuPageIns);
-    PmnuPage->Item(1).SetCaption(texts::kMenuPageDel);
-    PmnuPage->Item(2).SetCaption(texts::kMenuPageRename);
-    PmnuItem->Item(0).SetCaption(texts::kMenuItemVis);
-    PmnuItem->Item(1).SetCaption(texts::kMenuItemUnvis);
-    PmnuItem->Item(2).SetCaption(texts::kMenuSeparator);
-    PmnuItem->Item(3).SetCaption(texts::kMenuLeftJust);
-    PmnuItem->Item(4).SetCaption(texts::kMenuCenter);
-    PmnuItem->Item(5).SetCaption(texts::kMenuRightJust);
+    PmnuPageIns->SetCaption(texts::kMenuPageIns);
+    PmnuPageDel->SetCaption(texts::kMenuPageDel);
+    PmnuPageRename->SetCaption(texts::kMenuPageRename);
+    PmnuItemVis->SetCaption(texts::kMenuItemVis);
+    PmnuItemUnvis->SetCaption(texts::kMenuItemUnvis);
+    PmnuSprt1->SetCaption(texts::kMenuSeparator);
+    PmnuLeftJust->SetCaption(texts::kMenuLeftJust);
+    PmnuCenter->SetCaption(texts::kMenuCenter);
+    PmnuRightJust->SetCaption(texts::kMenuRightJust);
   });
 }
 
 // ---- The store routines with the dialog's part around them
 
-bool TFrmCustom::GetPropIni() { return store::GetPropIni(Files, Tables); }
+bool TFrmCustom::GetPropIni() { return store::GetPropIni(files_, Tables); }
 
-bool TFrmCustom::GetDirIni() { return store::GetDirIni(Files, Tables); }
+bool TFrmCustom::GetDirIni() { return store::GetDirIni(files_, Tables); }
 
 bool TFrmCustom::SetPropIni() {
   store::PropSnapshot snapshot;
   if (!Guarded(store::texts::kWhereSetPropIni, store::texts::kCaptionUpdate, [&] { snapshot = TakePropSnapshot(); }))
     return false;
-  if (!store::SetPropIni(Files, Tables, snapshot)) return false;
+  if (!store::SetPropIni(files_, Tables, snapshot)) return false;
   PropChanged = false;
   SetButtonsEnabled(false);
   return true;
@@ -148,7 +148,7 @@ bool TFrmCustom::SetDirIni() {
   // The directory writer reports under the property writer's where-text.
   if (!Guarded(store::texts::kWhereSetPropIni, store::texts::kCaptionUpdate, [&] { snapshot = TakeDirSnapshot(); }))
     return false;
-  if (!store::SetDirIni(Files, Tables, snapshot)) return false;
+  if (!store::SetDirIni(files_, Tables, snapshot)) return false;
   DirChanged = false;
   SetButtonsEnabled(false);
   return true;
@@ -171,14 +171,14 @@ bool TFrmCustom::GetDirDef() {
 }
 
 bool TFrmCustom::SetPropDef() {
-  if (!store::SetPropDef(Files, Tables)) return false;
+  if (!store::SetPropDef(files_, Tables)) return false;
   PropChanged = false;
   SetButtonsEnabled(false);
   return true;
 }
 
 bool TFrmCustom::SetDirDef() {
-  if (!store::SetDirDef(Files, Tables)) return false;
+  if (!store::SetDirDef(files_, Tables)) return false;
   DirChanged = false;
   SetButtonsEnabled(false);
   return true;

@@ -71,21 +71,19 @@ void TFrmCustom::LstvProp1ContextPopup(ListView&, Point, bool& handled) {
 
 void TFrmCustom::PmnuPagePopup() {
   // Insert and Delete have no command.
-  PmnuPage->Item(0).SetVisible(false);
-  PmnuPage->Item(1).SetVisible(false);
-  PmnuPage->Item(2).SetVisible(true);
+  PmnuPageIns->SetVisible(false);
+  PmnuPageDel->SetVisible(false);
+  PmnuPageRename->SetVisible(true);
 }
 
 void TFrmCustom::PmnuItemPopup() {
   const TabSheet* top = PageCustom->ActivePage();
   const int tag = top ? top->Tag() : -1;
-  if (tag == 0) {
-    PmnuItem->Item(0).SetVisible(true);
-    PmnuItem->Item(1).SetVisible(true);
-    for (int i = 2; i <= 5; ++i) PmnuItem->Item(i).SetVisible(false);
-  } else if (tag == 1) {
-    for (int i = 0; i <= 5; ++i) PmnuItem->Item(i).SetVisible(true);
-  }
+  if (tag != 0 && tag != 1) return;
+  PmnuItemVis->SetVisible(true);
+  PmnuItemUnvis->SetVisible(true);
+  // The alignment commands belong to the directory tab only.
+  for (MenuItem* item : {PmnuSprt1, PmnuLeftJust, PmnuCenter, PmnuRightJust}) item->SetVisible(tag == 1);
 }
 
 void TFrmCustom::LstvProp1KeyDown(ListView& list, int key, ShiftState shift) {

@@ -133,10 +133,9 @@ void Customize(std::uint32_t window, const char* propIni, const char* unusedIni,
     qt::QtToolkit toolkit;
     std::unique_ptr<QWindow> host;  // outlives the dialog that is transient for it
     try {
-      dialog::TFrmCustom frm(toolkit, HostExeFolder());
-      frm.Files.PropIniFileName = propIni ? propIni : "";
-      frm.Files.UnusedIniFileName = unusedIni ? unusedIni : "";
-      frm.Files.DirIniFileName = dirIni ? dirIni : "";
+      // Null names are empty names.
+      store::FileNames files{propIni ? propIni : "", unusedIni ? unusedIni : "", dirIni ? dirIni : ""};
+      dialog::TFrmCustom frm(toolkit, std::move(files), HostExeFolder());
       try {
         host = AttachToHost(frm, window);
       } catch (...) {

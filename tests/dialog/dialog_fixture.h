@@ -92,8 +92,7 @@ class DialogTest : public ::testing::Test {
   // left at once, so the test acts as the person afterwards.
   TFrmCustom& Open(const std::string& hostExeFolder = {}) {
     dialog_.reset();
-    dialog_ = std::make_unique<TFrmCustom>(toolkit_, hostExeFolder);
-    dialog_->Files = {kProp, kUnused, kDir};
+    dialog_ = std::make_unique<TFrmCustom>(toolkit_, store::FileNames{kProp, kUnused, kDir}, hostExeFolder);
     form_ = toolkit_.LastForm();
     gestures_ = std::make_unique<headless::Gestures>(*form_);
     dialog_->ShowModal();

@@ -68,8 +68,8 @@ void Soon(std::function<void()> step, int ms = 50) { QTimer::singleShot(ms, qApp
 class QtWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    frm_ = std::make_unique<dialog::TFrmCustom>(toolkit_);
-    frm_->Files = {"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"};
+    frm_ = std::make_unique<dialog::TFrmCustom>(
+        toolkit_, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
     form_ = dynamic_cast<qt::QtForm*>(&frm_->form());
     ASSERT_NE(form_, nullptr);
     // Shown without its own loop, so the test can act in between; showing
@@ -495,8 +495,7 @@ TEST(QtWindowModal, ScreenshotOfTheShownDialogIsWrittenAndNotBlank) {
   qt::QtToolkit toolkit;
   dialog::ModalResult result;
   {
-    dialog::TFrmCustom frm(toolkit);
-    frm.Files = {"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"};
+    dialog::TFrmCustom frm(toolkit, {"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
     result = frm.ShowModal();
   }
   qunsetenv("VELKO_SCREENSHOT");
