@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,41 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 // The files a dialog closed without edits writes when none was there.
 inline std::string DefaultFixture(const std::string& name) {
   return std::string(VELKO_FIXTURES) + "/defaults/" + name;
+}
+
+// A table row's test name from its readable name, so that each row runs and
+// fails on its own (ctest -R): "row 2 onto row 5" -> "Row2OntoRow5".
+inline std::string RowName(const std::string& readable) {
+  std::string out;
+  bool wordStart = true;
+  for (std::size_t i = 0; i < readable.size(); ++i) {
+    const char c = readable[i];
+    if (c == '-' && i + 1 < readable.size() && std::isdigit(static_cast<unsigned char>(readable[i + 1]))) {
+      out += "Minus";  // "x = -100" stays apart from "x = 100"
+      wordStart = true;
+    } else if (std::isalnum(static_cast<unsigned char>(c))) {
+      out += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+      wordStart = false;
+    } else {
+      wordStart = true;
+    }
+  }
+  return out;
+}
+
+// The name generator of INSTANTIATE_TEST_SUITE_P for rows with a `name`.
+struct NameOfRow {
+  template <class Row>
+  std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+    return RowName(info.param.name);
+  }
+};
+
+// A failing row prints as its readable name.
+template <class Row>
+  requires requires(const Row& row) { std::string(row.name); }
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << row.name;
 }
 
 // What a recorded box showed, for byte-exact comparison.

@@ -12,6 +12,7 @@ namespace {
 
 using headless::Gestures;
 using headless::HeadlessListView;
+using testing::PrintTo;  // rows print as their names
 
 constexpr ShiftState kLeftHeld{.left = true};
 
@@ -46,6 +47,7 @@ class FailingTimer : public Timer {
 
 class DragRowsTest : public DialogTest {
  public:  // the case tables reach these
+  using DialogTest::g;
   // Replaces the rows of a list by "r0" ... with alternating ticks (and, in
   // directory lists, alignment texts) and starts from an unchanged dialog.
   HeadlessListView& Fill(const std::string& name, int count) {
@@ -95,6 +97,15 @@ class DragRowsTest : public DialogTest {
     return f ? f->Index() : -1;
   }
 
+  // Runs act with the row timer failing on one operation.
+  void WithFailingTimer(const char* op, const std::function<void()>& act) {
+    FailingTimer failing(*dlg().TmrLvItem, op);
+    Timer* real = dlg().TmrLvItem;
+    dlg().TmrLvItem = &failing;
+    act();
+    dlg().TmrLvItem = real;
+  }
+
   Timer& LvTimer() { return *dlg().TmrLvItem; }
   headless::CaptureEvent LastCapture() {
     const auto& log = form().headlessSystem().CaptureLog();
@@ -109,34 +120,37 @@ struct ReorderCase {
   std::vector<int> order;
 };
 
-TEST_F(DragRowsTest, DroppingARowOnAnotherPutsItThereAndMarksTheChange) {
-  const ReorderCase cases[] = {
-      {"row 2 onto row 5", 8, {{2, 5}}, {0, 1, 3, 4, 5, 2, 6, 7}},
-      {"row 5 onto row 2", 8, {{5, 2}}, {0, 1, 5, 2, 3, 4, 6, 7}},
-      {"first onto last", 8, {{0, 7}}, {1, 2, 3, 4, 5, 6, 7, 0}},
-      {"last onto first", 8, {{7, 0}}, {7, 0, 1, 2, 3, 4, 5, 6}},
-      {"first onto last and back", 8, {{0, 7}, {7, 0}}, {0, 1, 2, 3, 4, 5, 6, 7}},
-      {"two rows swap", 2, {{1, 0}}, {1, 0}},
-  };
-  for (const ReorderCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Open();
-    HeadlessListView& list = Fill("LstvProp1", c.rows);
-    for (auto [from, onto] : c.drags) Drag("LstvProp1", from, onto);
+class DragRowsReorder : public DragRowsTest, public ::testing::WithParamInterface<ReorderCase> {};
 
-    EXPECT_EQ(Order(list), c.order);
-    for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Item(i).Checked(), c.order[i] % 2 == 1) << "row " << i;
-    const int landed = c.drags.back().second;
-    EXPECT_EQ(list.SelCount(), 1);
-    EXPECT_TRUE(list.Item(landed).Selected());
-    EXPECT_EQ(Focused(list), landed);
-    EXPECT_TRUE(dlg().PropChanged);
-    EXPECT_FALSE(dlg().DirChanged);
-    EXPECT_TRUE(OkEnabled());
-    EXPECT_FALSE(LvTimer().Enabled());
-    EXPECT_EQ(form().headlessSystem().Captured(), nullptr);
-  }
+TEST_P(DragRowsReorder, DroppingARowOnAnotherPutsItThereAndMarksTheChange) {
+  const ReorderCase& c = GetParam();
+  Open();
+  HeadlessListView& list = Fill("LstvProp1", c.rows);
+  for (auto [from, onto] : c.drags) Drag("LstvProp1", from, onto);
+
+  EXPECT_EQ(Order(list), c.order);
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Item(i).Checked(), c.order[i] % 2 == 1) << "row " << i;
+  const int landed = c.drags.back().second;
+  EXPECT_EQ(list.SelCount(), 1);
+  EXPECT_TRUE(list.Item(landed).Selected());
+  EXPECT_EQ(Focused(list), landed);
+  EXPECT_TRUE(dlg().PropChanged);
+  EXPECT_FALSE(dlg().DirChanged);
+  EXPECT_TRUE(OkEnabled());
+  EXPECT_FALSE(LvTimer().Enabled());
+  EXPECT_EQ(form().headlessSystem().Captured(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drags, DragRowsReorder,
+                         ::testing::ValuesIn(std::vector<ReorderCase>{
+                             {"row 2 onto row 5", 8, {{2, 5}}, {0, 1, 3, 4, 5, 2, 6, 7}},
+                             {"row 5 onto row 2", 8, {{5, 2}}, {0, 1, 5, 2, 3, 4, 6, 7}},
+                             {"first onto last", 8, {{0, 7}}, {1, 2, 3, 4, 5, 6, 7, 0}},
+                             {"last onto first", 8, {{7, 0}}, {7, 0, 1, 2, 3, 4, 5, 6}},
+                             {"first onto last and back", 8, {{0, 7}, {7, 0}}, {0, 1, 2, 3, 4, 5, 6, 7}},
+                             {"two rows swap", 2, {{1, 0}}, {1, 0}},
+                         }),
+                         NameOfRow());
 
 TEST_F(DragRowsTest, OnTheDirectoryTabTheRowKeepsItsAlignmentAndOnlyDirChangedIsSet) {
   Open();
@@ -157,106 +171,111 @@ TEST_F(DragRowsTest, OnTheDirectoryTabTheRowKeepsItsAlignmentAndOnlyDirChangedIs
   EXPECT_TRUE(OkEnabled());
 }
 
+const char* const kList = "LstvProp1";
+Point At(Gestures& g, int row) { return g.RowPoint(kList, row); }
+
 struct NoMoveCase {
   const char* name;
   int rows;
   bool mayScroll;  // whether the auto-scroll may have run on the way
-  std::function<void(DragRowsTest&, Gestures&)> gesture;
+  void (*gesture)(Gestures&);
 };
 
-TEST_F(DragRowsTest, GesturesThatMoveNothing) {
-  const std::string L = "LstvProp1";
-  auto at = [&](int row) { return g().RowPoint(L, row); };
-  const NoMoveCase cases[] = {
-      {"release on the pressed row", 8, true,
-       [&](DragRowsTest&, Gestures& g) {
-         g.MouseDown(L, MouseButton::Left, {}, at(3).x, at(3).y);
-         g.MouseUp(L, MouseButton::Left, {}, at(3).x, at(3).y);
-       }},
-      {"away and back to the pressed row", 8, true,
-       [&](DragRowsTest&, Gestures& g) {
-         g.MouseDown(L, MouseButton::Left, {}, at(3).x, at(3).y);
-         g.MouseMove(L, kLeftHeld, at(6).x, at(6).y);
-         g.MouseMove(L, kLeftHeld, at(3).x, at(3).y);
-         g.MouseUp(L, MouseButton::Left, {}, at(3).x, at(3).y);
-       }},
-      {"release above the list", 8, true,
-       [&](DragRowsTest&, Gestures& g) {
-         g.MouseDown(L, MouseButton::Left, {}, at(3).x, at(3).y);
-         g.MouseMove(L, kLeftHeld, at(1).x, at(1).y);
-         g.MouseUp(L, MouseButton::Left, {}, 40, -20);
-       }},
-      {"release beside the list", 8, true,
-       [&](DragRowsTest&, Gestures& g) {
-         g.MouseDown(L, MouseButton::Left, {}, at(3).x, at(3).y);
-         g.MouseUp(L, MouseButton::Left, {}, 500, at(5).y);
-       }},
-      {"release below the last row", 8, true,
-       [&](DragRowsTest&, Gestures& g) {
-         g.MouseDown(L, MouseButton::Left, {}, at(3).x, at(3).y);
-         g.MouseMove(L, kLeftHeld, at(7).x, at(7).y);
-         g.MouseUp(L, MouseButton::Left, {}, at(7).x, at(7).y + 40);
-       }},
-      {"right button", 8, true,
-       [&](DragRowsTest&, Gestures& g) {
-         g.MouseDown(L, MouseButton::Right, {}, at(3).x, at(3).y);
-         g.MouseMove(L, ShiftState{.right = true}, at(5).x, at(5).y);
-         g.MouseUp(L, MouseButton::Right, {}, at(5).x, at(5).y);
-         g.CloseMenu();
-       }},
-      {"two rows selected", 8, false,
-       [&](DragRowsTest&, Gestures& g) {
-         g.ClickRow(L, 1);
-         g.MouseDown(L, MouseButton::Left, {.ctrl = true}, at(4).x, at(4).y);
-         g.MouseMove(L, kLeftHeld, at(0).x, at(0).y);  // the top zone, too
-         g.MouseUp(L, MouseButton::Left, {}, at(6).x, at(6).y);
-       }},
-      {"release on the pressed row after a ctrl press unselected it", 8, true,
-       [&](DragRowsTest&, Gestures& g) {
-         g.ClickRow(L, 1);
-         g.ClickRow(L, 4, {.ctrl = true});
-         g.MouseDown(L, MouseButton::Left, {.ctrl = true}, at(4).x, at(4).y);  // r1 alone stays selected
-         g.MouseUp(L, MouseButton::Left, {}, at(4).x, at(4).y);
-       }},
-      {"release on the selected row that was not pressed", 8, true,
-       [&](DragRowsTest&, Gestures& g) {
-         g.ClickRow(L, 1);
-         g.ClickRow(L, 4, {.ctrl = true});
-         g.MouseDown(L, MouseButton::Left, {.ctrl = true}, at(4).x, at(4).y);
-         g.MouseMove(L, kLeftHeld, at(1).x, at(1).y);
-         g.MouseUp(L, MouseButton::Left, {}, at(1).x, at(1).y);
-       }},
-      {"a list of one row", 1, false,
-       [&](DragRowsTest&, Gestures& g) {
-         g.MouseDown(L, MouseButton::Left, {}, at(0).x, at(0).y);
-         g.MouseMove(L, kLeftHeld, at(0).x, at(0).y);
-         g.MouseUp(L, MouseButton::Left, {}, at(0).x, at(0).y + 16);
-       }},
+class DragRowsNoMove : public DragRowsTest, public ::testing::WithParamInterface<NoMoveCase> {};
+
+TEST_P(DragRowsNoMove, GesturesThatMoveNothing) {
+  const NoMoveCase& c = GetParam();
+  Open();
+  HeadlessListView& list = Fill(kList, c.rows);
+  std::vector<int> before = Order(list);
+  bool sawTimer = false;
+  // Watch the timer after every step of the gesture, not only at its end.
+  list.OnMouseMove = [&, inner = list.OnMouseMove](ListView& l, ShiftState s, int x, int y) {
+    inner(l, s, x, y);
+    sawTimer = sawTimer || LvTimer().Enabled();
   };
-  for (const NoMoveCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Open();
-    HeadlessListView& list = Fill(L, c.rows);
-    std::vector<int> before = Order(list);
-    bool sawTimer = false;
-    // Watch the timer after every step of the gesture, not only at its end.
-    list.OnMouseMove = [&, inner = list.OnMouseMove](ListView& l, ShiftState s, int x, int y) {
-      inner(l, s, x, y);
-      sawTimer = sawTimer || LvTimer().Enabled();
-    };
-    std::vector<std::uint64_t> ids;
-    for (int i = 0; i < list.Count(); ++i) ids.push_back(list.Item(i).Id());
-    c.gesture(*this, g());
-    EXPECT_EQ(Order(list), before);
-    for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Item(i).Id(), ids[i]) << "row " << i << " was rebuilt";
-    EXPECT_FALSE(dlg().PropChanged);
-    EXPECT_FALSE(OkEnabled());
-    EXPECT_FALSE(LvTimer().Enabled());
-    if (!c.mayScroll) {
-      EXPECT_FALSE(sawTimer) << "no scrolling either";
-    }
+  std::vector<std::uint64_t> ids;
+  for (int i = 0; i < list.Count(); ++i) ids.push_back(list.Item(i).Id());
+  c.gesture(g());
+  EXPECT_EQ(Order(list), before);
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Item(i).Id(), ids[i]) << "row " << i << " was rebuilt";
+  EXPECT_FALSE(dlg().PropChanged);
+  EXPECT_FALSE(OkEnabled());
+  EXPECT_FALSE(LvTimer().Enabled());
+  if (!c.mayScroll) {
+    EXPECT_FALSE(sawTimer) << "no scrolling either";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Gestures, DragRowsNoMove,
+                         ::testing::ValuesIn(std::vector<NoMoveCase>{
+                             {"release on the pressed row", 8, true,
+                              [](Gestures& g) {
+                                g.MouseDown(kList, MouseButton::Left, {}, At(g, 3).x, At(g, 3).y);
+                                g.MouseUp(kList, MouseButton::Left, {}, At(g, 3).x, At(g, 3).y);
+                              }},
+                             {"away and back to the pressed row", 8, true,
+                              [](Gestures& g) {
+                                g.MouseDown(kList, MouseButton::Left, {}, At(g, 3).x, At(g, 3).y);
+                                g.MouseMove(kList, kLeftHeld, At(g, 6).x, At(g, 6).y);
+                                g.MouseMove(kList, kLeftHeld, At(g, 3).x, At(g, 3).y);
+                                g.MouseUp(kList, MouseButton::Left, {}, At(g, 3).x, At(g, 3).y);
+                              }},
+                             {"release above the list", 8, true,
+                              [](Gestures& g) {
+                                g.MouseDown(kList, MouseButton::Left, {}, At(g, 3).x, At(g, 3).y);
+                                g.MouseMove(kList, kLeftHeld, At(g, 1).x, At(g, 1).y);
+                                g.MouseUp(kList, MouseButton::Left, {}, 40, -20);
+                              }},
+                             {"release beside the list", 8, true,
+                              [](Gestures& g) {
+                                g.MouseDown(kList, MouseButton::Left, {}, At(g, 3).x, At(g, 3).y);
+                                g.MouseUp(kList, MouseButton::Left, {}, 500, At(g, 5).y);
+                              }},
+                             {"release below the last row", 8, true,
+                              [](Gestures& g) {
+                                g.MouseDown(kList, MouseButton::Left, {}, At(g, 3).x, At(g, 3).y);
+                                g.MouseMove(kList, kLeftHeld, At(g, 7).x, At(g, 7).y);
+                                g.MouseUp(kList, MouseButton::Left, {}, At(g, 7).x, At(g, 7).y + 40);
+                              }},
+                             {"right button", 8, true,
+                              [](Gestures& g) {
+                                g.MouseDown(kList, MouseButton::Right, {}, At(g, 3).x, At(g, 3).y);
+                                g.MouseMove(kList, ShiftState{.right = true}, At(g, 5).x, At(g, 5).y);
+                                g.MouseUp(kList, MouseButton::Right, {}, At(g, 5).x, At(g, 5).y);
+                                g.CloseMenu();
+                              }},
+                             {"two rows selected", 8, false,
+                              [](Gestures& g) {
+                                g.ClickRow(kList, 1);
+                                g.MouseDown(kList, MouseButton::Left, {.ctrl = true}, At(g, 4).x, At(g, 4).y);
+                                g.MouseMove(kList, kLeftHeld, At(g, 0).x, At(g, 0).y);  // the top zone, too
+                                g.MouseUp(kList, MouseButton::Left, {}, At(g, 6).x, At(g, 6).y);
+                              }},
+                             {"release on the pressed row after a ctrl press unselected it", 8, true,
+                              [](Gestures& g) {
+                                g.ClickRow(kList, 1);
+                                g.ClickRow(kList, 4, {.ctrl = true});
+                                g.MouseDown(kList, MouseButton::Left, {.ctrl = true}, At(g, 4).x,
+                                            At(g, 4).y);  // r1 alone stays selected
+                                g.MouseUp(kList, MouseButton::Left, {}, At(g, 4).x, At(g, 4).y);
+                              }},
+                             {"release on the selected row that was not pressed", 8, true,
+                              [](Gestures& g) {
+                                g.ClickRow(kList, 1);
+                                g.ClickRow(kList, 4, {.ctrl = true});
+                                g.MouseDown(kList, MouseButton::Left, {.ctrl = true}, At(g, 4).x, At(g, 4).y);
+                                g.MouseMove(kList, kLeftHeld, At(g, 1).x, At(g, 1).y);
+                                g.MouseUp(kList, MouseButton::Left, {}, At(g, 1).x, At(g, 1).y);
+                              }},
+                             {"a list of one row", 1, false,
+                              [](Gestures& g) {
+                                g.MouseDown(kList, MouseButton::Left, {}, At(g, 0).x, At(g, 0).y);
+                                g.MouseMove(kList, kLeftHeld, At(g, 0).x, At(g, 0).y);
+                                g.MouseUp(kList, MouseButton::Left, {}, At(g, 0).x, At(g, 0).y + 16);
+                              }},
+                         }),
+                         NameOfRow());
 
 struct IntervalCase {
   const char* name;
@@ -265,59 +284,68 @@ struct IntervalCase {
   int interval;
 };
 
-TEST_F(DragRowsTest, ScrollIntervalFollowsTheDistanceBeyondTheEdge) {
-  const IntervalCase cases[] = {
-      {"up, over the header", true, -10, 100},  {"up, on the edge", true, 0, 100},
-      {"up, 30 above", true, 30, 70},           {"up, 50 above", true, 50, 50},
-      {"up, 89 above", true, 89, 11},           {"up, 90 above", true, 90, 10},
-      {"up, far above", true, 400, 10},         {"down, 5 below", false, 5, 100},
-      {"down, 10 below", false, 10, 100},       {"down, 50 below", false, 50, 60},
-      {"down, 99 below", false, 99, 11},        {"down, 100 below", false, 100, 10},
-      {"down, far below", false, 500, 10},
-  };
-  for (const IntervalCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Open();
-    HeadlessListView& list = Fill("LstvProp1", 40);
-    const int h = list.ClientHeight();
-    int first;  // the row the mark is on once the pointer sits in the zone
-    if (c.upwards) {
-      list.ScrollBy(0, 16 * 40);  // rows 19 ... 39 in view
-      first = list.TopRow() + 1;
-      Hold("LstvProp1", 30, list.TopRow());
-      PointerAt("LstvProp1", -c.beyondEdge);
-    } else {
-      int last = list.TopRow() + list.VisibleRows();  // the row cut off at the bottom
-      Point p = g().RowPoint("LstvProp1", 5);
-      ASSERT_TRUE(g().MouseDown("LstvProp1", MouseButton::Left, {}, p.x, p.y));
-      g().MouseMove("LstvProp1", kLeftHeld, 40, h - 5);
-      ASSERT_EQ(list.ItemAt(40, h - 5), &list.Item(last));
-      first = last - 1;
-      PointerAt("LstvProp1", h + c.beyondEdge);
-    }
-    ASSERT_TRUE(LvTimer().Enabled());
-    ASSERT_EQ(Focused(list), first);
-    const int step = c.upwards ? -1 : 1;
-    const int top = list.TopRow();
+class DragRowsInterval : public DragRowsTest, public ::testing::WithParamInterface<IntervalCase> {};
 
-    g().Wait(100);  // the first run waits the design interval
-    EXPECT_EQ(Focused(list), first + step);
-    EXPECT_EQ(list.TopRow(), top + step);
-    EXPECT_EQ(LvTimer().Interval(), c.interval);
-    EXPECT_EQ(LastCapture(), (headless::CaptureEvent{true, "LstvProp1"}));
-
-    // The next tick comes that long after this one.
-    g().Wait(c.interval - 1);
-    EXPECT_EQ(Focused(list), first + step);
-    g().Wait(1);
-    EXPECT_EQ(Focused(list), first + 2 * step);
-    EXPECT_EQ(Order(list), [] {
-      std::vector<int> v(40);
-      for (int i = 0; i < 40; ++i) v[i] = i;
-      return v;
-    }()) << "scrolling moves no row";
+TEST_P(DragRowsInterval, ScrollIntervalFollowsTheDistanceBeyondTheEdge) {
+  const IntervalCase& c = GetParam();
+  Open();
+  HeadlessListView& list = Fill("LstvProp1", 40);
+  const int h = list.ClientHeight();
+  int first;  // the row the mark is on once the pointer sits in the zone
+  if (c.upwards) {
+    list.ScrollBy(0, 16 * 40);  // rows 19 ... 39 in view
+    first = list.TopRow() + 1;
+    Hold("LstvProp1", 30, list.TopRow());
+    PointerAt("LstvProp1", -c.beyondEdge);
+  } else {
+    int last = list.TopRow() + list.VisibleRows();  // the row cut off at the bottom
+    Point p = g().RowPoint("LstvProp1", 5);
+    ASSERT_TRUE(g().MouseDown("LstvProp1", MouseButton::Left, {}, p.x, p.y));
+    g().MouseMove("LstvProp1", kLeftHeld, 40, h - 5);
+    ASSERT_EQ(list.ItemAt(40, h - 5), &list.Item(last));
+    first = last - 1;
+    PointerAt("LstvProp1", h + c.beyondEdge);
   }
+  ASSERT_TRUE(LvTimer().Enabled());
+  ASSERT_EQ(Focused(list), first);
+  const int step = c.upwards ? -1 : 1;
+  const int top = list.TopRow();
+
+  g().Wait(100);  // the first run waits the design interval
+  EXPECT_EQ(Focused(list), first + step);
+  EXPECT_EQ(list.TopRow(), top + step);
+  EXPECT_EQ(LvTimer().Interval(), c.interval);
+  EXPECT_EQ(LastCapture(), (headless::CaptureEvent{true, "LstvProp1"}));
+
+  // The next tick comes that long after this one.
+  g().Wait(c.interval - 1);
+  EXPECT_EQ(Focused(list), first + step);
+  g().Wait(1);
+  EXPECT_EQ(Focused(list), first + 2 * step);
+  EXPECT_EQ(Order(list), [] {
+    std::vector<int> v(40);
+    for (int i = 0; i < 40; ++i) v[i] = i;
+    return v;
+  }()) << "scrolling moves no row";
 }
+
+INSTANTIATE_TEST_SUITE_P(Distances, DragRowsInterval,
+                         ::testing::ValuesIn(std::vector<IntervalCase>{
+                             {"up, over the header", true, -10, 100},
+                             {"up, on the edge", true, 0, 100},
+                             {"up, 30 above", true, 30, 70},
+                             {"up, 50 above", true, 50, 50},
+                             {"up, 89 above", true, 89, 11},
+                             {"up, 90 above", true, 90, 10},
+                             {"up, far above", true, 400, 10},
+                             {"down, 5 below", false, 5, 100},
+                             {"down, 10 below", false, 10, 100},
+                             {"down, 50 below", false, 50, 60},
+                             {"down, 99 below", false, 99, 11},
+                             {"down, 100 below", false, 100, 10},
+                             {"down, far below", false, 500, 10},
+                         }),
+                         NameOfRow());
 
 TEST_F(DragRowsTest, HoldingThirtyPixelsAboveScrollsEverySeventyMilliseconds) {
   Open();
@@ -392,19 +420,28 @@ TEST_F(DragRowsTest, MovesBackIntoTheMiddleStopTheScroll) {
   EXPECT_EQ(Focused(list), 3);
 }
 
-TEST_F(DragRowsTest, AnyPressOnAListStopsARunningScroll) {
-  for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
-    SCOPED_TRACE(static_cast<int>(b));
-    Open();
-    Fill("LstvProp1", 8);
-    Hold("LstvProp1", 5, 0);
-    ASSERT_TRUE(LvTimer().Enabled());
-    Point p = g().RowPoint("LstvProp1", 6);
-    g().MouseDown("LstvProp1", b, {}, p.x, p.y);
-    EXPECT_FALSE(LvTimer().Enabled());
-    g().CloseMenu();
-  }
+struct PressCase {
+  const char* name;
+  MouseButton button;
+};
+
+class DragRowsPress : public DragRowsTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(DragRowsPress, AnyPressOnAListStopsARunningScroll) {
+  Open();
+  Fill("LstvProp1", 8);
+  Hold("LstvProp1", 5, 0);
+  ASSERT_TRUE(LvTimer().Enabled());
+  Point p = g().RowPoint("LstvProp1", 6);
+  g().MouseDown("LstvProp1", GetParam().button, {}, p.x, p.y);
+  EXPECT_FALSE(LvTimer().Enabled());
+  g().CloseMenu();
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DragRowsPress,
+                         ::testing::Values(PressCase{"left", MouseButton::Left}, PressCase{"right", MouseButton::Right},
+                                           PressCase{"middle", MouseButton::Middle}),
+                         NameOfRow());
 
 TEST_F(DragRowsTest, TheTabTimerKeepsTheRowGestureFromScrolling) {
   // A move while the tab timer runs is ignored.
@@ -430,55 +467,50 @@ struct FailureCase {
   const char* name;
   const char* where;
   const char* caption;
-  std::function<void(DragRowsTest&)> act;
+  void (*act)(DragRowsTest&);
 };
 
-TEST_F(DragRowsTest, EachHandlerReportsItsOwnFailureAndTheDialogGoesOn) {
-  const std::string L = "LstvProp1";
-  auto with = [&](const char* op, const std::function<void()>& act) {
-    FailingTimer failing(*dlg().TmrLvItem, op);
-    Timer* real = dlg().TmrLvItem;
-    dlg().TmrLvItem = &failing;
-    act();
-    dlg().TmrLvItem = real;
-  };
-  const FailureCase cases[] = {
-      {"press", "TFrmCustom.LstvProp1MouseDown: ", "ListView Selection Error",
-       [&](DragRowsTest&) {
-         with("SetEnabled", [&] {
-           Point p = g().RowPoint(L, 2);
-           g().MouseDown(L, MouseButton::Left, {}, p.x, p.y);
-         });
-       }},
-      {"move", "TFrmCustom.LstvProp1MouseMove: ", "ListItem Focus Error",
-       [&](DragRowsTest& t) {
-         Point p = g().RowPoint(L, 4);
-         g().MouseDown(L, MouseButton::Left, {}, p.x, p.y);
-         with("SetTag", [&] { t.PointerAt(L, g().RowPoint(L, 0).y); });
-       }},
-      {"release", "TFrmCustom.LstvProp1MouseUp: ", "ListItem Order Changing Error",
-       [&](DragRowsTest& t) {
-         t.Hold(L, 2, 5);
-         with("SetEnabled", [&] {
-           Point q = g().RowPoint(L, 5);
-           g().MouseUp(L, MouseButton::Left, {}, q.x, q.y);
-         });
-       }},
-  };
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Open();
-    Fill(L, 8);
-    boxes().Clear();
-    c.act(*this);
-    ASSERT_EQ(boxes().Boxes().size(), 1u);
-    const report::MessageBoxRequest& box = boxes().Boxes()[0].request;
-    EXPECT_EQ(box.caption, c.caption);
-    EXPECT_EQ(box.text.rfind(std::string(c.where) + "\r", 0), 0u) << box.text;
-    EXPECT_NE(box.text.find("timer refused"), std::string::npos) << box.text;
-    EXPECT_FALSE(window().Closed());
-  }
+class DragRowsFailure : public DragRowsTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DragRowsFailure, EachHandlerReportsItsOwnFailureAndTheDialogGoesOn) {
+  const FailureCase& c = GetParam();
+  Open();
+  Fill(kList, 8);
+  boxes().Clear();
+  c.act(*this);
+  ASSERT_EQ(boxes().Boxes().size(), 1u);
+  const report::MessageBoxRequest& box = boxes().Boxes()[0].request;
+  EXPECT_EQ(box.caption, c.caption);
+  EXPECT_EQ(box.text.rfind(std::string(c.where) + "\r", 0), 0u) << box.text;
+  EXPECT_NE(box.text.find("timer refused"), std::string::npos) << box.text;
+  EXPECT_FALSE(window().Closed());
 }
+
+INSTANTIATE_TEST_SUITE_P(Handlers, DragRowsFailure,
+                         ::testing::ValuesIn(std::vector<FailureCase>{
+                             {"press", "TFrmCustom.LstvProp1MouseDown: ", "ListView Selection Error",
+                              [](DragRowsTest& t) {
+                                t.WithFailingTimer("SetEnabled", [&] {
+                                  Point p = t.g().RowPoint(kList, 2);
+                                  t.g().MouseDown(kList, MouseButton::Left, {}, p.x, p.y);
+                                });
+                              }},
+                             {"move", "TFrmCustom.LstvProp1MouseMove: ", "ListItem Focus Error",
+                              [](DragRowsTest& t) {
+                                Point p = t.g().RowPoint(kList, 4);
+                                t.g().MouseDown(kList, MouseButton::Left, {}, p.x, p.y);
+                                t.WithFailingTimer("SetTag", [&] { t.PointerAt(kList, t.g().RowPoint(kList, 0).y); });
+                              }},
+                             {"release", "TFrmCustom.LstvProp1MouseUp: ", "ListItem Order Changing Error",
+                              [](DragRowsTest& t) {
+                                t.Hold(kList, 2, 5);
+                                t.WithFailingTimer("SetEnabled", [&] {
+                                  Point q = t.g().RowPoint(kList, 5);
+                                  t.g().MouseUp(kList, MouseButton::Left, {}, q.x, q.y);
+                                });
+                              }},
+                         }),
+                         NameOfRow());
 
 TEST_F(DragRowsTest, AFailedTickStillRenewsTheCaptureAndTheInterval) {
   Open();

@@ -13,6 +13,7 @@ namespace velko::dialog::testing {
 namespace {
 
 using headless::HeadlessPageControl;
+using testing::PrintTo;  // rows print as their names
 
 constexpr ShiftState kLeftHeld{.left = true};
 
@@ -147,44 +148,48 @@ class DragTabsTest : public DialogTest {
 };
 
 struct ReorderCase {
+  const char* name;
   int from, onto;
   std::vector<int> tags;
 };
 
-TEST_F(DragTabsTest, AHeldPressReleasedOnAnotherTabMovesThePageThere) {
-  const ReorderCase cases[] = {
-      {1, 4, {0, 2, 3, 4, 1, 5, 6, 7}},
-      {3, 0, {3, 0, 1, 2, 4, 5, 6, 7}},
-      {0, 7, {1, 2, 3, 4, 5, 6, 7, 0}},
-      {7, 0, {7, 0, 1, 2, 3, 4, 5, 6}},
-  };
-  for (const ReorderCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.from) + " onto " + std::to_string(c.onto));
-    Open();
-    ShortCaptions();
-    const Point onto = Tab(c.onto);
-    Press(Tab(c.from));
-    ASSERT_EQ(dlg().ActiveList, dlg().LstvProp[c.from]);
-    const int rows = dlg().LstvProp[c.from]->Count();
-    g().Wait(250);
-    Release(onto);
+class DragTabsReorder : public DragTabsTest, public ::testing::WithParamInterface<ReorderCase> {};
 
-    EXPECT_EQ(Tags(), c.tags);
-    TabSheet* active = Pages().ActivePage();
-    ASSERT_NE(active, nullptr);
-    EXPECT_EQ(active, dlg().TabsProp[c.from]) << "the moved sheet stays active";
-    EXPECT_EQ(active->PageIndex(), c.onto);
-    EXPECT_EQ(active->Tag(), c.from);
-    EXPECT_EQ(active->Caption(), "T" + std::to_string(c.from));
-    EXPECT_EQ(dlg().LstvProp[c.from]->Parent(), active);
-    EXPECT_EQ(dlg().LstvProp[c.from]->Count(), rows);
-    EXPECT_EQ(dlg().ActiveList, dlg().LstvProp[c.from]);
-    EXPECT_TRUE(dlg().PropChanged);
-    EXPECT_FALSE(dlg().DirChanged);
-    EXPECT_TRUE(OkEnabled());
-    EXPECT_EQ(Pages().FirstVisibleTab(), 0) << "all tabs fit: nothing to scroll";
-  }
+TEST_P(DragTabsReorder, AHeldPressReleasedOnAnotherTabMovesThePageThere) {
+  const ReorderCase& c = GetParam();
+  Open();
+  ShortCaptions();
+  const Point onto = Tab(c.onto);
+  Press(Tab(c.from));
+  ASSERT_EQ(dlg().ActiveList, dlg().LstvProp[c.from]);
+  const int rows = dlg().LstvProp[c.from]->Count();
+  g().Wait(250);
+  Release(onto);
+
+  EXPECT_EQ(Tags(), c.tags);
+  TabSheet* active = Pages().ActivePage();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active, dlg().TabsProp[c.from]) << "the moved sheet stays active";
+  EXPECT_EQ(active->PageIndex(), c.onto);
+  EXPECT_EQ(active->Tag(), c.from);
+  EXPECT_EQ(active->Caption(), "T" + std::to_string(c.from));
+  EXPECT_EQ(dlg().LstvProp[c.from]->Parent(), active);
+  EXPECT_EQ(dlg().LstvProp[c.from]->Count(), rows);
+  EXPECT_EQ(dlg().ActiveList, dlg().LstvProp[c.from]);
+  EXPECT_TRUE(dlg().PropChanged);
+  EXPECT_FALSE(dlg().DirChanged);
+  EXPECT_TRUE(OkEnabled());
+  EXPECT_EQ(Pages().FirstVisibleTab(), 0) << "all tabs fit: nothing to scroll";
 }
+
+INSTANTIATE_TEST_SUITE_P(Moves, DragTabsReorder,
+                         ::testing::ValuesIn(std::vector<ReorderCase>{
+                             {"1 onto 4", 1, 4, {0, 2, 3, 4, 1, 5, 6, 7}},
+                             {"3 onto 0", 3, 0, {3, 0, 1, 2, 4, 5, 6, 7}},
+                             {"0 onto 7", 0, 7, {1, 2, 3, 4, 5, 6, 7, 0}},
+                             {"7 onto 0", 7, 0, {7, 0, 1, 2, 3, 4, 5, 6}},
+                         }),
+                         NameOfRow());
 
 struct ReleaseCase {
   const char* name;
@@ -195,42 +200,56 @@ struct ReleaseCase {
   bool moves;
 };
 
-TEST_F(DragTabsTest, OnlyALeftReleaseAQuarterSecondLaterOnAnotherTabMoves) {
-  auto tab4 = [](DragTabsTest& t) { return t.Tab(4); };
-  const ReleaseCase cases[] = {
-      {"249 ms", 5000, 249, MouseButton::Left, tab4, false},
-      {"250 ms", 5000, 250, MouseButton::Left, tab4, true},
-      {"on the pressed tab", 5000, 1000, MouseButton::Left, [](DragTabsTest& t) { return t.Tab(1); }, false},
-      {"beside the tabs, on the sheet", 5000, 1000, MouseButton::Left,
-       [](DragTabsTest& t) { return Point{t.Tab(4).x, 100}; }, false},
-      {"right of the last tab", 5000, 1000, MouseButton::Left,
-       [](DragTabsTest& t) { return Point{t.dlg().PageProp->TabRect(7).right + 5, t.Tab(4).y}; }, false},
-      {"outside the control", 5000, 1000, MouseButton::Left, [](DragTabsTest& t) { return Point{t.Tab(4).x, -5}; },
-       false},
-      {"right button", 5000, 1000, MouseButton::Right, tab4, false},
-      // The tick count wraps between press and release.
-      {"200 ms across the wrap", 0xFFFFFFFFu - 100, 200, MouseButton::Left, tab4, false},
-      {"300 ms across the wrap", 0xFFFFFFFFu - 100, 300, MouseButton::Left, tab4, true},
-  };
-  for (const ReleaseCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Open();
-    ShortCaptions();
-    form().headlessSystem().SetTickCount(c.startTick);
-    const Point at = c.where(*this);
-    Press(Tab(1), c.button);
-    g().Wait(c.holdMs);
-    Release(at, c.button);
-    g().CloseMenu();
+Point Tab4(DragTabsTest& t) { return t.Tab(4); }
 
-    const std::vector<int> moved{0, 2, 3, 4, 1, 5, 6, 7}, unmoved{0, 1, 2, 3, 4, 5, 6, 7};
-    EXPECT_EQ(Tags(), c.moves ? moved : unmoved);
-    EXPECT_EQ(dlg().PropChanged, c.moves);
-    EXPECT_EQ(OkEnabled(), c.moves);
-    EXPECT_EQ(dlg().PageReleaseTick, c.startTick + static_cast<std::uint32_t>(c.holdMs));
-    EXPECT_EQ(LastCapture(), (headless::CaptureEvent{false, ""}));
-  }
+class DragTabsRelease : public DragTabsTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(DragTabsRelease, OnlyALeftReleaseAQuarterSecondLaterOnAnotherTabMoves) {
+  const ReleaseCase& c = GetParam();
+  Open();
+  ShortCaptions();
+  form().headlessSystem().SetTickCount(c.startTick);
+  const Point at = c.where(*this);
+  Press(Tab(1), c.button);
+  g().Wait(c.holdMs);
+  Release(at, c.button);
+  g().CloseMenu();
+
+  const std::vector<int> moved{0, 2, 3, 4, 1, 5, 6, 7}, unmoved{0, 1, 2, 3, 4, 5, 6, 7};
+  EXPECT_EQ(Tags(), c.moves ? moved : unmoved);
+  EXPECT_EQ(dlg().PropChanged, c.moves);
+  EXPECT_EQ(OkEnabled(), c.moves);
+  EXPECT_EQ(dlg().PageReleaseTick, c.startTick + static_cast<std::uint32_t>(c.holdMs));
+  EXPECT_EQ(LastCapture(), (headless::CaptureEvent{false, ""}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Releases, DragTabsRelease,
+                         ::testing::ValuesIn(std::vector<ReleaseCase>{
+                             {"249 ms", 5000, 249, MouseButton::Left, Tab4, false},
+                             {"250 ms", 5000, 250, MouseButton::Left, Tab4, true},
+                             {"on the pressed tab", 5000, 1000, MouseButton::Left,
+                              [](DragTabsTest& t) { return t.Tab(1); }, false},
+                             {"beside the tabs, on the sheet", 5000, 1000, MouseButton::Left,
+                              [](DragTabsTest& t) {
+                                return Point{t.Tab(4).x, 100};
+                              },
+                              false},
+                             {"right of the last tab", 5000, 1000, MouseButton::Left,
+                              [](DragTabsTest& t) {
+                                return Point{t.dlg().PageProp->TabRect(7).right + 5, t.Tab(4).y};
+                              },
+                              false},
+                             {"outside the control", 5000, 1000, MouseButton::Left,
+                              [](DragTabsTest& t) {
+                                return Point{t.Tab(4).x, -5};
+                              },
+                              false},
+                             {"right button", 5000, 1000, MouseButton::Right, Tab4, false},
+                             // The tick count wraps between press and release.
+                             {"200 ms across the wrap", 0xFFFFFFFFu - 100, 200, MouseButton::Left, Tab4, false},
+                             {"300 ms across the wrap", 0xFFFFFFFFu - 100, 300, MouseButton::Left, Tab4, true},
+                         }),
+                         NameOfRow());
 
 struct ZoneCase {
   const char* name;
@@ -241,47 +260,61 @@ struct ZoneCase {
   int tag;  // 0: the timer stays off
 };
 
-TEST_F(DragTabsTest, MovesNearTheEndsStartTheScrollOnlyAfterTheFirst150Ms) {
-  const ZoneCase cases[] = {
-      {"149 ms, left end", 149, 0, false, kLeftHeld, 0},
-      {"149 ms, right end", 149, 1, true, kLeftHeld, 0},
-      {"150 ms, x = 20", 150, 20, false, kLeftHeld, -1},
-      {"150 ms, x = 21", 150, 21, false, kLeftHeld, 0},
-      {"150 ms, left of the control", 150, -60, false, kLeftHeld, -1},
-      {"150 ms, W - 41", 150, 41, true, kLeftHeld, 0},
-      {"150 ms, W - 40", 150, 40, true, kLeftHeld, 1},
-      {"beyond the right edge", 800, -100, true, kLeftHeld, 1},
-      {"button not held", 800, 0, false, ShiftState{}, 0},
-  };
-  for (const ZoneCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Open();
-    const int w = dlg().PageProp->Bounds().Width();
-    Press(Tab(0));
-    g().Wait(c.afterMs);
-    MoveTo(c.fromRight ? w - c.x : c.x, c.shift);
-    EXPECT_EQ(TabTimer().Enabled(), c.tag != 0);
-    if (c.tag != 0) {
-      EXPECT_EQ(TabTimer().Tag(), c.tag);
-    }
+class DragTabsZone : public DragTabsTest, public ::testing::WithParamInterface<ZoneCase> {};
+
+TEST_P(DragTabsZone, MovesNearTheEndsStartTheScrollOnlyAfterTheFirst150Ms) {
+  const ZoneCase& c = GetParam();
+  Open();
+  const int w = dlg().PageProp->Bounds().Width();
+  Press(Tab(0));
+  g().Wait(c.afterMs);
+  MoveTo(c.fromRight ? w - c.x : c.x, c.shift);
+  EXPECT_EQ(TabTimer().Enabled(), c.tag != 0);
+  if (c.tag != 0) {
+    EXPECT_EQ(TabTimer().Tag(), c.tag);
   }
 }
 
-TEST_F(DragTabsTest, AMoveIntoTheMiddlePressOrReleaseStopsTheScroll) {
-  const std::vector<std::pair<const char*, std::function<void(DragTabsTest&)>>> stops = {
-      {"move to the middle", [](DragTabsTest& t) { t.MoveTo(100); }},
-      {"another press", [](DragTabsTest& t) { t.Press(t.Tab(t.Pages().FirstVisibleTab()), MouseButton::Right); }},
-      {"a release anywhere", [](DragTabsTest& t) { t.Release({300, 300}); }},
-  };
-  for (const auto& [name, stop] : stops) {
-    SCOPED_TRACE(name);
-    Open();
-    StartScrolling(0);
-    stop(*this);
-    g().CloseMenu();
-    EXPECT_FALSE(TabTimer().Enabled());
-  }
+INSTANTIATE_TEST_SUITE_P(Zones, DragTabsZone,
+                         ::testing::ValuesIn(std::vector<ZoneCase>{
+                             {"149 ms, left end", 149, 0, false, kLeftHeld, 0},
+                             {"149 ms, right end", 149, 1, true, kLeftHeld, 0},
+                             {"150 ms, x = 20", 150, 20, false, kLeftHeld, -1},
+                             {"150 ms, x = 21", 150, 21, false, kLeftHeld, 0},
+                             {"150 ms, left of the control", 150, -60, false, kLeftHeld, -1},
+                             {"150 ms, W - 41", 150, 41, true, kLeftHeld, 0},
+                             {"150 ms, W - 40", 150, 40, true, kLeftHeld, 1},
+                             {"beyond the right edge", 800, -100, true, kLeftHeld, 1},
+                             {"button not held", 800, 0, false, ShiftState{}, 0},
+                         }),
+                         NameOfRow());
+
+struct StopCase {
+  const char* name;
+  void (*stop)(DragTabsTest&);
+};
+
+class DragTabsStop : public DragTabsTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(DragTabsStop, AMoveIntoTheMiddlePressOrReleaseStopsTheScroll) {
+  Open();
+  StartScrolling(0);
+  GetParam().stop(*this);
+  g().CloseMenu();
+  EXPECT_FALSE(TabTimer().Enabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, DragTabsStop,
+                         ::testing::Values(StopCase{"move to the middle", [](DragTabsTest& t) { t.MoveTo(100); }},
+                                           StopCase{"another press",
+                                                    [](DragTabsTest& t) {
+                                                      t.Press(t.Tab(t.Pages().FirstVisibleTab()), MouseButton::Right);
+                                                    }},
+                                           StopCase{"a release anywhere",
+                                                    [](DragTabsTest& t) {
+                                                      t.Release({300, 300});
+                                                    }}),
+                         NameOfRow());
 
 struct TickCase {
   const char* name;
@@ -290,38 +323,47 @@ struct TickCase {
   int interval;
 };
 
-TEST_F(DragTabsTest, EachTickScrollsOneTabAndSetsTheIntervalFromThePointer) {
-  const TickCase cases[] = {
-      {"left, x = 0", -1, 0, 268},         {"left, x = 20", -1, 20, 248},
-      {"left, x = -100", -1, -100, 168},   {"left, x = -157", -1, -157, 111},
-      {"left, x = -158", -1, -158, 100},   {"left, far left", -1, -600, 100},
-      {"right, at W - 40", 1, -40, 300},   {"right, 10 beyond", 1, 10, 300},
-      {"right, 110 beyond", 1, 110, 200},  {"right, 111 beyond", 1, 111, 199},
-      {"right, 210 beyond", 1, 210, 100},  {"right, far beyond", 1, 900, 100},
-  };
-  for (const TickCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Open();
-    ASSERT_FALSE(Pages().AllTabsFit());
-    ASSERT_EQ(dlg().PageProp->Bounds().left, 32);
-    const int clientWidth = dlg().PageProp->ClientWidth();
-    if (c.tag == -1) dlg().PageProp->ScrollTabs(8);  // start from the far end
-    const int first = Pages().FirstVisibleTab();
-    StartScrolling(c.tag == -1 ? 0 : clientWidth - 10);
-    ASSERT_EQ(TabTimer().Tag(), c.tag);
-    MoveTo(c.tag == -1 ? c.x : clientWidth + c.x);
-    ASSERT_TRUE(TabTimer().Enabled()) << "still in its zone";
+class DragTabsTick : public DragTabsTest, public ::testing::WithParamInterface<TickCase> {};
 
-    g().Wait(300);  // a first run waits the design interval
-    EXPECT_EQ(Pages().FirstVisibleTab(), first + c.tag);
-    EXPECT_EQ(TabTimer().Interval(), c.interval);
-    EXPECT_EQ(LastCapture(), (headless::CaptureEvent{true, "PageProp"}));
-    g().Wait(c.interval - 1);
-    EXPECT_EQ(Pages().FirstVisibleTab(), first + c.tag);
-    g().Wait(1);
-    EXPECT_EQ(Pages().FirstVisibleTab(), first + 2 * c.tag);
-  }
+TEST_P(DragTabsTick, EachTickScrollsOneTabAndSetsTheIntervalFromThePointer) {
+  const TickCase& c = GetParam();
+  Open();
+  ASSERT_FALSE(Pages().AllTabsFit());
+  ASSERT_EQ(dlg().PageProp->Bounds().left, 32);
+  const int clientWidth = dlg().PageProp->ClientWidth();
+  if (c.tag == -1) dlg().PageProp->ScrollTabs(8);  // start from the far end
+  const int first = Pages().FirstVisibleTab();
+  StartScrolling(c.tag == -1 ? 0 : clientWidth - 10);
+  ASSERT_EQ(TabTimer().Tag(), c.tag);
+  MoveTo(c.tag == -1 ? c.x : clientWidth + c.x);
+  ASSERT_TRUE(TabTimer().Enabled()) << "still in its zone";
+
+  g().Wait(300);  // a first run waits the design interval
+  EXPECT_EQ(Pages().FirstVisibleTab(), first + c.tag);
+  EXPECT_EQ(TabTimer().Interval(), c.interval);
+  EXPECT_EQ(LastCapture(), (headless::CaptureEvent{true, "PageProp"}));
+  g().Wait(c.interval - 1);
+  EXPECT_EQ(Pages().FirstVisibleTab(), first + c.tag);
+  g().Wait(1);
+  EXPECT_EQ(Pages().FirstVisibleTab(), first + 2 * c.tag);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pointers, DragTabsTick,
+                         ::testing::ValuesIn(std::vector<TickCase>{
+                             {"left, x = 0", -1, 0, 268},
+                             {"left, x = 20", -1, 20, 248},
+                             {"left, x = -100", -1, -100, 168},
+                             {"left, x = -157", -1, -157, 111},
+                             {"left, x = -158", -1, -158, 100},
+                             {"left, far left", -1, -600, 100},
+                             {"right, at W - 40", 1, -40, 300},
+                             {"right, 10 beyond", 1, 10, 300},
+                             {"right, 110 beyond", 1, 110, 200},
+                             {"right, 111 beyond", 1, 111, 199},
+                             {"right, 210 beyond", 1, 210, 100},
+                             {"right, far beyond", 1, 900, 100},
+                         }),
+                         NameOfRow());
 
 TEST_F(DragTabsTest, ANewRunWaitsTheIntervalThePreviousRunLeft) {
   Open();
@@ -396,41 +438,44 @@ struct FailureCase {
   std::function<void(DragTabsTest&)> act;
 };
 
-TEST_F(DragTabsTest, EachHandlerReportsItsOwnFailureAndTheDialogGoesOn) {
-  const FailureCase cases[] = {
-      {"press", "SetFocus", "TFrmCustom.PagePropMouseDown: ", "Page Selection Error",
-       [](DragTabsTest& t) { t.Press(t.Tab(1)); }},
-      {"move", "Bounds", "TFrmCustom.PagePropMouseMove: ", "Mouse Moving Error",
-       [](DragTabsTest& t) {
-         t.g().Wait(200);
-         t.MoveTo(0);
-       }},
-      {"release", "IndexOfTabAt", "TFrmCustom.PagePropMouseUp: ", "Page Order Changing Error",
-       [](DragTabsTest& t) {
-         t.Press(t.Tab(1));
-         t.g().Wait(300);
-         t.Release(t.Tab(2));
-       }},
-  };
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Open();
-    ShortCaptions();
-    {
-      Substitute sub(dlg(), form().headlessSystem());
-      sub.scripted.failOn = c.failOn;
-      boxes().Clear();
-      c.act(*this);
-    }
-    ASSERT_EQ(boxes().Boxes().size(), 1u);
-    const report::MessageBoxRequest& box = boxes().Boxes()[0].request;
-    EXPECT_EQ(box.caption, c.caption);
-    EXPECT_EQ(box.text.rfind(std::string(c.where) + "\r", 0), 0u) << box.text;
-    EXPECT_NE(box.text.find("page control refused"), std::string::npos) << box.text;
-    EXPECT_FALSE(window().Closed());
-    EXPECT_EQ(Tags(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+class DragTabsFailure : public DragTabsTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DragTabsFailure, EachHandlerReportsItsOwnFailureAndTheDialogGoesOn) {
+  const FailureCase& c = GetParam();
+  Open();
+  ShortCaptions();
+  {
+    Substitute sub(dlg(), form().headlessSystem());
+    sub.scripted.failOn = c.failOn;
+    boxes().Clear();
+    c.act(*this);
   }
+  ASSERT_EQ(boxes().Boxes().size(), 1u);
+  const report::MessageBoxRequest& box = boxes().Boxes()[0].request;
+  EXPECT_EQ(box.caption, c.caption);
+  EXPECT_EQ(box.text.rfind(std::string(c.where) + "\r", 0), 0u) << box.text;
+  EXPECT_NE(box.text.find("page control refused"), std::string::npos) << box.text;
+  EXPECT_FALSE(window().Closed());
+  EXPECT_EQ(Tags(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Handlers, DragTabsFailure,
+                         ::testing::ValuesIn(std::vector<FailureCase>{
+                             {"press", "SetFocus", "TFrmCustom.PagePropMouseDown: ", "Page Selection Error",
+                              [](DragTabsTest& t) { t.Press(t.Tab(1)); }},
+                             {"move", "Bounds", "TFrmCustom.PagePropMouseMove: ", "Mouse Moving Error",
+                              [](DragTabsTest& t) {
+                                t.g().Wait(200);
+                                t.MoveTo(0);
+                              }},
+                             {"release", "IndexOfTabAt", "TFrmCustom.PagePropMouseUp: ", "Page Order Changing Error",
+                              [](DragTabsTest& t) {
+                                t.Press(t.Tab(1));
+                                t.g().Wait(300);
+                                t.Release(t.Tab(2));
+                              }},
+                         }),
+                         NameOfRow());
 
 TEST_F(DragTabsTest, AFailedTickStillRenewsTheCaptureAndTheInterval) {
   Open();
@@ -457,27 +502,30 @@ struct LineUpCase {
   std::vector<int> scrolls;
 };
 
-TEST_F(DragTabsTest, AfterTheMoveTheStripScrollsTheMovedTabBackUnderThePointer) {
-  const LineUpCase cases[] = {
-      {"a lower tab there", 2, {2}},
-      {"the moved tab there", 4, {}},
-      {"a higher tab there", 6, {}},
-      {"no tab there", -1, {}},
-  };
-  for (const LineUpCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Open();
-    ShortCaptions();
-    Substitute sub(dlg(), form().headlessSystem());
-    Press(Tab(1));
-    g().Wait(300);
-    sub.scripted.tabHits = {4, c.hitAfterMove};
-    Release(Tab(4));
-    EXPECT_EQ(Tags(), (std::vector<int>{0, 2, 3, 4, 1, 5, 6, 7}));
-    EXPECT_EQ(sub.scripted.scrolls, c.scrolls);
-    EXPECT_TRUE(dlg().PropChanged);
-  }
+class DragTabsLineUp : public DragTabsTest, public ::testing::WithParamInterface<LineUpCase> {};
+
+TEST_P(DragTabsLineUp, AfterTheMoveTheStripScrollsTheMovedTabBackUnderThePointer) {
+  const LineUpCase& c = GetParam();
+  Open();
+  ShortCaptions();
+  Substitute sub(dlg(), form().headlessSystem());
+  Press(Tab(1));
+  g().Wait(300);
+  sub.scripted.tabHits = {4, c.hitAfterMove};
+  Release(Tab(4));
+  EXPECT_EQ(Tags(), (std::vector<int>{0, 2, 3, 4, 1, 5, 6, 7}));
+  EXPECT_EQ(sub.scripted.scrolls, c.scrolls);
+  EXPECT_TRUE(dlg().PropChanged);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hits, DragTabsLineUp,
+                         ::testing::ValuesIn(std::vector<LineUpCase>{
+                             {"a lower tab there", 2, {2}},
+                             {"the moved tab there", 4, {}},
+                             {"a higher tab there", 6, {}},
+                             {"no tab there", -1, {}},
+                         }),
+                         NameOfRow());
 
 TEST_F(DragTabsTest, SavingAfterMovingTheFirstPageLastWritesThePagesInTheNewOrder) {
   Open();
