@@ -7,6 +7,7 @@ packages=(
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
+  libxcb1-dev libwayland-dev
   fonts-ipafont-gothic
   xvfb xauth
   clang libclang-rt-14-dev

@@ -1,71 +1,23 @@
 #include "lib/session.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QDialog>
 #include <QThread>
 #include <QWindow>
-#include <cstdlib>
-#include <cstring>
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "dialog/frm_custom.h"
+#include "lib/display_check.h"
+#include "lib/qt_messages.h"
 #include "toolkit/qt/qt_toolkit.h"
 
 namespace velko::lib {
 
 namespace {
-
-void Swallow(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-// Qt's messages are kept from the host for the length of one call.
-class QuietQt {
- public:
-  QuietQt() : previous_(qInstallMessageHandler(Swallow)) {}
-  ~QuietQt() { qInstallMessageHandler(previous_); }
-  QuietQt(const QuietQt&) = delete;
-  QuietQt& operator=(const QuietQt&) = delete;
-
- private:
-  QtMessageHandler previous_;
-};
-
-bool CanConnect(const std::string& path, bool abstract) {
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::size_t offset = abstract ? 1 : 0;
-  if (path.size() + offset >= sizeof(addr.sun_path)) {
-    ::close(fd);
-    return false;
-  }
-  std::memcpy(addr.sun_path + offset, path.data(), path.size());
-  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
-  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0;
-  ::close(fd);
-  return ok;
-}
-
-// Creating a Qt application without a display ends the process, the host's
-// with it: look first. QT_QPA_PLATFORM, when given, is taken as it is.
-bool DisplayReachable() {
-  if (std::getenv("QT_QPA_PLATFORM")) return true;
-  if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) return true;
-  const char* d = std::getenv("DISPLAY");
-  if (!d || !*d) return false;
-  std::string display(d);
-  if (display.rfind("unix:", 0) == 0) display.erase(0, 4);
-  if (display.empty() || display[0] != ':') return true;  // a remote display: Qt will see
-  const std::string number = display.substr(1, display.find('.') - 1);
-  const std::string socket = "/tmp/.X11-unix/X" + number;
-  return CanConnect(socket, true) || CanConnect(socket, false);
-}
 
 // The host's QApplication when it has one, else one of our own for the call.
 class ApplicationScope {
@@ -82,11 +34,18 @@ class ApplicationScope {
       }
       return;
     }
-    if (!DisplayReachable()) return;
-    static int argc = 1;
-    static char name[] = "VelkoCustmLib";
-    static char* argv[] = {name, nullptr};
-    owned_ = std::make_unique<QApplication>(argc, argv);
+    // Qt ends the process when its platform cannot start: try it first, and
+    // start Qt on exactly the platform that was tried.
+    const PlatformChoice choice = ChoosePlatform();
+    if (choice.platform.empty()) {
+      std::fputs(NoPlatformMessage(choice).c_str(), stderr);
+      std::fflush(stderr);
+      return;
+    }
+    platform_ = choice.platform;
+    argv_ = {name_, option_, platform_.data(), nullptr};
+    argc_ = 3;
+    owned_ = std::make_unique<QApplication>(argc_, argv_.data());
     app_ = owned_.get();
   }
   ~ApplicationScope() {
@@ -98,6 +57,12 @@ class ApplicationScope {
   bool ready() const { return app_ != nullptr; }
 
  private:
+  // Qt keeps argc and argv for the life of the application.
+  char name_[14] = "VelkoCustmLib";
+  char option_[10] = "-platform";
+  std::string platform_;
+  std::array<char*, 4> argv_{};
+  int argc_ = 0;
   std::unique_ptr<QApplication> owned_;
   QApplication* app_ = nullptr;
   bool quitOnLastWindowClosed_ = true;
@@ -127,7 +92,7 @@ std::unique_ptr<QWindow> AttachToHost(dialog::TFrmCustom& frm, std::uint32_t win
 
 void Customize(std::uint32_t window, const char* propIni, const char* unusedIni, const char* dirIni) noexcept {
   try {
-    QuietQt quiet;
+    QtMessagesToHost messages;
     ApplicationScope app;
     if (!app.ready()) return;
     qt::QtToolkit toolkit;

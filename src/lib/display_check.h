@@ -1,0 +1,23 @@
+#pragma once
+// Which Qt platform the call's own application can start on. Qt ends the
+// process (the host's with it) when no platform plugin starts, so the
+// platforms are tried here first, the way Qt and its plugins would try them:
+// the list in QT_QPA_PLATFORM, else the session's default; for xcb a
+// connection to the X server with the user's authorisation, for wayland one
+// to the compositor; for any other name its plugin must be installed.
+#include <string>
+#include <vector>
+
+namespace velko::lib {
+
+struct PlatformChoice {
+  std::string platform;              // the first usable entry ("name" or "name:arguments"); empty: none
+  std::vector<std::string> refused;  // why each entry before it cannot start, one text each
+};
+
+PlatformChoice ChoosePlatform();
+
+// The one line the host's standard error gets when no platform can start.
+std::string NoPlatformMessage(const PlatformChoice& choice);
+
+}  // namespace velko::lib
