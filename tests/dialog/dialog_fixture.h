@@ -163,6 +163,16 @@ class DialogTest : public ::testing::Test {
 
   bool OkEnabled() { return dlg().BbtnOk->Enabled(); }
 
+  // Exactly one box since the last Clear: the failure report of the handler
+  // `where`, with its caption and a text that carries `detail`.
+  void ExpectOneFailureBox(const std::string& caption, const std::string& where, const std::string& detail) {
+    ASSERT_EQ(boxes().Boxes().size(), 1u);
+    const report::MessageBoxRequest& box = boxes().Boxes()[0].request;
+    EXPECT_EQ(box.caption, caption);
+    EXPECT_EQ(box.text.rfind(where + "\r", 0), 0u) << box.text;
+    EXPECT_NE(box.text.find(detail), std::string::npos) << box.text;
+  }
+
   std::filesystem::path folder_, previous_;
   headless::HeadlessToolkit toolkit_;
   std::unique_ptr<TFrmCustom> dialog_;

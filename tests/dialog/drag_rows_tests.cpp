@@ -478,11 +478,7 @@ TEST_P(DragRowsFailure, EachHandlerReportsItsOwnFailureAndTheDialogGoesOn) {
   Fill(kList, 8);
   boxes().Clear();
   c.act(*this);
-  ASSERT_EQ(boxes().Boxes().size(), 1u);
-  const report::MessageBoxRequest& box = boxes().Boxes()[0].request;
-  EXPECT_EQ(box.caption, c.caption);
-  EXPECT_EQ(box.text.rfind(std::string(c.where) + "\r", 0), 0u) << box.text;
-  EXPECT_NE(box.text.find("timer refused"), std::string::npos) << box.text;
+  ExpectOneFailureBox(c.caption, c.where, "timer refused");
   EXPECT_FALSE(window().Closed());
 }
 

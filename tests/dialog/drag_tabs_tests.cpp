@@ -450,11 +450,7 @@ TEST_P(DragTabsFailure, EachHandlerReportsItsOwnFailureAndTheDialogGoesOn) {
     boxes().Clear();
     c.act(*this);
   }
-  ASSERT_EQ(boxes().Boxes().size(), 1u);
-  const report::MessageBoxRequest& box = boxes().Boxes()[0].request;
-  EXPECT_EQ(box.caption, c.caption);
-  EXPECT_EQ(box.text.rfind(std::string(c.where) + "\r", 0), 0u) << box.text;
-  EXPECT_NE(box.text.find("page control refused"), std::string::npos) << box.text;
+  ExpectOneFailureBox(c.caption, c.where, "page control refused");
   EXPECT_FALSE(window().Closed());
   EXPECT_EQ(Tags(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
