@@ -43,7 +43,7 @@ int CountOf(const std::string& text, const std::string& part) {
 }
 
 struct Outcome {
-  int status = 0;      // as waitpid gives it
+  int status = 0;  // as waitpid gives it
   std::string stderrText;
   bool shown = false;  // the dialog ran: it wrote the missing files
 };
@@ -147,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"WAYLAND_DISPLAY", "velko-stale-wayland"}, {"XDG_SESSION_TYPE", "wayland"}},
                     "wayland: "},
         DisplayCase{"XcbWithoutDisplay", {{"QT_QPA_PLATFORM", "xcb"}}, "xcb: DISPLAY is not set"},
-        DisplayCase{"UnknownPlatform", {{"QT_QPA_PLATFORM", "velko-no-such-platform"}},
-                    "\"velko-no-such-platform\""},
-        DisplayCase{"EveryListedPlatformUnusable", {{"QT_QPA_PLATFORM", "velko-none;xcb"}},
+        DisplayCase{"UnknownPlatform", {{"QT_QPA_PLATFORM", "velko-no-such-platform"}}, "\"velko-no-such-platform\""},
+        DisplayCase{"EveryListedPlatformUnusable",
+                    {{"QT_QPA_PLATFORM", "velko-none;xcb"}},
                     "velko-none: no Qt platform plugin \"velko-none\" is installed; xcb: DISPLAY is not set"}),
     [](const auto& info) { return std::string(info.param.name); });
 
