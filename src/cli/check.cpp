@@ -1,5 +1,6 @@
 #include "cli/check.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -265,6 +266,11 @@ CheckResult CheckFiles(const store::FileNames& files) {
       c.Add(file, s.line, "column-on-no-page", "the columns of [" + Shortened(Utf8(s.name)) + "] are on no page; the dialog shows them nowhere");
     }
   }
+  // In file order, and by line within a file.
+  std::map<std::string, int> order{{files.PropIniFileName, 0}, {files.UnusedIniFileName, 1}, {files.DirIniFileName, 2}};
+  std::stable_sort(result.findings.begin(), result.findings.end(), [&](const Finding& a, const Finding& b) {
+    return std::pair(order[a.file], a.line) < std::pair(order[b.file], b.line);
+  });
   return result;
 }
 

@@ -1,6 +1,8 @@
 // velko-settings defaults [--force]: what the dialog's close without edits
 // writes (missing files get the built-in defaults), and with --force what
 // its Default buttons and OK write into the files that exist.
+#include <sstream>
+
 #include "cli/commands.h"
 #include "cli/dialog_lists.h"
 #include "store/settings_store.h"
@@ -47,15 +49,17 @@ bool WriteDir(const store::FileNames& files, bool force, store::Tables& t, std::
 
 int RunDefaults(const Options& o, std::ostream& out, std::ostream& err) {
   store::Tables tables;
+  std::ostringstream done;
   bool ok = true;
   try {
-    ok = WriteProp(o.files, o.force, tables, out);
+    ok = WriteProp(o.files, o.force, tables, done);
   } catch (const std::exception& e) {
     // a failed save of the migration that the reading runs
     err << "velko-settings: " << e.what() << "\n";
     ok = false;
   }
-  ok = WriteDir(o.files, o.force, tables, out) && ok;
+  ok = WriteDir(o.files, o.force, tables, done) && ok;
+  out << (done.str().empty() ? std::string("nothing to create: the three files exist\n") : done.str());
   if (!ok) {
     err << "velko-settings: not every file could be written; those that failed are as they were\n";
     return kExitProblem;

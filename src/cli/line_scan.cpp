@@ -11,9 +11,20 @@ namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 bool IsCodePage932(std::string_view line) {
-  for (unsigned char c : line)
-    if (c >= 0x80) return text::Cp932ToUtf8(line).find(kReplacement) == std::string::npos;
-  return true;  // plain ASCII
+  bool multiByte = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c < 0x80) continue;
+    if (text::IsLeadByte(c)) {
+      if (i + 1 >= line.size() || !text::IsTrailByte(static_cast<unsigned char>(line[i + 1]))) return false;
+      ++i;
+      multiByte = true;
+    } else if (c == 0x80 || c == 0xA0 || c >= 0xFD) {
+      return false;  // bytes the code page leaves unassigned
+    }
+  }
+  // Well-formed; a pair may still name no character.
+  return !multiByte || text::Cp932ToUtf8(line).find(kReplacement) == std::string::npos;
 }
 
 }  // namespace
