@@ -117,6 +117,21 @@ TEST(Defaults, OnlyTheMissingFileIsWritten) {
   EXPECT_EQ(f.Get("VelkoDir.ini"), Fixture("defaults/dir.ini"));
 }
 
+// As the dialog's close does: the property file keeps its own sections and
+// gets the defaults after them; the directory file needs nothing.
+TEST(Defaults, APropertyFileWithoutItsUnusedFileGetsTheDefaultsWritten) {
+  ProgramFolder f;
+  const std::string own = "[Property_Version]\r\nIniVersion=V1.61\r\n\r\n[Mine]\r\nkeep=4,16,1,1,1\r\n\r\n";
+  f.Put("VelkoProp.ini", own);
+  f.Put("VelkoDir.ini", Fixture("defaults/dir.ini"));
+  const Result run = f.Start({"defaults"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(f.Get("VelkoUnused.ini"), Fixture("defaults/unused.ini"));
+  const std::string defaults = Fixture("defaults/prop.ini");
+  EXPECT_EQ(f.Get("VelkoProp.ini"), own + defaults.substr(defaults.find("[Default_Def_Pages]")));
+  EXPECT_EQ(run.out.find("VelkoDir.ini"), std::string::npos) << run.out;
+}
+
 TEST(Defaults, ForceResetsTheUsersSections) {
   ProgramFolder f;
   f.Put("VelkoProp.ini", Edited(Fixture("defaults/prop.ini"), "[PatInfo]\r\n患者番号=4,16,1,1,1", "[PatInfo]\r\n患者番号=4,16,1,1,0"));
