@@ -32,6 +32,16 @@ std::string Edited(const std::string& bytes, const std::string& from, const std:
   return s;
 }
 
+// The default property file with "患者番号" of the first page unticked.
+std::string PropWithPatientNumberUnticked() {
+  return Edited(Fixture("defaults/prop.ini"), "[PatInfo]\r\n患者番号=4,16,1,1,1", "[PatInfo]\r\n患者番号=4,16,1,1,0");
+}
+
+// The default directory file with "患者番号" of the patient list aligned by code.
+std::string DirWithPatientNumberAligned(char code) {
+  return Edited(Fixture("defaults/dir.ini"), "[PatientDir]\r\n患者番号=0,", std::string("[PatientDir]\r\n患者番号=") + code + ",");
+}
+
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -97,7 +107,7 @@ TEST(Defaults, OtherNamesAndAnotherFolder) {
 TEST(Defaults, ExistingFilesStayUntouchedWithoutForce) {
   ProgramFolder f;
   PutDefaults(f);
-  f.Put("VelkoDir.ini", Edited(Fixture("defaults/dir.ini"), "[PatientDir]\r\n患者番号=0,", "[PatientDir]\r\n患者番号=1,"));
+  f.Put("VelkoDir.ini", DirWithPatientNumberAligned('1'));
   const auto before = f.Files();
   const Result run = f.Start({"defaults"});
   EXPECT_EQ(run.status, 0);
@@ -108,7 +118,7 @@ TEST(Defaults, ExistingFilesStayUntouchedWithoutForce) {
 TEST(Defaults, OnlyTheMissingFileIsWritten) {
   ProgramFolder f;
   PutDefaults(f);
-  const std::string edited = Edited(Fixture("defaults/prop.ini"), "[PatInfo]\r\n患者番号=4,16,1,1,1", "[PatInfo]\r\n患者番号=4,16,1,1,0");
+  const std::string edited = PropWithPatientNumberUnticked();
   f.Put("VelkoProp.ini", edited);
   std::filesystem::remove(f.Path("VelkoDir.ini"));
   const Result run = f.Start({"defaults"});
@@ -134,9 +144,9 @@ TEST(Defaults, APropertyFileWithoutItsUnusedFileGetsTheDefaultsWritten) {
 
 TEST(Defaults, ForceResetsTheUsersSections) {
   ProgramFolder f;
-  f.Put("VelkoProp.ini", Edited(Fixture("defaults/prop.ini"), "[PatInfo]\r\n患者番号=4,16,1,1,1", "[PatInfo]\r\n患者番号=4,16,1,1,0"));
+  f.Put("VelkoProp.ini", PropWithPatientNumberUnticked());
   f.Put("VelkoUnused.ini", Fixture("defaults/unused.ini"));
-  f.Put("VelkoDir.ini", Edited(Fixture("defaults/dir.ini"), "[PatientDir]\r\n患者番号=0,", "[PatientDir]\r\n患者番号=2,"));
+  f.Put("VelkoDir.ini", DirWithPatientNumberAligned('2'));
   const Result run = f.Start({"defaults", "--force"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(f.Get("VelkoProp.ini"), Fixture("defaults/prop.ini"));
@@ -147,7 +157,7 @@ TEST(Defaults, ForceResetsTheUsersSections) {
 TEST(Defaults, AFailedSaveIsReportedAndLeavesTheFileWhole) {
   ProgramFolder f;
   PutDefaults(f);
-  const std::string edited = Edited(Fixture("defaults/dir.ini"), "[PatientDir]\r\n患者番号=0,", "[PatientDir]\r\n患者番号=2,");
+  const std::string edited = DirWithPatientNumberAligned('2');
   f.Put("VelkoDir.ini", edited);
   chmod(f.Path("VelkoDir.ini").c_str(), 0444);  // refused even for root: the file has no write bit
   const Result run = f.Start({"defaults", "--force"});
@@ -176,7 +186,7 @@ TEST_P(Migrate, BringsTheFilesToTheCurrentVersion) {
   EXPECT_EQ(f.Get("VelkoProp.ini"), Fixture(Dir() + "prop.expected.ini"));
   EXPECT_EQ(f.Get("VelkoUnused.ini"), Fixture(Dir() + "unused.expected.ini"));
   EXPECT_NE(run.out.find("S11: "), std::string::npos);  // every old version ends with S11
-  // Result again: nothing is due and nothing is written.
+  // Run again: nothing is due and nothing is written.
   const auto after = f.Files();
   const Result again = f.Start({"migrate"});
   EXPECT_EQ(again.status, 0);
@@ -250,7 +260,7 @@ TEST(MigrateRefusals, AReadOnlyPropertyFileKeepsItsOldVersion) {
 TEST(Show, TheDefaultListsAsATable) {
   ProgramFolder f;
   PutDefaults(f);
-  f.Put("VelkoProp.ini", Edited(Fixture("defaults/prop.ini"), "[PatInfo]\r\n患者番号=4,16,1,1,1", "[PatInfo]\r\n患者番号=4,16,1,1,0"));
+  f.Put("VelkoProp.ini", PropWithPatientNumberUnticked());
   const auto before = f.Files();
   const Result run = f.Start({"show"});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -299,8 +309,8 @@ TEST(Diff, TheDefaultFilesHaveNoDifference) {
 TEST(Diff, TheUsersChangesAgainstTheDefaults) {
   ProgramFolder f;
   PutDefaults(f);
-  f.Put("VelkoProp.ini", Edited(Fixture("defaults/prop.ini"), "[PatInfo]\r\n患者番号=4,16,1,1,1", "[PatInfo]\r\n患者番号=4,16,1,1,0"));
-  f.Put("VelkoDir.ini", Edited(Fixture("defaults/dir.ini"), "[PatientDir]\r\n患者番号=0,", "[PatientDir]\r\n患者番号=2,"));
+  f.Put("VelkoProp.ini", PropWithPatientNumberUnticked());
+  f.Put("VelkoDir.ini", DirWithPatientNumberAligned('2'));
   const auto before = f.Files();
   const Result run = f.Start({"diff"});
   EXPECT_EQ(run.status, 1) << run.err;
