@@ -62,6 +62,12 @@ int RunMigrate(const Options& o, std::ostream& out, std::ostream& err) {
       err << "velko-settings: " << *name << ": no such file (the dialog migrates only when both property files exist)\n";
       return kExitTrouble;
     }
+    try {
+      (void)store::ReadWholeFile(store::FilePath(*name));
+    } catch (const std::exception& e) {
+      err << "velko-settings: " << e.what() << "\n";
+      return kExitTrouble;
+    }
   }
   const std::vector<std::string> names{o.files.UnusedIniFileName, o.files.PropIniFileName};
   if (o.dryRun) {
