@@ -1,0 +1,51 @@
+// velko-settings: checks, migrates, shows and resets the settings files of
+// the customisation dialog, through the store's own routines.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "cli/commands.h"
+#include "cli/console_boxes.h"
+#include "report/message_box.h"
+#include "text/resource_text.h"
+
+using namespace velko;
+
+int main(int argc, char** argv) {
+  const cli::ParseResult parsed = cli::ParseOptions(argc, argv);
+  if (!parsed.options) {
+    std::cerr << "velko-settings: " << parsed.error << "\nTry 'velko-settings --help'.\n";
+    return cli::kExitTrouble;
+  }
+  const cli::Options& o = *parsed.options;
+  if (o.command == cli::Command::Help) {
+    std::cout << cli::kHelpText;
+    return cli::kExitOk;
+  }
+  if (o.command == cli::Command::Version) {
+    std::cout << "velko-settings " VELKO_VERSION "\n";
+    return cli::kExitOk;
+  }
+  cli::ConsoleBoxes boxes(std::cerr);
+  report::ScopedMessageBoxPort port(&boxes);
+  try {
+    text::BindAllResources();
+    if (!o.dir.empty() && chdir(o.dir.c_str()) != 0) {
+      std::cerr << "velko-settings: cannot enter \"" << o.dir << "\": " << std::strerror(errno) << "\n";
+      return cli::kExitTrouble;
+    }
+    switch (o.command) {
+      case cli::Command::Check: return cli::RunCheck(o, std::cout, std::cerr);
+      case cli::Command::Migrate: return cli::RunMigrate(o, std::cout, std::cerr);
+      case cli::Command::Show: return cli::RunShow(o, std::cout, std::cerr);
+      case cli::Command::Defaults: return cli::RunDefaults(o, std::cout, std::cerr);
+      case cli::Command::Diff: return cli::RunDiff(o, std::cout, std::cerr);
+      default: return cli::kExitTrouble;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "velko-settings: " << e.what() << "\n";
+    return cli::kExitTrouble;
+  }
+}

@@ -1,0 +1,99 @@
+#include "cli/options.h"
+
+#include <vector>
+
+namespace velko::cli {
+
+const char* const kHelpText =
+    "usage: velko-settings [--dir D] COMMAND [OPTIONS] [PROP UNUSED DIR]\n"
+    "\n"
+    "Checks, migrates, shows and resets the three settings files of the\n"
+    "customisation dialog (default names VelkoProp.ini VelkoUnused.ini\n"
+    "VelkoDir.ini in folder D, or the current directory). Output is UTF-8.\n"
+    "\n"
+    "commands:\n"
+    "  check [--json]      report every problem with file and line; changes nothing\n"
+    "                      exit 0 sound, 1 problems found, 2 a file cannot be read\n"
+    "  migrate [--dry-run] bring an older property file to V1.61 as the dialog does;\n"
+    "                      --dry-run prints the unified diff instead of saving\n"
+    "  show [--json]       the pages with their items, the unused list and the\n"
+    "                      directory columns as the dialog would list them\n"
+    "  defaults [--force]  create the missing files with the built-in defaults;\n"
+    "                      --force also resets the user's sections to the Default_ ones\n"
+    "  diff                the user's sections against the Default_ sections (unified diff);\n"
+    "                      exit 0 equal, 1 different, 2 trouble\n"
+    "\n"
+    "options:\n"
+    "  --dir D             the folder of the files\n"
+    "  --json              JSON lines (check, show)\n"
+    "  -h, --help          this text;  --version  the program's version\n"
+    "\n"
+    "Exit status: 0 success, 1 a problem or failure (reported on standard error;\n"
+    "no file is left half-written), 2 bad usage or an unreadable file.\n"
+    "See velko-settings(1).\n";
+
+namespace {
+
+std::optional<Command> CommandNamed(const std::string& word) {
+  if (word == "check") return Command::Check;
+  if (word == "migrate") return Command::Migrate;
+  if (word == "show") return Command::Show;
+  if (word == "defaults") return Command::Defaults;
+  if (word == "diff") return Command::Diff;
+  return std::nullopt;
+}
+
+// A file name is a name in the folder: the folder itself comes with --dir.
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(int argc, const char* const* argv) {
+  Options o;
+  std::optional<Command> command;
+  std::vector<std::string> names;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "-h" || a == "--help" || a == "--version") {
+      o.command = a == "--version" ? Command::Version : Command::Help;
+      return {o, {}};
+    }
+    if (a == "--dir") {
+      if (i + 1 >= argc) return {std::nullopt, "--dir needs a folder"};
+      o.dir = argv[++i];
+    } else if (a.rfind("--dir=", 0) == 0) {
+      o.dir = a.substr(6);
+    } else if (a == "--json") {
+      o.json = true;
+    } else if (a == "--dry-run") {
+      o.dryRun = true;
+    } else if (a == "--force") {
+      o.force = true;
+    } else if (a == "--") {
+      for (++i; i < argc; ++i) names.push_back(argv[i]);
+    } else if (!a.empty() && a[0] == '-') {
+      return {std::nullopt, "unknown option " + a};
+    } else if (!command) {
+      command = CommandNamed(a);
+      if (!command) return {std::nullopt, "unknown command " + a};
+    } else {
+      names.push_back(a);
+    }
+  }
+  if (!command) return {std::nullopt, "no command given"};
+  o.command = *command;
+  if (o.json && o.command != Command::Check && o.command != Command::Show) return {std::nullopt, "--json is for check and show"};
+  if (o.dryRun && o.command != Command::Migrate) return {std::nullopt, "--dry-run is for migrate"};
+  if (o.force && o.command != Command::Defaults) return {std::nullopt, "--force is for defaults"};
+  if (!names.empty()) {
+    if (names.size() != 3) return {std::nullopt, "give all three file names (PROP UNUSED DIR) or none"};
+    for (const std::string& n : names)
+      if (!IsPlainName(n)) return {std::nullopt, "\"" + n + "\" is not a file name; name the folder with --dir"};
+    o.files = store::FileNames{names[0], names[1], names[2]};
+  }
+  return {o, {}};
+}
+
+}  // namespace velko::cli

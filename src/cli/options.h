@@ -1,0 +1,31 @@
+#pragma once
+// The command line: velko-settings [--dir D] COMMAND [OPTIONS] [PROP UNUSED DIR].
+#include <optional>
+#include <string>
+
+#include "store/tables.h"
+
+namespace velko::cli {
+
+enum class Command { Check, Migrate, Show, Defaults, Diff, Help, Version };
+
+struct Options {
+  Command command = Command::Help;
+  std::string dir;  // empty: the current directory
+  bool json = false;
+  bool dryRun = false;
+  bool force = false;
+  store::FileNames files{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"};
+};
+
+struct ParseResult {
+  std::optional<Options> options;
+  std::string error;  // why the line was refused, when options is empty
+};
+
+ParseResult ParseOptions(int argc, const char* const* argv);
+
+// The --help text.
+extern const char* const kHelpText;
+
+}  // namespace velko::cli

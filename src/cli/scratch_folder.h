@@ -1,0 +1,42 @@
+#pragma once
+// A private temporary folder holding copies of the settings files, in which
+// the store's own routines can run without touching the real files: the
+// dry runs and the read-only commands work on such copies.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velko::cli {
+
+class ScratchFolder {
+ public:
+  // Creates the folder (mode 0700) and copies each named file of the current
+  // directory that exists into it, through the store's save. Throws
+  // report::Failure when a file cannot be read or copied.
+  explicit ScratchFolder(const std::vector<std::string>& names);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The bytes the copy holds now; nullopt when there is no such copy.
+  std::optional<std::string> Bytes(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// Makes a folder the current directory for one scope (the store's paths
+// start at the current directory) and goes back at its end.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::string& path);
+  ~CurrentFolder();
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+ private:
+  int previous_;  // a descriptor of the folder to go back to
+};
+
+}  // namespace velko::cli

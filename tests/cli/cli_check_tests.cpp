@@ -1,0 +1,216 @@
+// velko-settings check: one finding with file and line for each fault, the
+// exit status of the whole, and files that stay as they were.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <set>
+
+#include "program_runner.h"
+#include "store/ini_document.h"
+#include "text/sjis.h"
+
+namespace velko::cli::testing {
+namespace {
+
+// Three small files that are sound.
+const std::string kProp = "[Property_Version]\r\nIniVersion=V1.61\r\n\r\n[Detail_Pages]\r\nA=0,2,0,170,170,PatInfo,1\r\n\r\n[PatInfo]\r\nk=4,16,1,1,1\r\n";
+const std::string kUnused = "[Unused_List]\r\nu=4,16,1,1,1\r\n";
+const std::string kDir = "[Pages]\r\nP=PatientDir\r\n[PatientDir]\r\nc=0,86,4,16,1,1,1\r\n";
+
+struct Files {
+  std::string prop = kProp, unused = kUnused, dir = kDir;
+};
+
+void Put(const ProgramFolder& f, const Files& files) {
+  f.Put("VelkoProp.ini", files.prop);
+  f.Put("VelkoUnused.ini", files.unused);
+  f.Put("VelkoDir.ini", files.dir);
+}
+
+std::string Replaced(std::string s, const std::string& from, const std::string& to) {
+  const std::size_t at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+TEST(Check, SoundFilesPassAndStayUntouched) {
+  ProgramFolder f;
+  Put(f, Files{});
+  const auto before = f.Files();
+  const Result run = f.Start({"check"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "no problems found\n");
+  EXPECT_EQ(f.Files(), before);
+}
+
+TEST(Check, TheDialogsDefaultFilesAreSound) {
+  ProgramFolder f;
+  f.Put("VelkoProp.ini", Fixture("defaults/prop.ini"));
+  f.Put("VelkoUnused.ini", Fixture("defaults/unused.ini"));
+  f.Put("VelkoDir.ini", Fixture("defaults/dir.ini"));
+  const Result run = f.Start({"check"});
+  EXPECT_EQ(run.status, 0) << run.out;
+}
+
+struct FaultCase {
+  const char* name;
+  Files files;
+  const char* finding;  // the start of the finding's line
+  int status;
+};
+
+class CheckFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(CheckFault, IsFoundWithFileAndLine) {
+  ProgramFolder f;
+  Put(f, GetParam().files);
+  const auto before = f.Files();
+  const Result run = f.Start({"check"});
+  EXPECT_EQ(run.status, GetParam().status) << run.out;
+  EXPECT_NE(("\n" + run.out).find(std::string("\n") + GetParam().finding), std::string::npos) << run.out;
+  EXPECT_EQ(f.Files(), before);
+}
+
+Files WithProp(std::string prop) { return Files{std::move(prop), kUnused, kDir}; }
+Files WithUnused(std::string unused) { return Files{kProp, std::move(unused), kDir}; }
+Files WithDir(std::string dir) { return Files{kProp, kUnused, std::move(dir)}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CheckFault,
+    ::testing::Values(
+        FaultCase{"NotANumber", WithProp(Replaced(kProp, "k=4,16,1,", "k=4,16,y,")),
+                  "VelkoProp.ini:8: value: \"k\": field 3 (DataType) \"y\" is not a number [格納エラー]", 1},
+        FaultCase{"TooFewFields", WithProp(Replaced(kProp, "PatInfo,1", "PatInfo")), "VelkoProp.ini:5: value: \"A\": 6 fields", 1},
+        FaultCase{"UnknownVersion", WithProp(Replaced(kProp, "V1.61", "V2.00")), "VelkoProp.ini:2: version: unknown version \"V2.00\"", 1},
+        FaultCase{"MissingVersion", WithProp(Replaced(kProp, "[Property_Version]\r\nIniVersion=V1.61\r\n", "")),
+                  "VelkoProp.ini: version: no version", 1},
+        FaultCase{"OlderVersionIsOnlyANote", WithProp(Replaced(kProp, "V1.61", "V1.60")), "VelkoProp.ini:2: version: version \"V1.60\"", 0},
+        FaultCase{"DuplicateSection", WithDir(kDir + "[patientdir]\r\nd=0,86,4,16,1,1,1\r\n"),
+                  "VelkoDir.ini:5: duplicate-section: section [patientdir] repeats the one of line 3", 1},
+        FaultCase{"DuplicateKey", WithProp(kProp + "K=4,16,1,1,0\r\n"), "VelkoProp.ini:9: duplicate-key: \"K\" repeats line 8", 1},
+        FaultCase{"OnAPageAndUnused", WithUnused(Replaced(kUnused, "u=", "k=")),
+                  "VelkoUnused.ini:2: on-page-and-unused: item \"k\" stands on page \"A\" (VelkoProp.ini:8)", 1},
+        FaultCase{"PageWithoutItemSection", WithProp(Replaced(kProp, ",PatInfo,", ",Nowhere,")),
+                  "VelkoProp.ini:5: missing-section: page \"A\" lists its items in [Nowhere]", 1},
+        FaultCase{"DirPageWithoutColumns", WithDir(Replaced(kDir, "P=PatientDir", "P=PatientDir\r\nQ=SliceDir")),
+                  "VelkoDir.ini:3: missing-section: page \"Q\"", 1},
+        FaultCase{"ColumnOnNoPage", WithDir(kDir + "[SeriesDir]\r\ns=0,86,4,16,1,1,1\r\n"),
+                  "VelkoDir.ini:5: column-on-no-page: the columns of [SeriesDir]", 1},
+        FaultCase{"AlignmentOutOfRange", WithDir(Replaced(kDir, "c=0,", "c=5,")), "VelkoDir.ini:4: value: \"c\": alignment 5", 1},
+        FaultCase{"NotCodePage932", WithUnused(Replaced(kUnused, "u=", "u\x85\x40=")), "VelkoUnused.ini:2: encoding", 1},
+        FaultCase{"LoneLeadByte", WithUnused(kUnused + "v=1,2,3,4,1\x81"), "VelkoUnused.ini:3: encoding", 1},
+        FaultCase{"LineWithoutEquals", WithUnused(kUnused + "stray\r\n"), "VelkoUnused.ini:3: ignored", 1},
+        FaultCase{"LineBeforeTheFirstSection", WithDir("P=PatientDir\r\n" + kDir), "VelkoDir.ini:1: ignored", 1},
+        FaultCase{"EmptyValue", WithUnused(kUnused + "v=\r\n"), "VelkoUnused.ini:3: empty-value", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Check, AFileThatCannotBeReadExitsTwo) {
+  ProgramFolder f;
+  Put(f, Files{});
+  std::filesystem::remove(f.Path("VelkoDir.ini"));
+  std::filesystem::create_directory(f.Path("VelkoDir.ini"));  // unreadable even for root
+  const Result run = f.Start({"check"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find("VelkoDir.ini: unreadable: "), std::string::npos) << run.out;
+}
+
+TEST(Check, MissingFilesAreNotes) {
+  ProgramFolder f;
+  const Result run = f.Start({"check", "--json"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("{\"file\":\"VelkoDir.ini\",\"line\":0,\"kind\":\"missing\",\"severity\":\"note\""), std::string::npos)
+      << run.out;
+}
+
+TEST(Check, JsonLinesCarryTheSameFindings) {
+  ProgramFolder f;
+  Put(f, WithProp(Replaced(kProp, "k=4,16,1,", "k=4,16,y,")));
+  const Result run = f.Start({"check", "--json"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "{\"file\":\"VelkoProp.ini\",\"line\":8,\"kind\":\"value\",\"severity\":\"problem\",\"message\":\"\\\"k\\\": field 3 "
+            "(DataType) \\\"y\\\" is not a number\",\"dialog\":\"格納エラー\"}\n");
+}
+
+// ---- Files that are not what the dialog writes
+
+std::string Noise(std::size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(size, '\0');
+  for (char& c : s) c = static_cast<char>(rng() & 0xFF);
+  return s;
+}
+
+struct HostileCase {
+  const char* name;
+  std::string bytes;
+};
+
+class CheckHostile : public ::testing::TestWithParam<HostileCase> {};
+
+// The finding lines of one file in the text output.
+std::set<int> FindingLines(const std::string& out, const std::string& file) {
+  std::set<int> lines;
+  const std::string head = "\n" + file + ":";
+  const std::string all = "\n" + out;
+  for (std::size_t at = all.find(head); at != std::string::npos; at = all.find(head, at + 1))
+    lines.insert(std::atoi(all.c_str() + at + head.size()));
+  return lines;
+}
+
+TEST_P(CheckHostile, NoCrashAndAFindingForEachUnreadableLine) {
+  ProgramFolder f;
+  const std::string& bytes = GetParam().bytes;
+  for (const char* name : {"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"}) f.Put(name, bytes);
+  const auto before = f.Files();
+  const Result run = f.Start({"check"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(f.Files(), before);
+  // Every line the reader cannot take as a header, an entry or a comment is named.
+  int number = 0;
+  std::set<int> unreadable;
+  std::size_t i = 0;
+  while (i <= bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", i);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string_view line = store::TrimIni(std::string_view(bytes).substr(i, end - i));
+    ++number;
+    const bool header = !line.empty() && line[0] == '[' && text::EndsWithChar(line, ']');
+    if (!line.empty() && line[0] != ';' && !header && line.find('=') == std::string_view::npos) unreadable.insert(number);
+    if (end >= bytes.size()) break;
+    i = end + 1 + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 1 : 0);
+  }
+  for (const char* name : {"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"}) {
+    const std::set<int> found = FindingLines(run.out, name);
+    for (int line : unreadable) EXPECT_TRUE(found.count(line)) << name << " line " << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CheckHostile,
+    ::testing::Values(HostileCase{"BinaryNoise", Noise(1 << 14, 3)},
+                      HostileCase{"NulBytes", std::string("[Sec\0tion]\r\nke\0y=va\0lue\r\nplain\0\r\n", 31)},
+                      HostileCase{"AMegabyteLine", "[Big]\r\nk=" + std::string(1 << 20, 'x') + "\r\n" + std::string(1 << 20, 'y') + "\r\n"},
+                      HostileCase{"LoneLeadByteAtTheEnd", "[S]\r\nk=v\x81"},
+                      HostileCase{"LeadByteBeforeTheClosingBracket", "[S\x81]\r\nk=v\r\n[T]\r\nk=w\r\n"},
+                      HostileCase{"CrOnlyLineEnds", "[A]\rk=1\rm\r[B]\rn=3\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckHostileLines, CrOnlyLinesAreNumberedAsAnEditorNumbersThem) {
+  ProgramFolder f;
+  Put(f, WithDir("[Pages]\rP=PatientDir\r[PatientDir]\rc=0,86\rd\r"));
+  const Result run = f.Start({"check"});
+  EXPECT_EQ(FindingLines(run.out, "VelkoDir.ini"), (std::set<int>{4, 5})) << run.out;
+}
+
+TEST(CheckHostileLines, EachBadByteLineIsNamed) {
+  ProgramFolder f;
+  Put(f, WithUnused("[Unused_List]\r\na\xFF=1,2,3,4,1\r\nb=1,2,3,4,1\r\n\xA0=1,2,3,4,1\r\n[S\x81]\r\n"));
+  const Result run = f.Start({"check"});
+  EXPECT_EQ(FindingLines(run.out, "VelkoUnused.ini"), (std::set<int>{2, 4, 5})) << run.out;
+}
+
+}  // namespace
+}  // namespace velko::cli::testing

@@ -1,0 +1,326 @@
+// velko-settings as a site runs it: the program on folders of settings
+// files, its exit status and output, and the files byte for byte after it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "program_runner.h"
+#include "text/codec.h"
+
+namespace velko::cli::testing {
+namespace {
+
+const std::vector<std::string> kNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"};
+
+std::string S(const std::string& utf8) { return text::Utf8ToCp932(utf8); }
+
+// The default files, as the dialog writes them.
+void PutDefaults(const ProgramFolder& f) {
+  f.Put("VelkoProp.ini", Fixture("defaults/prop.ini"));
+  f.Put("VelkoUnused.ini", Fixture("defaults/unused.ini"));
+  f.Put("VelkoDir.ini", Fixture("defaults/dir.ini"));
+}
+
+// The bytes with the first occurrence of from replaced (both UTF-8, held as code page 932).
+std::string Edited(const std::string& bytes, const std::string& from, const std::string& to) {
+  std::string s = bytes;
+  const std::string f = S(from);
+  const std::size_t at = s.find(f);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) s.replace(at, f.size(), S(to));
+  return s;
+}
+
+// The default property file with "患者番号" of the first page unticked.
+std::string PropWithPatientNumberUnticked() {
+  return Edited(Fixture("defaults/prop.ini"), "[PatInfo]\r\n患者番号=4,16,1,1,1", "[PatInfo]\r\n患者番号=4,16,1,1,0");
+}
+
+// The default directory file with "患者番号" of the patient list aligned by code.
+std::string DirWithPatientNumberAligned(char code) {
+  return Edited(Fixture("defaults/dir.ini"), "[PatientDir]\r\n患者番号=0,", std::string("[PatientDir]\r\n患者番号=") + code + ",");
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// ---- The command line
+
+TEST(CommandLine, HelpNamesEveryCommand) {
+  ProgramFolder f;
+  const Result run = f.Start({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* word : {"check", "migrate", "show", "defaults", "diff", "--dry-run", "--force", "--json", "--dir"})
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* said;
+};
+
+class BadUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(BadUsage, ExitsTwoAndWritesNothing) {
+  ProgramFolder f;
+  const Result run = f.Start(GetParam().args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find(GetParam().said), std::string::npos) << run.err;
+  EXPECT_TRUE(f.Files().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, BadUsage,
+    ::testing::Values(UsageCase{"NoCommand", {}, "no command"}, UsageCase{"UnknownCommand", {"repair"}, "unknown command"},
+                      UsageCase{"UnknownOption", {"check", "--fast"}, "unknown option"},
+                      UsageCase{"OptionOfAnotherCommand", {"defaults", "--dry-run"}, "--dry-run is for migrate"},
+                      UsageCase{"TwoNames", {"defaults", "a.ini", "b.ini"}, "all three"},
+                      UsageCase{"NameWithAFolder", {"defaults", "../a.ini", "b.ini", "c.ini"}, "not a file name"},
+                      UsageCase{"MissingFolder", {"--dir", "nowhere", "defaults"}, "cannot enter"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- defaults
+
+TEST(Defaults, AnEmptyFolderGetsTheDialogsFiles) {
+  ProgramFolder f;
+  const Result run = f.Start({"defaults"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(f.Get("VelkoProp.ini"), Fixture("defaults/prop.ini"));
+  EXPECT_EQ(f.Get("VelkoUnused.ini"), Fixture("defaults/unused.ini"));
+  EXPECT_EQ(f.Get("VelkoDir.ini"), Fixture("defaults/dir.ini"));
+  EXPECT_EQ(f.Files().size(), 3u);  // no temporary file left behind
+}
+
+TEST(Defaults, OtherNamesAndAnotherFolder) {
+  ProgramFolder f;
+  const Result run = f.Start({"defaults", "--dir", f.folder(), "p.ini", "u.ini", "d.ini"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(f.Get("p.ini"), Fixture("defaults/prop.ini"));
+  EXPECT_EQ(f.Get("d.ini"), Fixture("defaults/dir.ini"));
+}
+
+TEST(Defaults, ExistingFilesStayUntouchedWithoutForce) {
+  ProgramFolder f;
+  PutDefaults(f);
+  f.Put("VelkoDir.ini", DirWithPatientNumberAligned('1'));
+  const auto before = f.Files();
+  const Result run = f.Start({"defaults"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("nothing to create"), std::string::npos);
+  EXPECT_EQ(f.Files(), before);
+}
+
+TEST(Defaults, OnlyTheMissingFileIsWritten) {
+  ProgramFolder f;
+  PutDefaults(f);
+  const std::string edited = PropWithPatientNumberUnticked();
+  f.Put("VelkoProp.ini", edited);
+  std::filesystem::remove(f.Path("VelkoDir.ini"));
+  const Result run = f.Start({"defaults"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(f.Get("VelkoProp.ini"), edited);
+  EXPECT_EQ(f.Get("VelkoDir.ini"), Fixture("defaults/dir.ini"));
+}
+
+// As the dialog's close does: the property file keeps its own sections and
+// gets the defaults after them; the directory file needs nothing.
+TEST(Defaults, APropertyFileWithoutItsUnusedFileGetsTheDefaultsWritten) {
+  ProgramFolder f;
+  const std::string own = "[Property_Version]\r\nIniVersion=V1.61\r\n\r\n[Mine]\r\nkeep=4,16,1,1,1\r\n\r\n";
+  f.Put("VelkoProp.ini", own);
+  f.Put("VelkoDir.ini", Fixture("defaults/dir.ini"));
+  const Result run = f.Start({"defaults"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(f.Get("VelkoUnused.ini"), Fixture("defaults/unused.ini"));
+  const std::string defaults = Fixture("defaults/prop.ini");
+  EXPECT_EQ(f.Get("VelkoProp.ini"), own + defaults.substr(defaults.find("[Default_Def_Pages]")));
+  EXPECT_EQ(run.out.find("VelkoDir.ini"), std::string::npos) << run.out;
+}
+
+TEST(Defaults, ForceResetsTheUsersSections) {
+  ProgramFolder f;
+  f.Put("VelkoProp.ini", PropWithPatientNumberUnticked());
+  f.Put("VelkoUnused.ini", Fixture("defaults/unused.ini"));
+  f.Put("VelkoDir.ini", DirWithPatientNumberAligned('2'));
+  const Result run = f.Start({"defaults", "--force"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(f.Get("VelkoProp.ini"), Fixture("defaults/prop.ini"));
+  EXPECT_EQ(f.Get("VelkoUnused.ini"), Fixture("defaults/unused.ini"));
+  EXPECT_EQ(f.Get("VelkoDir.ini"), Fixture("defaults/dir.ini"));
+}
+
+TEST(Defaults, AFailedSaveIsReportedAndLeavesTheFileWhole) {
+  ProgramFolder f;
+  PutDefaults(f);
+  const std::string edited = DirWithPatientNumberAligned('2');
+  f.Put("VelkoDir.ini", edited);
+  chmod(f.Path("VelkoDir.ini").c_str(), 0444);  // refused even for root: the file has no write bit
+  const Result run = f.Start({"defaults", "--force"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("変更内容の更新エラー"), std::string::npos) << run.err;
+  EXPECT_EQ(f.Get("VelkoDir.ini"), edited);
+  EXPECT_EQ(f.Files().size(), 3u);
+}
+
+// ---- migrate
+
+class Migrate : public ::testing::TestWithParam<const char*> {
+ protected:
+  void PutOld(const ProgramFolder& f) const {
+    f.Put("VelkoProp.ini", Fixture(Dir() + "prop.ini"));
+    f.Put("VelkoUnused.ini", Fixture(Dir() + "unused.ini"));
+  }
+  std::string Dir() const { return std::string("migration/") + GetParam() + "/"; }
+};
+
+TEST_P(Migrate, BringsTheFilesToTheCurrentVersion) {
+  ProgramFolder f;
+  PutOld(f);
+  const Result run = f.Start({"migrate"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(f.Get("VelkoProp.ini"), Fixture(Dir() + "prop.expected.ini"));
+  EXPECT_EQ(f.Get("VelkoUnused.ini"), Fixture(Dir() + "unused.expected.ini"));
+  EXPECT_NE(run.out.find("S11: "), std::string::npos);  // every old version ends with S11
+  // Run again: nothing is due and nothing is written.
+  const auto after = f.Files();
+  const Result again = f.Start({"migrate"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_NE(again.out.find("already V1.61"), std::string::npos);
+  EXPECT_EQ(f.Files(), after);
+}
+
+TEST_P(Migrate, DryRunSavesNothingAndItsDiffGivesTheMigratedFiles) {
+  ProgramFolder f;
+  PutOld(f);
+  const auto before = f.Files();
+  const Result run = f.Start({"migrate", "--dry-run"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(f.Files(), before);
+  // The diff applied to UTF-8 copies of the old files gives the migrated ones.
+  if (system("command -v patch > /dev/null 2>&1") != 0) GTEST_SKIP() << "no patch program";
+  auto utf8Lines = [](const std::string& cp932) {
+    std::string s;
+    for (char c : text::Cp932ToUtf8(cp932))
+      if (c != '\r') s += c;
+    return s;
+  };
+  ProgramFolder work;
+  for (const char* name : {"VelkoProp.ini", "VelkoUnused.ini"}) WriteBytes(work.Path(name), utf8Lines(f.Get(name)));
+  WriteBytes(work.folder() + "/patch.diff", run.out.substr(run.out.find("--- ")));
+  ASSERT_EQ(system(("cd " + work.folder() + " && patch -s -p1 < patch.diff").c_str()), 0) << run.out;
+  EXPECT_EQ(work.Get("VelkoProp.ini"), utf8Lines(Fixture(Dir() + "prop.expected.ini")));
+  EXPECT_EQ(work.Get("VelkoUnused.ini"), utf8Lines(Fixture(Dir() + "unused.expected.ini")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, Migrate, ::testing::Values("none", "v120", "v160"));
+
+TEST(MigrateSteps, AV160FileGetsOnlyTheLastStep) {
+  ProgramFolder f;
+  f.Put("VelkoProp.ini", Fixture("migration/v160/prop.ini"));
+  f.Put("VelkoUnused.ini", Fixture("migration/v160/unused.ini"));
+  const Result run = f.Start({"migrate"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(Count(run.out, ": "), 2u) << run.out;  // the headline and S11
+  EXPECT_NE(run.out.find("S11: "), std::string::npos);
+}
+
+TEST(MigrateRefusals, UnknownVersionAndMissingFilesChangeNothing) {
+  ProgramFolder f;
+  f.Put("VelkoProp.ini", "[Property_Version]\r\nIniVersion=v1.61\r\n");
+  f.Put("VelkoUnused.ini", "");
+  auto before = f.Files();
+  Result run = f.Start({"migrate"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(f.Files(), before);
+  std::filesystem::remove(f.Path("VelkoUnused.ini"));
+  before = f.Files();
+  run = f.Start({"migrate"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(f.Files(), before);
+}
+
+TEST(MigrateRefusals, AReadOnlyPropertyFileKeepsItsOldVersion) {
+  ProgramFolder f;
+  f.Put("VelkoProp.ini", Fixture("migration/v120/prop.ini"));
+  f.Put("VelkoUnused.ini", Fixture("migration/v120/unused.ini"));
+  chmod(f.Path("VelkoProp.ini").c_str(), 0444);
+  const Result run = f.Start({"migrate"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(run.err.empty());
+  EXPECT_EQ(f.Get("VelkoProp.ini"), Fixture("migration/v120/prop.ini"));
+}
+
+// ---- show
+
+TEST(Show, TheDefaultListsAsATable) {
+  ProgramFolder f;
+  PutDefaults(f);
+  f.Put("VelkoProp.ini", PropWithPatientNumberUnticked());
+  const auto before = f.Files();
+  const Result run = f.Start({"show"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(f.Files(), before);
+  EXPECT_NE(run.out.find("  1  患者情報"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("[ ] 患者番号\n"), std::string::npos);
+  EXPECT_NE(run.out.find("[x] 受付番号\n"), std::string::npos);
+  EXPECT_NE(run.out.find("  8  DICOM情報"), std::string::npos);
+  EXPECT_NE(run.out.find("Unused items"), std::string::npos);
+  EXPECT_EQ(Count(run.out, " left\n") + Count(run.out, " centre\n") + Count(run.out, " right\n"), 23u);
+}
+
+TEST(Show, JsonLinesOnePerList) {
+  ProgramFolder f;
+  const Result run = f.Start({"show", "--json"});  // no files: the built-in defaults
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(f.Files().empty());
+  EXPECT_EQ(Count(run.out, "\n"), 8u + 1u + 3u);
+  EXPECT_EQ(run.out.rfind("{\"list\":\"property\",\"page\":1,\"tag\":0,\"name\":\"患者情報\",\"section\":\"PatInfo\",\"items\":[{\"name\":\"患者番号\",\"ticked\":true}", 0), 0u)
+      << run.out.substr(0, 200);
+  EXPECT_EQ(Count(run.out, "{\"list\":\"directory\""), 3u);
+  EXPECT_NE(run.out.find("\"alignment\":\"left\""), std::string::npos);
+}
+
+TEST(Show, AnOldFileIsShownMigratedButStaysOld) {
+  ProgramFolder f;
+  f.Put("VelkoProp.ini", Fixture("migration/v120/prop.ini"));
+  f.Put("VelkoUnused.ini", Fixture("migration/v120/unused.ini"));
+  const auto before = f.Files();
+  const Result run = f.Start({"show"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(f.Files(), before);
+  EXPECT_NE(run.out.find("Patient Direction"), std::string::npos) << run.out;
+}
+
+// ---- diff
+
+TEST(Diff, TheDefaultFilesHaveNoDifference) {
+  ProgramFolder f;
+  PutDefaults(f);
+  const Result run = f.Start({"diff"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(Diff, TheUsersChangesAgainstTheDefaults) {
+  ProgramFolder f;
+  PutDefaults(f);
+  f.Put("VelkoProp.ini", PropWithPatientNumberUnticked());
+  f.Put("VelkoDir.ini", DirWithPatientNumberAligned('2'));
+  const auto before = f.Files();
+  const Result run = f.Start({"diff"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(f.Files(), before);
+  EXPECT_NE(run.out.find("--- VelkoProp.ini (Default_ sections)\n+++ VelkoProp.ini (user's sections)\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("-患者番号=4,16,1,1,1\n+患者番号=4,16,1,1,0\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("-患者番号=0,86,4,16,1,1,1\n+患者番号=2,86,4,16,1,1,1\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("VelkoUnused.ini"), std::string::npos);
+  EXPECT_EQ(Count("\n" + run.out, "\n-") - Count("\n" + run.out, "\n--- "), 2u);  // the two changed lines only
+}
+
+}  // namespace
+}  // namespace velko::cli::testing
