@@ -142,7 +142,9 @@ TEST_P(ChainTest, MigratesToExpectedFiles) {
 INSTANTIATE_TEST_SUITE_P(Chains, ChainTest, ::testing::Values("none", "v120", "v160"));
 
 TEST_F(MigrationTest, V120ReadsTwoKarmoIpRecordsWithTheFirstValue) {
-  Put(Fixture("migration/v120/prop.ini"), Fixture("migration/v120/unused.ini"));
+  // with a page, so that the file does not count as missing
+  Put(Fixture("migration/v120/prop.ini") + "[Detail_Pages]\r\nP=0,2,0,170,170,ImgInfo,1\r\n",
+      Fixture("migration/v120/unused.ini"));
   Tables t;
   ASSERT_TRUE(GetPropIni(files_, t));
   std::vector<TPropDirIniDt> karmo;
@@ -155,7 +157,7 @@ TEST_F(MigrationTest, V120ReadsTwoKarmoIpRecordsWithTheFirstValue) {
 
 TEST_F(MigrationTest, CurrentOrUnknownVersionIsNotRewritten) {
   for (const char* version : {"V1.61", "v1.61", "V9.99"}) {
-    const std::string prop = std::string("[Property_Version]\nIniVersion=") + version + "\n[A]\nk = v\n";
+    const std::string prop = std::string("[Property_Version]\nIniVersion=") + version + "\n[Detail_Pages]\nP=0,2,0,170,170,A,1\n[A]\nk = v\n";
     Put(prop, "[U]\n k=v\n");
     struct stat before {};
     stat(Path("prop.ini").c_str(), &before);

@@ -26,7 +26,8 @@ TEST_F(PropDirTest, PropReaderSortsSectionsAndSkipsEmptyValues) {
       "[Property_Version]\nIniVersion=V1.61\n[MyDefault_Def_Pages]\nP=0,2,0,170,170,X,1\n"
       "[xDefaultx]\na=1,2,3,4,1\n[Detail_Pages]\nQ=1,2,3,4,5,Y,0\n[Info]\nempty=\n"
       "表\\*\\示=1,2,3,4,1\none\\back=1,2,3,4,1\nlast\\x\\=1,2,3,4,0\n頭部画像表示方向=304,2,1,9,1\n"));
-  WriteFile(Path("unused.ini"), CrLf("[Default_Unused_List]\nu=1,1,1,1,1\n[Unused_List]\nv=2,2,2,2,0\n"));
+  // every factory item stands somewhere, so none is put back into the unused list
+  WriteFile(Path("unused.ini"), CrLf("[Default_Unused_List]\nu=1,1,1,1,1\n[Unused_List]\nv=2,2,2,2,0\nu=1\na=1\n"));
   Tables t;
   ASSERT_TRUE(GetPropIni(files_, t));
   ASSERT_EQ(t.DefaultDefPages.size(), 1u);
@@ -44,13 +45,14 @@ TEST_F(PropDirTest, PropReaderSortsSectionsAndSkipsEmptyValues) {
   EXPECT_EQ(t.PropItems[3].Name, S("頭部画像表示方向"));
   EXPECT_EQ(t.PropItems[3].RawName, "");
   ASSERT_EQ(t.DefaultUnusedItems.size(), 1u);
-  ASSERT_EQ(t.UnusedItems.size(), 1u);
+  ASSERT_EQ(t.UnusedItems.size(), 3u);
   EXPECT_EQ(t.UnusedItems[0].Visible, 0);
   EXPECT_TRUE(port_.shown.empty());
 }
 
 TEST_F(PropDirTest, BadValueIsReportedAndReadingGoesOn) {
-  WriteFile(Path("prop.ini"), "[Property_Version]\r\nIniVersion=V1.61\r\n[A]\r\nbad=1,2,x,4,1\r\ngood=1,2,3,4,1\r\n");
+  WriteFile(Path("prop.ini"), "[Property_Version]\r\nIniVersion=V1.61\r\n[Detail_Pages]\r\nP=0,2,0,170,170,A,1\r\n"
+                              "[A]\r\nbad=1,2,x,4,1\r\ngood=1,2,3,4,1\r\n");
   WriteFile(Path("unused.ini"), "");
   Tables t;
   ASSERT_TRUE(GetPropIni(files_, t));
