@@ -66,23 +66,23 @@ TEST(DefaultTables, FillAndRestore) {
   EXPECT_EQ(t.UnusedItems[0].RawName, "");
   EXPECT_EQ(t.UnusedItems[1].Section, "");
   EXPECT_EQ(t.DirColumns.size(), 23u);
-  EXPECT_EQ(t.DirColumns[5].Name, S("枚数"));
-  EXPECT_EQ(t.DirColumns[11].Name, S("枚数"));
+  EXPECT_EQ(t.DirColumns[5].Name, Sjis("枚数"));
+  EXPECT_EQ(t.DirColumns[11].Name, Sjis("枚数"));
   EXPECT_EQ(t.DirColumns[11].Section, "SeriesDir");
 }
 
 TEST_F(DefaultsTest, EmptyFilesGetTheFixtureFiles) {
   WriteDefaultsIntoEmptyFiles();
-  EXPECT_EQ(ReadFile(Path("prop.ini")), Fixture("defaults/prop.ini"));
-  EXPECT_EQ(ReadFile(Path("unused.ini")), Fixture("defaults/unused.ini"));
-  EXPECT_EQ(ReadFile(Path("dir.ini")), Fixture("defaults/dir.ini"));
+  EXPECT_EQ(ReadBytes(Path("prop.ini")), FixtureBytes("defaults/prop.ini"));
+  EXPECT_EQ(ReadBytes(Path("unused.ini")), FixtureBytes("defaults/unused.ini"));
+  EXPECT_EQ(ReadBytes(Path("dir.ini")), FixtureBytes("defaults/dir.ini"));
   EXPECT_TRUE(port_.shown.empty());
 }
 
 TEST_F(DefaultsTest, ReadThenWriteKeepsTheFiles) {
-  WriteFile(Path("prop.ini"), Fixture("defaults/prop.ini"));
-  WriteFile(Path("unused.ini"), Fixture("defaults/unused.ini"));
-  WriteFile(Path("dir.ini"), Fixture("defaults/dir.ini"));
+  WriteBytes(Path("prop.ini"), FixtureBytes("defaults/prop.ini"));
+  WriteBytes(Path("unused.ini"), FixtureBytes("defaults/unused.ini"));
+  WriteBytes(Path("dir.ini"), FixtureBytes("defaults/dir.ini"));
   Tables t;
   ASSERT_TRUE(GetPropIni(files_, t));
   ASSERT_TRUE(GetDirIni(files_, t));
@@ -100,18 +100,18 @@ TEST_F(DefaultsTest, ReadThenWriteKeepsTheFiles) {
   EXPECT_EQ(t.DirColumns, built.DirColumns);
   ASSERT_TRUE(SetPropIni(files_, t, DefaultPropSnapshot(t)));
   ASSERT_TRUE(SetDirIni(files_, t, DefaultDirSnapshot(t)));
-  EXPECT_EQ(ReadFile(Path("prop.ini")), Fixture("defaults/prop.ini"));
-  EXPECT_EQ(ReadFile(Path("unused.ini")), Fixture("defaults/unused.ini"));
-  EXPECT_EQ(ReadFile(Path("dir.ini")), Fixture("defaults/dir.ini"));
+  EXPECT_EQ(ReadBytes(Path("prop.ini")), FixtureBytes("defaults/prop.ini"));
+  EXPECT_EQ(ReadBytes(Path("unused.ini")), FixtureBytes("defaults/unused.ini"));
+  EXPECT_EQ(ReadBytes(Path("dir.ini")), FixtureBytes("defaults/dir.ini"));
   EXPECT_TRUE(port_.shown.empty());
 }
 
 TEST_F(DefaultsTest, ExistingFileKeepsItsOtherSections) {
-  WriteFile(Path("prop.ini"), "[Default_PatInfo]\r\nold=1\r\n[Mine]\r\nk=v\r\n");
+  WriteBytes(Path("prop.ini"), "[Default_PatInfo]\r\nold=1\r\n[Mine]\r\nk=v\r\n");
   Tables t;
   FillPropDefaultTables(t);
   ASSERT_TRUE(SetPropDef(files_, t));
-  IniDocument doc(ReadFile(Path("prop.ini")));
+  IniDocument doc(ReadBytes(Path("prop.ini")));
   EXPECT_EQ(doc.SectionNames().front(), "Mine");
   EXPECT_EQ(doc.Read("Mine", "k"), "v");
   EXPECT_FALSE(doc.KeyExists("Default_PatInfo", "old"));
@@ -119,7 +119,7 @@ TEST_F(DefaultsTest, ExistingFileKeepsItsOtherSections) {
 }
 
 TEST_F(DefaultsTest, FileThatCannotBeCreatedGivesTheWarning) {
-  WriteFile(Path("file"), "regular");
+  WriteBytes(Path("file"), "regular");
   Tables t;
   FillPropDefaultTables(t);
   FillDirDefaultTables(t);
@@ -137,8 +137,8 @@ TEST_F(DefaultsTest, FileThatCannotBeCreatedGivesTheWarning) {
     EXPECT_FALSE(c.prop ? SetPropDef(c.names, t) : SetDirDef(c.names, t));
     ASSERT_EQ(port_.shown.size(), 1u);
     const auto& box = port_.shown[0];
-    EXPECT_EQ(box.text, "\"" + dir_ + "/" + c.shown + "\" " + S("ファイルを新規作成できません。"));
-    EXPECT_EQ(box.caption, S("ファイル新規作成エラー"));
+    EXPECT_EQ(box.text, "\"" + dir_ + "/" + c.shown + "\" " + Sjis("ファイルを新規作成できません。"));
+    EXPECT_EQ(box.caption, Sjis("ファイル新規作成エラー"));
     EXPECT_EQ(box.buttons, report::Buttons::Ok);
     EXPECT_EQ(box.icon, report::Icon::Warning);
   }
@@ -147,15 +147,15 @@ TEST_F(DefaultsTest, FileThatCannotBeCreatedGivesTheWarning) {
 }
 
 TEST_F(DefaultsTest, UnwritableFileReportsUpdateError) {
-  WriteFile(Path("prop.ini"), "[A]\r\nk=v\r\n");
+  WriteBytes(Path("prop.ini"), "[A]\r\nk=v\r\n");
   chmod(Path("prop.ini").c_str(), 0444);
   Tables t;
   FillPropDefaultTables(t);
   EXPECT_FALSE(SetPropDef(files_, t));
   ASSERT_EQ(port_.shown.size(), 1u);
   EXPECT_EQ(port_.shown[0].text.rfind("TFrmCustom.SetPropDef: \rException ", 0), 0u) << port_.shown[0].text;
-  EXPECT_EQ(port_.shown[0].caption, S("変更内容の更新エラー"));
-  EXPECT_EQ(ReadFile(Path("prop.ini")), "[A]\r\nk=v\r\n");
+  EXPECT_EQ(port_.shown[0].caption, Sjis("変更内容の更新エラー"));
+  EXPECT_EQ(ReadBytes(Path("prop.ini")), "[A]\r\nk=v\r\n");
 }
 
 }  // namespace

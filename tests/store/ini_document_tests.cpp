@@ -32,13 +32,13 @@ TEST(IniDocument, LoadRules) {
 
 TEST(IniDocument, HeaderClosesOnCharactersNotBytes) {
   // "ー" is 81 5B ("[" as second byte); 83 5D is a character whose second byte is "]"
-  IniDocument doc(S("[ー]\r\na=1\r\n") + "[\x83\x5D\r\nb=2\r\n");
-  EXPECT_EQ(doc.SectionNames(), (Lines{S("ー")}));
-  EXPECT_EQ(doc.Lines(), (Lines{"[" + S("ー") + "]", "a=1", "[\x83\x5D", "b=2", ""}));
+  IniDocument doc(Sjis("[ー]\r\na=1\r\n") + "[\x83\x5D\r\nb=2\r\n");
+  EXPECT_EQ(doc.SectionNames(), (Lines{Sjis("ー")}));
+  EXPECT_EQ(doc.Lines(), (Lines{"[" + Sjis("ー") + "]", "a=1", "[\x83\x5D", "b=2", ""}));
 }
 
 TEST(IniDocument, CaseInsensitiveOnCharacters) {
-  const std::string a = S("ア"), dji = S("ヂ");  // 83 41 and 83 61
+  const std::string a = Sjis("ア"), dji = Sjis("ヂ");  // 83 41 and 83 61
   ASSERT_EQ(a, "\x83\x41");
   ASSERT_EQ(dji, "\x83\x61");
   IniDocument doc;
@@ -50,7 +50,7 @@ TEST(IniDocument, CaseInsensitiveOnCharacters) {
   EXPECT_EQ(doc.Read("S", a), "1");
   EXPECT_EQ(doc.Read("S", dji), "2");
   EXPECT_EQ(doc.Read("S", "key"), "4");
-  const std::string head = S("頭部画像表示方向");
+  const std::string head = Sjis("頭部画像表示方向");
   doc.Write(head, head, "5");
   EXPECT_EQ(doc.Read(head, head), "5");
 }

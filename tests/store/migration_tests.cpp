@@ -13,8 +13,8 @@ namespace {
 class MigrationTest : public StoreTest {
  protected:
   void Put(const std::string& prop, const std::string& unused) {
-    WriteFile(Path("prop.ini"), prop);
-    WriteFile(Path("unused.ini"), unused);
+    WriteBytes(Path("prop.ini"), prop);
+    WriteBytes(Path("unused.ini"), unused);
   }
 };
 
@@ -42,7 +42,7 @@ TEST_F(MigrationTest, VersionCodes) {
       {"[Property_Version]\r\nIniVersion=V1.70\r\n", -1},
   };
   for (const Case& c : cases) {
-    WriteFile(Path("prop.ini"), c.file);
+    WriteBytes(Path("prop.ini"), c.file);
     EXPECT_EQ(CheckPropIniVersion(files_), c.code) << c.file;
   }
   EXPECT_TRUE(port_.shown.empty());
@@ -106,7 +106,7 @@ TEST(MigrationSteps, EachStep) {
   };
   (void)mark;
   for (const StepCase& c : cases) {
-    IniDocument p(S(c.p)), u(S(c.u));
+    IniDocument p(Sjis(c.p)), u(Sjis(c.u));
     ASSERT_TRUE(c.step(u, p)) << c.name;
     EXPECT_EQ(p.Text(), CrLf(c.pOut)) << c.name;
     EXPECT_EQ(u.Text(), CrLf(c.uOut)) << c.name;
@@ -114,28 +114,28 @@ TEST(MigrationSteps, EachStep) {
 }
 
 TEST(MigrationSteps, S5S10S11) {
-  IniDocument p(S("[CtImgInfo]\n心拍数=1\n心拍位相(絶対)=0\n")), u(S("[U]\n心拍数=1\nx=2\n"));
+  IniDocument p(Sjis("[CtImgInfo]\n心拍数=1\n心拍位相(絶対)=0\n")), u(Sjis("[U]\n心拍数=1\nx=2\n"));
   MigrateCardiacItems(u, p);
   EXPECT_EQ(u.Text(), CrLf("[U]\nx=2\n\n"));
   EXPECT_EQ(p.KeyNames("CtImgInfo").size(), 9u);
-  EXPECT_EQ(p.Read("CtImgInfo", S("心拍位相(絶対)")), "3830,2,4,17,1");
-  EXPECT_EQ(p.KeyNames("Default_CtImgInfo").front(), S("設定心拍数"));
+  EXPECT_EQ(p.Read("CtImgInfo", Sjis("心拍位相(絶対)")), "3830,2,4,17,1");
+  EXPECT_EQ(p.KeyNames("Default_CtImgInfo").front(), Sjis("設定心拍数"));
   EXPECT_EQ(p.SectionNames(), (std::vector<std::string>{"CtImgInfo", "Property_Version", "Default_CtImgInfo"}));
   ASSERT_TRUE(UpdateKarmoEcAdd(p));
   EXPECT_EQ(p.KeyNames("ScanInfo").back(), "SCDIvol(mGy)");
   ASSERT_TRUE(UpdateEcgDoseAdd(p));
-  EXPECT_EQ(p.Read("Default_CtImgInfo", S("Modulation位相(Ph.2) (%)")), "-1,2,4,0,1,2,3948,2,4,0,1, - ,3946,2,4,0,1");
+  EXPECT_EQ(p.Read("Default_CtImgInfo", Sjis("Modulation位相(Ph.2) (%)")), "-1,2,4,0,1,2,3948,2,4,0,1, - ,3946,2,4,0,1");
 }
 
 class ChainTest : public MigrationTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ChainTest, MigratesToExpectedFiles) {
   const std::string dir = std::string("migration/") + GetParam() + "/";
-  Put(Fixture(dir + "prop.ini"), Fixture(dir + "unused.ini"));
+  Put(FixtureBytes(dir + "prop.ini"), FixtureBytes(dir + "unused.ini"));
   Tables t;
   ASSERT_TRUE(GetPropIni(files_, t));
-  EXPECT_EQ(ReadFile(Path("prop.ini")), Fixture(dir + "prop.expected.ini"));
-  EXPECT_EQ(ReadFile(Path("unused.ini")), Fixture(dir + "unused.expected.ini"));
+  EXPECT_EQ(ReadBytes(Path("prop.ini")), FixtureBytes(dir + "prop.expected.ini"));
+  EXPECT_EQ(ReadBytes(Path("unused.ini")), FixtureBytes(dir + "unused.expected.ini"));
   EXPECT_TRUE(port_.shown.empty());
   EXPECT_EQ(CheckPropIniVersion(files_), 0);
 }
@@ -143,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Chains, ChainTest, ::testing::Values("none", "v120", "v
 
 TEST_F(MigrationTest, V120ReadsTwoKarmoIpRecordsWithTheFirstValue) {
   // with a page, so that the file does not count as missing
-  Put(Fixture("migration/v120/prop.ini") + "[Detail_Pages]\r\nP=0,2,0,170,170,ImgInfo,1\r\n",
-      Fixture("migration/v120/unused.ini"));
+  Put(FixtureBytes("migration/v120/prop.ini") + "[Detail_Pages]\r\nP=0,2,0,170,170,ImgInfo,1\r\n",
+      FixtureBytes("migration/v120/unused.ini"));
   Tables t;
   ASSERT_TRUE(GetPropIni(files_, t));
   std::vector<TPropDirIniDt> karmo;
@@ -163,35 +163,35 @@ TEST_F(MigrationTest, CurrentOrUnknownVersionIsNotRewritten) {
     stat(Path("prop.ini").c_str(), &before);
     Tables t;
     ASSERT_TRUE(GetPropIni(files_, t));
-    EXPECT_EQ(ReadFile(Path("prop.ini")), prop);
-    EXPECT_EQ(ReadFile(Path("unused.ini")), "[U]\n k=v\n");
+    EXPECT_EQ(ReadBytes(Path("prop.ini")), prop);
+    EXPECT_EQ(ReadBytes(Path("unused.ini")), "[U]\n k=v\n");
     ASSERT_EQ(t.PropItems.size(), 1u);
   }
 }
 
 TEST_F(MigrationTest, FailedSaveOfUnusedPassesToCallerAndPropStaysOld) {
-  WriteFile(Path("file"), "regular");
+  WriteBytes(Path("file"), "regular");
   files_.UnusedIniFileName = "file/unused.ini";
   const std::string prop = "[Property_Version]\r\nIniVersion=V1.60\r\n";
-  WriteFile(Path("prop.ini"), prop);
+  WriteBytes(Path("prop.ini"), prop);
   Tables t;
   EXPECT_THROW(GetPropIni(files_, t), report::Failure);
-  EXPECT_EQ(ReadFile(Path("prop.ini")), prop);
+  EXPECT_EQ(ReadBytes(Path("prop.ini")), prop);
   EXPECT_TRUE(port_.shown.empty());
 }
 
 TEST_F(MigrationTest, UnloadablePropertyFileGivesThreeBoxes) {
   mkdir(Path("prop.ini").c_str(), 0755);  // a folder: exists but cannot be read
-  WriteFile(Path("unused.ini"), "");
+  WriteBytes(Path("unused.ini"), "");
   Tables t;
   EXPECT_FALSE(GetPropIni(files_, t));
   ASSERT_EQ(port_.shown.size(), 3u);
   EXPECT_EQ(port_.shown[0].text.rfind("TFrmCustom.CheckPropIniVersion: \r", 0), 0u);
-  EXPECT_EQ(port_.shown[0].caption, S("読み込みエラー"));
+  EXPECT_EQ(port_.shown[0].caption, Sjis("読み込みエラー"));
   EXPECT_EQ(port_.shown[1].text.rfind("TFrmCustom.ChangePropIniVersion: \r", 0), 0u);
-  EXPECT_EQ(port_.shown[1].caption, S("読み込みエラー"));
-  EXPECT_EQ(port_.shown[2].text, "TFrmCustom.GetPropIni: \r" + S("画像プロパティINIファイルを変換できません。"));
-  EXPECT_EQ(port_.shown[2].caption, S("変換エラー"));
+  EXPECT_EQ(port_.shown[1].caption, Sjis("読み込みエラー"));
+  EXPECT_EQ(port_.shown[2].text, "TFrmCustom.GetPropIni: \r" + Sjis("画像プロパティINIファイルを変換できません。"));
+  EXPECT_EQ(port_.shown[2].caption, Sjis("変換エラー"));
 }
 
 }  // namespace

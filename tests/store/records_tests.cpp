@@ -77,7 +77,7 @@ TEST_F(ItemTest, BadNumberReportsStorageError) {
   EXPECT_EQ(item.Format, 77);
   EXPECT_EQ(item.Visible, 88);
   ASSERT_EQ(port_.shown.size(), 1u);
-  EXPECT_EQ(port_.shown[0].caption, S("格納エラー"));
+  EXPECT_EQ(port_.shown[0].caption, Sjis("格納エラー"));
   EXPECT_EQ(port_.shown[0].text.rfind("TFrmCustom.CreateItemDt: \r", 0), 0u) << port_.shown[0].text;
   EXPECT_NE(port_.shown[0].text.find("'x' is not a valid integer value."), std::string::npos);
   EXPECT_EQ(port_.shown[0].icon, report::Icon::Warning);
@@ -116,10 +116,10 @@ TEST(MakeDisplayName, Cases) {
   EXPECT_EQ(MakeDisplayName("A\\B\\"), std::nullopt);
   EXPECT_EQ(MakeDisplayName("AB"), std::nullopt);
   // "表" is 95 5C: its second byte is not a backslash
-  const std::string key = S("頭部画像表示方向");
+  const std::string key = Sjis("頭部画像表示方向");
   EXPECT_NE(key.find('\\'), std::string::npos);
   EXPECT_EQ(MakeDisplayName(key), std::nullopt);
-  EXPECT_EQ(MakeDisplayName(S("表\\*\\表")), std::optional<std::string>(S("表") + "\xB7" + S("表")));
+  EXPECT_EQ(MakeDisplayName(Sjis("表\\*\\表")), std::optional<std::string>(Sjis("表") + "\xB7" + Sjis("表")));
 }
 
 TEST(ItemKey, RawNameFirst) {
@@ -131,10 +131,10 @@ TEST(ItemKey, RawNameFirst) {
 }
 
 TEST(Texts, KnownBytes) {
-  EXPECT_EQ(S("："), "\x81\x46");
-  EXPECT_EQ(S("･"), "\xA5");
-  EXPECT_EQ(S("／"), "\x81\x5E");
-  EXPECT_EQ(texts::AlignmentCode(S("中央揃え")), 1);
+  EXPECT_EQ(Sjis("："), "\x81\x46");
+  EXPECT_EQ(Sjis("･"), "\xA5");
+  EXPECT_EQ(Sjis("／"), "\x81\x5E");
+  EXPECT_EQ(texts::AlignmentCode(Sjis("中央揃え")), 1);
   EXPECT_EQ(texts::AlignmentCode("x"), -1);
 }
 
