@@ -9,6 +9,7 @@
 #include "store/reading.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
+#include "text/sjis.h"
 
 namespace velko::store {
 namespace {
@@ -83,7 +84,21 @@ std::optional<std::string> PropText(const FileNames& files) {
 
 }  // namespace
 
-bool IsForeignText(std::string_view text) { return !TrimIni(text).empty() && IniDocument(text).SectionNames().empty(); }
+bool IsForeignText(std::string_view text) {
+  bool blank = true;
+  std::size_t i = 0;
+  while (i < text.size()) {  // line by line, up to the first header
+    std::size_t end = text.find_first_of("\r\n", i);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = TrimIni(text.substr(i, end - i));
+    if (!line.empty()) {
+      if (line.front() == '[' && text::EndsWithChar(line, ']')) return false;
+      blank = false;
+    }
+    i = end + 1;
+  }
+  return !blank;
+}
 
 bool HoldsUserPropPages(const IniDocument& prop) {
   bool found = false;
