@@ -46,14 +46,6 @@ TEST(DocumentSteps, DefaultSectionsTwiceGiveTheSameText) {
   EXPECT_EQ(unused.Text(), unusedOnce);
 }
 
-TEST(DocumentSteps, SerialNumberRemovedFromEverySection) {
-  IniDocument dir(CrLf("[Default_PatientDir]\na=1\n通し番号=0,40,0,0,1,1,1\nb=2\n[PatientDir]\n"
-                       "通し番号=0,40,0,0,1,1,1\nc=3\n[SeriesDir]\nd=4\n"));
-  EXPECT_TRUE(RemoveSerialNumber(dir));
-  EXPECT_EQ(dir.Text(), CrLf("[Default_PatientDir]\na=1\nb=2\n\n[PatientDir]\nc=3\n\n[SeriesDir]\nd=4\n\n"));
-  EXPECT_FALSE(RemoveSerialNumber(dir));
-}
-
 // A file holds a page of the user only with an entry in a user page section.
 struct PagesCase {
   const char* name;

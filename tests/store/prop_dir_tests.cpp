@@ -1,7 +1,9 @@
-// readers, writers, the directory conversion.
+// readers, writers, the directory conversion: the steps on documents in
+// memory, the routines around them on files where they load, save or fail.
 #include <sys/stat.h>
 #include <utime.h>
 
+#include "store/document_steps.h"
 #include "store/store_texts.h"
 #include "test_support.h"
 
@@ -10,26 +12,35 @@ namespace {
 
 class PropDirTest : public StoreTest {
  protected:
+  // The default files, in memory, read into the tables.
   void LoadDefaults() {
+    ReadPropDocuments(prop_, unused_, t_);
+    ReadDirDocument(dir_doc_, t_);
+  }
+  // The same as files in the current directory.
+  void PutDefaultFiles() {
     WriteBytes(Path("prop.ini"), FixtureBytes("defaults/prop.ini"));
     WriteBytes(Path("unused.ini"), FixtureBytes("defaults/unused.ini"));
     WriteBytes(Path("dir.ini"), FixtureBytes("defaults/dir.ini"));
     ASSERT_TRUE(GetPropIni(files_, t_));
     ASSERT_TRUE(GetDirIni(files_, t_));
   }
-  IniDocument Doc(const std::string& name) { return IniDocument(ReadBytes(Path(name))); }
   Tables t_;
+  // Made in place: a moved document must not be edited further.
+  IniDocument prop_{FixtureBytes("defaults/prop.ini")};
+  IniDocument unused_{FixtureBytes("defaults/unused.ini")};
+  IniDocument dir_doc_{FixtureBytes("defaults/dir.ini")};
 };
 
 TEST_F(PropDirTest, PropReaderSortsSectionsAndSkipsEmptyValues) {
-  WriteBytes(Path("prop.ini"), CrLf(
+  IniDocument prop(CrLf(
       "[Property_Version]\nIniVersion=V1.61\n[MyDefault_Def_Pages]\nP=0,2,0,170,170,X,1\n"
       "[xDefaultx]\na=1,2,3,4,1\n[Detail_Pages]\nQ=1,2,3,4,5,Y,0\n[Info]\nempty=\n"
       "表\\*\\示=1,2,3,4,1\none\\back=1,2,3,4,1\nlast\\x\\=1,2,3,4,0\n頭部画像表示方向=304,2,1,9,1\n"));
   // every factory item stands somewhere, so none is put back into the unused list
-  WriteBytes(Path("unused.ini"), CrLf("[Default_Unused_List]\nu=1,1,1,1,1\n[Unused_List]\nv=2,2,2,2,0\nu=1\na=1\n"));
+  IniDocument unused(CrLf("[Default_Unused_List]\nu=1,1,1,1,1\n[Unused_List]\nv=2,2,2,2,0\nu=1\na=1\n"));
   Tables t;
-  ASSERT_TRUE(GetPropIni(files_, t));
+  ReadPropDocuments(prop, unused, t);
   ASSERT_EQ(t.DefaultDefPages.size(), 1u);
   EXPECT_EQ(t.DefaultDefPages[0].Section, "MyDefault_Def_Pages");
   ASSERT_EQ(t.DefaultItems.size(), 1u);
@@ -51,11 +62,10 @@ TEST_F(PropDirTest, PropReaderSortsSectionsAndSkipsEmptyValues) {
 }
 
 TEST_F(PropDirTest, BadValueIsReportedAndReadingGoesOn) {
-  WriteBytes(Path("prop.ini"), "[Property_Version]\r\nIniVersion=V1.61\r\n[Detail_Pages]\r\nP=0,2,0,170,170,A,1\r\n"
-                              "[A]\r\nbad=1,2,x,4,1\r\ngood=1,2,3,4,1\r\n");
-  WriteBytes(Path("unused.ini"), "");
+  IniDocument prop("[Property_Version]\r\nIniVersion=V1.61\r\n[Detail_Pages]\r\nP=0,2,0,170,170,A,1\r\n"
+                   "[A]\r\nbad=1,2,x,4,1\r\ngood=1,2,3,4,1\r\n");
   Tables t;
-  ASSERT_TRUE(GetPropIni(files_, t));
+  ReadPropDocuments(prop, IniDocument(), t);
   ASSERT_EQ(t.PropItems.size(), 2u);
   EXPECT_EQ(t.PropItems[0].Size, 2);
   ASSERT_EQ(port_.shown.size(), 1u);
@@ -76,9 +86,9 @@ TEST_F(PropDirTest, PropWriterFollowsTheSheets) {
   snap.UnusedCaptions.erase(snap.UnusedCaptions.begin());
   pat.push_back({Sjis("受診ID"), false, {}});
   pat.push_back({Sjis("患者名"), false, {}});  // same caption twice: one key, later row's value
-  ASSERT_TRUE(SetPropIni(files_, t_, snap));
+  ApplyPropIni(prop_, unused_, t_, snap);
 
-  IniDocument prop = Doc("prop.ini");
+  const IniDocument& prop = prop_;
   auto sections = prop.SectionNames();
   ASSERT_EQ(sections.size(), 21u);
   EXPECT_EQ(sections[11], "Def_Pages");
@@ -100,7 +110,7 @@ TEST_F(PropDirTest, PropWriterFollowsTheSheets) {
   EXPECT_EQ(prop.Read("PatInfo", Sjis("受診ID")), "2724,64,1,1,0");
   EXPECT_EQ(t_.DefPages[1].Name, Sjis("新しい名前"));
 
-  IniDocument unused = Doc("unused.ini");
+  const IniDocument& unused = unused_;
   auto keys = unused.KeyNames("Unused_List");
   EXPECT_EQ(keys.size(), 35u);
   EXPECT_EQ(keys.back(), moved);
@@ -108,7 +118,7 @@ TEST_F(PropDirTest, PropWriterFollowsTheSheets) {
 }
 
 TEST_F(PropDirTest, PropWriterFailureIsReportedAndUnusedFileUntouched) {
-  LoadDefaults();
+  PutDefaultFiles();
   chmod(Path("prop.ini").c_str(), 0444);
   WriteBytes(Path("unused.ini"), "marker");
   EXPECT_FALSE(SetPropIni(files_, t_, DefaultPropSnapshot(t_)));
@@ -124,8 +134,8 @@ TEST_F(PropDirTest, DirWriterAlignmentVisibilityAndMissingText) {
   snap.Sheets[0].Rows[2].Alignment = texts::kAlignCenter.sjis();  // 患者名 centred
   snap.Sheets[0].Rows[0].Alignment = std::nullopt;                // no text: alignment kept
   snap.Sheets[1].Rows[4].Checked = false;                         // 枚数 of the series list
-  ASSERT_TRUE(SetDirIni(files_, t_, snap));
-  IniDocument doc = Doc("dir.ini");
+  ApplyDirIni(dir_doc_, t_, snap);
+  const IniDocument& doc = dir_doc_;
   EXPECT_EQ(doc.Read("PatientDir", Sjis("患者名")), "1,180,106,26,1,1,1");
   EXPECT_EQ(doc.Read("PatientDir", Sjis("患者番号")), "0,86,4,16,1,1,1");
   EXPECT_EQ(doc.Read("SeriesDir", Sjis("枚数")), "2,50,0,0,13,12,0");
@@ -147,10 +157,10 @@ TEST_F(PropDirTest, DirWriterFailureNamesSetDirIni) {
 }
 
 TEST_F(PropDirTest, DirReaderTables) {
-  WriteBytes(Path("dir.ini"), CrLf("[Default_Pages]\nA=Default_X\n[Default_X]\nc=0,1,2,3,4,5,1\n[Pages]\nA=X\n"
+  IniDocument dir(CrLf("[Default_Pages]\nA=Default_X\n[Default_X]\nc=0,1,2,3,4,5,1\n[Pages]\nA=X\n"
                                   "[Property_Version]\nIniVersion=5,6,7,8,9,10,1\n[X]\nc=2,1,2,3,4,5,0\n"));
   Tables t;
-  ASSERT_TRUE(GetDirIni(files_, t));
+  ReadDirDocument(dir, t);
   ASSERT_EQ(t.DefaultDirPages.size(), 1u);
   EXPECT_EQ(t.DefaultDirPages[0].ItemSection, "Default_X");
   ASSERT_EQ(t.DefaultDirColumns.size(), 1u);
