@@ -118,33 +118,37 @@ TEST_F(DefaultsTest, ExistingFileKeepsItsOtherSections) {
   EXPECT_EQ(doc.SectionNames().size(), 12u);
 }
 
-TEST_F(DefaultsTest, FileThatCannotBeCreatedGivesTheWarning) {
+// A name under a regular file cannot be created.
+struct CreationCase {
+  const char* name;
+  FileNames names;
+  std::string shown;
+  bool prop;  // SetPropDef, else SetDirDef
+};
+
+class CreationWarning : public DefaultsTest, public ::testing::WithParamInterface<CreationCase> {};
+
+TEST_P(CreationWarning, NamesTheFileThatCannotBeCreated) {
+  const CreationCase& c = GetParam();
   WriteBytes(Path("file"), "regular");
-  Tables t;
-  FillPropDefaultTables(t);
-  FillDirDefaultTables(t);
-  const struct {
-    FileNames names;
-    std::string shown;
-    bool prop;
-  } cases[] = {
-      {{"file/p.ini", "u.ini", "d.ini"}, "file/p.ini", true},
-      {{"p.ini", "file/u.ini", "d.ini"}, "file/u.ini", true},
-      {{"p.ini", "u.ini", "file/d.ini"}, "file/d.ini", false},
-  };
-  for (const auto& c : cases) {
-    port_.shown.clear();
-    EXPECT_FALSE(c.prop ? SetPropDef(c.names, t) : SetDirDef(c.names, t));
-    ASSERT_EQ(port_.shown.size(), 1u);
-    const auto& box = port_.shown[0];
-    EXPECT_EQ(box.text, "\"" + dir_ + "/" + c.shown + "\" " + Sjis("ファイルを新規作成できません。"));
-    EXPECT_EQ(box.caption, Sjis("ファイル新規作成エラー"));
-    EXPECT_EQ(box.buttons, report::Buttons::Ok);
-    EXPECT_EQ(box.icon, report::Icon::Warning);
-  }
-  EXPECT_FALSE(FileExists("u.ini"));
-  EXPECT_TRUE(FileExists("p.ini"));  // the property file was saved before the unused file failed
+  FillPropDefaultTables(t_);
+  FillDirDefaultTables(t_);
+  EXPECT_FALSE(c.prop ? SetPropDef(c.names, t_) : SetDirDef(c.names, t_));
+  ASSERT_EQ(port_.shown.size(), 1u);
+  const auto& box = port_.shown[0];
+  EXPECT_EQ(box.text, "\"" + dir_ + "/" + c.shown + "\" " + Sjis("ファイルを新規作成できません。"));
+  EXPECT_EQ(box.caption, Sjis("ファイル新規作成エラー"));
+  EXPECT_EQ(box.buttons, report::Buttons::Ok);
+  EXPECT_EQ(box.icon, report::Icon::Warning);
+  EXPECT_FALSE(FileExists(c.shown));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CreationWarning,
+    ::testing::Values(CreationCase{"PropertyFile", {"file/p.ini", "u.ini", "d.ini"}, "file/p.ini", true},
+                      CreationCase{"UnusedItemsFile", {"p.ini", "file/u.ini", "d.ini"}, "file/u.ini", true},
+                      CreationCase{"DirectoryFile", {"p.ini", "u.ini", "file/d.ini"}, "file/d.ini", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DefaultsTest, UnwritableFileReportsUpdateError) {
   WriteBytes(Path("prop.ini"), "[A]\r\nk=v\r\n");

@@ -1,5 +1,9 @@
 // the INI document.
 #include "store/ini_document.h"
+
+#include <algorithm>
+#include <chrono>
+
 #include "test_support.h"
 
 namespace velko::store::testing {
@@ -100,12 +104,29 @@ TEST(IniDocument, LinesViewRoundTripAndSaveFormat) {
   EXPECT_EQ(IniDocument().Text(), "");
 }
 
+// n new keys over 50 sections, then each written again in other letter case;
+// the best of three runs, in seconds.
+double SecondsForWrites(int n) {
+  double best = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    IniDocument doc;
+    for (int i = 0; i < n; ++i) doc.Write("S" + std::to_string(i % 50), "key" + std::to_string(i), "v");
+    for (int i = 0; i < n; ++i) doc.Write("s" + std::to_string(i % 50), "KEY" + std::to_string(i), "w");
+    EXPECT_EQ(doc.Read("S7", "key7"), "w");
+    EXPECT_EQ(doc.KeyNames("S0").size(), static_cast<std::size_t>(n / 50));
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
 TEST(IniDocument, ManyWritesStayLinear) {
-  IniDocument doc;
-  for (int i = 0; i < 50000; ++i) doc.Write("S" + std::to_string(i % 50), "key" + std::to_string(i), "v");
-  for (int i = 0; i < 50000; ++i) doc.Write("s" + std::to_string(i % 50), "KEY" + std::to_string(i), "w");
-  EXPECT_EQ(doc.Read("S7", "key7"), "w");
-  EXPECT_EQ(doc.KeyNames("S0").size(), 1000u);
+  // Linear writes take about 8 times as long for 8 times as many; a lookup
+  // that scans its section would take about 64 times. The bound leaves room
+  // for noise, and the small slack for timers on very short runs.
+  const double n = SecondsForWrites(10000);
+  const double eightN = SecondsForWrites(80000);
+  EXPECT_LT(eightN, 24 * n + 0.02) << "n: " << n << " s, 8n: " << eightN << " s";
 }
 
 }  // namespace
