@@ -13,10 +13,7 @@ class DefaultsTest : public StoreTest {
  protected:
   // What the dialog does with no files: defaults, restore, save on close.
   void WriteDefaultsIntoEmptyFiles() {
-    FillPropDefaultTables(t_);
-    RestorePropTables(t_);
-    FillDirDefaultTables(t_);
-    RestoreDirTables(t_);
+    t_ = DefaultTables();
     ASSERT_TRUE(SetPropDef(files_, t_));
     ASSERT_TRUE(SetPropIni(files_, t_, DefaultPropSnapshot(t_)));
     ASSERT_TRUE(SetDirDef(files_, t_));
@@ -73,9 +70,7 @@ TEST(DefaultTables, FillAndRestore) {
 
 TEST_F(DefaultsTest, EmptyFilesGetTheFixtureFiles) {
   WriteDefaultsIntoEmptyFiles();
-  EXPECT_EQ(ReadBytes(Path("prop.ini")), FixtureBytes("defaults/prop.ini"));
-  EXPECT_EQ(ReadBytes(Path("unused.ini")), FixtureBytes("defaults/unused.ini"));
-  EXPECT_EQ(ReadBytes(Path("dir.ini")), FixtureBytes("defaults/dir.ini"));
+  ExpectDefaultFiles();
   EXPECT_TRUE(port_.shown.empty());
 }
 
@@ -98,11 +93,8 @@ TEST_F(DefaultsTest, ReadThenWriteKeepsTheFiles) {
   EXPECT_EQ(t.UnusedItems, built.UnusedItems);
   EXPECT_EQ(t.DetailPages, built.DetailPages);
   EXPECT_EQ(t.DirColumns, built.DirColumns);
-  ASSERT_TRUE(SetPropIni(files_, t, DefaultPropSnapshot(t)));
-  ASSERT_TRUE(SetDirIni(files_, t, DefaultDirSnapshot(t)));
-  EXPECT_EQ(ReadBytes(Path("prop.ini")), FixtureBytes("defaults/prop.ini"));
-  EXPECT_EQ(ReadBytes(Path("unused.ini")), FixtureBytes("defaults/unused.ini"));
-  EXPECT_EQ(ReadBytes(Path("dir.ini")), FixtureBytes("defaults/dir.ini"));
+  SaveDefaultSnapshots(t);
+  ExpectDefaultFiles();
   EXPECT_TRUE(port_.shown.empty());
 }
 

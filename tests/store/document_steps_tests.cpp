@@ -9,16 +9,6 @@
 namespace velko::store::testing {
 namespace {
 
-// The tables of a dialog shown without files: built-in defaults, restored.
-Tables DefaultTables() {
-  Tables t;
-  FillPropDefaultTables(t);
-  FillDirDefaultTables(t);
-  RestorePropTables(t);
-  RestoreDirTables(t);
-  return t;
-}
-
 const std::string& PropCurrent() {
   static const std::string text = "[Property_Version]\r\nIniVersion=V1.61\r\n";
   return text;
@@ -183,11 +173,8 @@ TEST(FactoryItems, OnlyItemsThatStandNowhereComeBack) {
 // First creation: a writer on missing files builds each file whole and saves it once.
 TEST_F(StoreRules, WritersOnMissingFilesWriteWholeFiles) {
   Tables t = DefaultTables();
-  ASSERT_TRUE(SetPropIni(files_, t, DefaultPropSnapshot(t)));
-  ASSERT_TRUE(SetDirIni(files_, t, DefaultDirSnapshot(t)));
-  EXPECT_EQ(ReadBytes(Path("prop.ini")), FixtureBytes("defaults/prop.ini"));
-  EXPECT_EQ(ReadBytes(Path("unused.ini")), FixtureBytes("defaults/unused.ini"));
-  EXPECT_EQ(ReadBytes(Path("dir.ini")), FixtureBytes("defaults/dir.ini"));
+  SaveDefaultSnapshots(t);
+  ExpectDefaultFiles();
   EXPECT_TRUE(port_.shown.empty());
 }
 
@@ -211,11 +198,8 @@ TEST_F(StoreRules, HalfMadeFilesCountAsMissing) {
     EXPECT_EQ(t.UnusedItems, defaults.UnusedItems);
     EXPECT_EQ(t.DirPages, defaults.DirPages);
     EXPECT_EQ(t.DirColumns, defaults.DirColumns);
-    ASSERT_TRUE(SetPropIni(files_, t, DefaultPropSnapshot(t)));
-    ASSERT_TRUE(SetDirIni(files_, t, DefaultDirSnapshot(t)));
-    EXPECT_EQ(ReadBytes(Path("prop.ini")), FixtureBytes("defaults/prop.ini"));
-    EXPECT_EQ(ReadBytes(Path("unused.ini")), FixtureBytes("defaults/unused.ini"));
-    EXPECT_EQ(ReadBytes(Path("dir.ini")), FixtureBytes("defaults/dir.ini"));
+    SaveDefaultSnapshots(t);
+    ExpectDefaultFiles();
   }
   EXPECT_TRUE(port_.shown.empty());
 }

@@ -4,6 +4,25 @@
 
 namespace velko::store::testing {
 
+void StoreTest::SaveDefaultSnapshots(Tables& t) {
+  ASSERT_TRUE(SetPropIni(files_, t, DefaultPropSnapshot(t)));
+  ASSERT_TRUE(SetDirIni(files_, t, DefaultDirSnapshot(t)));
+}
+
+void StoreTest::ExpectDefaultFiles() {
+  for (const char* name : {"prop.ini", "unused.ini", "dir.ini"})
+    EXPECT_EQ(ReadBytes(Path(name)), FixtureBytes(std::string("defaults/") + name)) << name;
+}
+
+Tables DefaultTables() {
+  Tables t;
+  FillPropDefaultTables(t);
+  FillDirDefaultTables(t);
+  RestorePropTables(t);
+  RestoreDirTables(t);
+  return t;
+}
+
 PropSnapshot DefaultPropSnapshot(const Tables& t) {
   PropSnapshot snap;
   for (std::size_t tag = 0; tag < t.DetailPages.size(); ++tag) {

@@ -29,6 +29,10 @@ class StoreTest : public ::testing::Test {
  protected:
   StoreTest() : scope_(&port_) {}
   std::string Path(const std::string& name) const { return folder_.Path(name); }
+  // Both writers with the snapshots of a freshly built dialog.
+  void SaveDefaultSnapshots(Tables& t);
+  // The three files in the folder are those of tests/fixtures/defaults.
+  void ExpectDefaultFiles();
 
   velko::testing::TempFolder folder_;
   const std::string& dir_ = folder_.path();
@@ -38,6 +42,9 @@ class StoreTest : public ::testing::Test {
  private:
   report::ScopedMessageBoxPort scope_;
 };
+
+// The tables of a dialog shown without files: built-in defaults, restored.
+Tables DefaultTables();
 
 // The snapshot of a freshly built dialog: sheets in Tag order with the
 // DetailPages names, each listing the PropItems of its item section ticked;
