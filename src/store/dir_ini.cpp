@@ -66,7 +66,7 @@ void ApplyDirIni(IniDocument& doc, Tables& t, const DirSnapshot& snapshot) {
       auto it = first.find(ColumnId(page.ItemSection, row.Caption));
       if (it == first.end()) continue;
       TPropDirIniDt& column = t.DirColumns[it->second];
-      // A row without alignment text keeps the column's Alignment (mended: the Part fails here).
+      // A row without alignment text keeps the column's Alignment rather than failing the save.
       if (row.Alignment) {
         int code = texts::AlignmentCode(*row.Alignment);
         if (code >= 0) column.Alignment = code;
