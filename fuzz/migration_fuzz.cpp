@@ -1,44 +1,25 @@
-// Arbitrary property and unused-items files go through the version check and
-// the migration without a crash; a migrated file reads as current afterwards.
-#include <sys/stat.h>
-#include <unistd.h>
-
+// Arbitrary property and unused-items texts go through the version check,
+// the migration and the reader without a crash, all in memory; a migrated
+// document reads as current afterwards.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <string>
+#include <string_view>
 
-#include "store/settings_store.h"
-
-namespace {
-void WriteFile(const std::string& name, const char* data, size_t size) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(data, static_cast<std::streamsize>(size));
-}
-}  // namespace
+#include "store/document_steps.h"
+#include "store/migration.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string folder = [] {
-    char dir[] = "/tmp/velko-fuzz-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
-    return std::string(dir);
-  }();
-  (void)folder;
-  // The input splits at its first NUL into the property file and the unused-items file.
-  const char* bytes = reinterpret_cast<const char*>(data);
-  size_t cut = 0;
-  while (cut < size && bytes[cut] != '\0') ++cut;
-  WriteFile("prop.ini", bytes, cut);
-  WriteFile("unused.ini", cut < size ? bytes + cut + 1 : bytes, cut < size ? size - cut - 1 : 0);
+  // The input splits at its first NUL into the property text and the unused-items text.
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t cut = input.find('\0');
+  const std::string_view propText = input.substr(0, cut);
+  const std::string_view unusedText = cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
 
-  velko::store::FileNames files{"prop.ini", "unused.ini", "dir.ini"};
-  const int code = velko::store::CheckPropIniVersion(files);
-  if (code > 0) {
-    if (velko::store::ChangePropIniVersion(files, code) && velko::store::CheckPropIniVersion(files) != 0)
-      std::abort();
-  }
+  velko::store::IniDocument p(propText), u(unusedText);
+  const int code = velko::store::IsForeignText(propText) ? -1 : velko::store::VersionCode(p);
+  if (code > 0 && velko::store::MigrateDocuments(u, p, code) && velko::store::VersionCode(p) != 0) std::abort();
   velko::store::Tables tables;
-  velko::store::GetPropIni(files, tables);
+  velko::store::ReadPropDocuments(p, u, tables);
   return 0;
 }

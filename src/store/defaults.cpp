@@ -2,7 +2,9 @@
 #include "report/error_report.h"
 #include "report/message_box.h"
 #include "store/default_table.h"
+#include "store/document_steps.h"
 #include "store/file_io.h"
+#include "store/foreign_file.h"
 #include "store/reading.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
@@ -37,14 +39,39 @@ void WriteRow(IniDocument& doc, std::size_t i) {
   doc.Write(row.Section, row.Ident, row.Value);
 }
 
-// Creates the file when missing; shows the file-creation warning and returns false when it cannot.
-bool EnsureFile(const std::string& name) {
-  if (FileExists(name)) return true;
-  const std::string path = FilePath(name);
-  if (CreateEmptyFile(path)) return true;
+// The file-creation warning for a file that could not be made.
+void ShowCreationWarning(const std::string& path) {
   report::ShowMessageBox("\"" + path + "\" " + texts::kMsgCannotCreateFile.sjis(), texts::kCaptionFileCreation,
                          report::Buttons::Ok, report::Icon::Warning, 0);
-  return false;
+}
+
+// The file of the set that the failed save stopped at: the first one that
+// does not hold its new content (the set is saved in order).
+std::size_t FailedFile(const std::vector<FileToSave>& set) {
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    std::optional<std::string> now;
+    try {
+      now = ReadWholeFile(set[i].path);
+    } catch (...) {
+    }
+    if (now != set[i].content) return i;
+  }
+  return set.size();
+}
+
+// Saves the set. When the save stops at a file that was missing and is
+// missing still, that file could not be created: the file-creation warning
+// names it and the result is false. Other failures pass on.
+bool SaveNewOrOld(const std::vector<FileToSave>& set, const std::vector<bool>& wasMissing) {
+  try {
+    SaveFilesTogether(set);
+    return true;
+  } catch (...) {
+    const std::size_t failed = FailedFile(set);
+    if (failed == set.size() || !wasMissing[failed] || IsExistingFile(set[failed].path)) throw;
+    ShowCreationWarning(set[failed].path);
+    return false;
+  }
 }
 
 std::vector<TPropDirPageIniDt> CopyPages(const std::vector<TPropDirPageIniDt>& source) {
@@ -54,6 +81,7 @@ std::vector<TPropDirPageIniDt> CopyPages(const std::vector<TPropDirPageIniDt>& s
     TPropDirPageIniDt p = s;
     p.Section = Stripped(s.Section);
     p.ItemSection = Stripped(s.ItemSection);
+    p.UnparsedValue.clear();  // its text names the "Default_" section
     target.push_back(std::move(p));
   }
   return target;
@@ -109,29 +137,43 @@ void RestoreDirTables(Tables& t) {
   t.DirColumns = CopyItems(t.DefaultDirColumns, ItemKind::Column);
 }
 
+void ApplyPropDef(IniDocument& prop, IniDocument& unused, const Tables& t) {
+  prop.Write("Property_Version", "IniVersion", "V1.61");
+  prop.EraseSection("Default_Def_Pages");
+  prop.EraseSection("Default_Detail_Pages");
+  WriteRows(prop, kRunDefPages);
+  for (std::size_t i = 0; i < kRunDetailPages.count; ++i) {
+    if (i < t.DefaultDetailPages.size()) prop.EraseSection(t.DefaultDetailPages[i].ItemSection);
+    WriteRow(prop, kRunDetailPages.first + i);
+  }
+  WriteRows(prop, kRunItems);
+  unused.EraseSection("Default_Unused_List");
+  WriteRows(unused, kRunUnused);
+}
+
+void ApplyDirDef(IniDocument& doc, const Tables& t) {
+  doc.EraseSection("Default_Pages");
+  for (std::size_t i = 0; i < kRunDirPages.count; ++i) {
+    if (i < t.DefaultDirPages.size()) doc.EraseSection(t.DefaultDirPages[i].ItemSection);
+    WriteRow(doc, kRunDirPages.first + i);
+  }
+  WriteRows(doc, kRunDirColumns);
+}
+
+// A missing file is built whole in memory and saved once, never created empty first.
 bool SetPropDef(const FileNames& files, const Tables& t) {
   try {
-    if (!EnsureFile(files.PropIniFileName)) return false;
-    const std::string propPath = FilePath(files.PropIniFileName);
-    IniDocument prop = LoadIniFile(propPath);
-    prop.Write("Property_Version", "IniVersion", "V1.61");
-    prop.EraseSection("Default_Def_Pages");
-    prop.EraseSection("Default_Detail_Pages");
-    WriteRows(prop, kRunDefPages);
-    for (std::size_t i = 0; i < kRunDetailPages.count; ++i) {
-      if (i < t.DefaultDetailPages.size()) prop.EraseSection(t.DefaultDetailPages[i].ItemSection);
-      WriteRow(prop, kRunDetailPages.first + i);
+    if (IsForeignPropFile(files)) {
+      ReportForeignPropFile(files, texts::kWhereSetPropDef, texts::kCaptionUpdate);
+      return false;
     }
-    WriteRows(prop, kRunItems);
-    SaveIniFile(prop, propPath);
-
-    if (!EnsureFile(files.UnusedIniFileName)) return false;
+    const std::string propPath = FilePath(files.PropIniFileName);
     const std::string unusedPath = FilePath(files.UnusedIniFileName);
+    const std::vector<bool> wasMissing = {!IsExistingFile(propPath), !IsExistingFile(unusedPath)};
+    IniDocument prop = LoadIniFile(propPath);
     IniDocument unused = LoadIniFile(unusedPath);
-    unused.EraseSection("Default_Unused_List");
-    WriteRows(unused, kRunUnused);
-    SaveIniFile(unused, unusedPath);
-    return true;
+    ApplyPropDef(prop, unused, t);
+    return SaveNewOrOld({{propPath, prop.Text()}, {unusedPath, unused.Text()}}, wasMissing);
   } catch (...) {
     report::ShowError(texts::kWhereSetPropDef, "", texts::kCaptionUpdate);
     return false;
@@ -140,17 +182,11 @@ bool SetPropDef(const FileNames& files, const Tables& t) {
 
 bool SetDirDef(const FileNames& files, const Tables& t) {
   try {
-    if (!EnsureFile(files.DirIniFileName)) return false;
     const std::string path = FilePath(files.DirIniFileName);
+    const std::vector<bool> wasMissing = {!IsExistingFile(path)};
     IniDocument doc = LoadIniFile(path);
-    doc.EraseSection("Default_Pages");
-    for (std::size_t i = 0; i < kRunDirPages.count; ++i) {
-      if (i < t.DefaultDirPages.size()) doc.EraseSection(t.DefaultDirPages[i].ItemSection);
-      WriteRow(doc, kRunDirPages.first + i);
-    }
-    WriteRows(doc, kRunDirColumns);
-    SaveIniFile(doc, path);
-    return true;
+    ApplyDirDef(doc, t);
+    return SaveNewOrOld({{path, doc.Text()}}, wasMissing);
   } catch (...) {
     report::ShowError(texts::kWhereSetDirDef, "", texts::kCaptionUpdate);
     return false;

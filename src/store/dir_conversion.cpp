@@ -1,5 +1,6 @@
 // ChangeDirIni: the obsolete column "通し番号" removed from every section.
 #include "report/error_report.h"
+#include "store/document_steps.h"
 #include "store/file_io.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
@@ -7,6 +8,17 @@
 namespace velko::store {
 namespace {
 const text::ResourceText kSerialNumber{"通し番号"};
+}
+
+bool RemoveSerialNumber(IniDocument& doc) {
+  bool removed = false;
+  for (const std::string& section : doc.SectionNames()) {
+    if (doc.KeyExists(section, kSerialNumber.sjis())) {
+      doc.DeleteKey(section, kSerialNumber.sjis());
+      removed = true;
+    }
+  }
+  return removed;
 }
 
 bool ChangeDirIni(const FileNames& files) {
@@ -19,14 +31,7 @@ bool ChangeDirIni(const FileNames& files) {
     return false;
   }
   try {
-    int removed = 0;
-    for (const std::string& section : doc.SectionNames()) {
-      if (doc.KeyExists(section, kSerialNumber.sjis())) {
-        doc.DeleteKey(section, kSerialNumber.sjis());
-        ++removed;
-      }
-    }
-    if (removed > 0) SaveIniFile(doc, path);  // a file with nothing to remove is left untouched
+    if (RemoveSerialNumber(doc)) SaveIniFile(doc, path);  // a file with nothing to remove is left untouched
     return true;
   } catch (...) {
     report::ShowError(texts::kWhereChangeDirIni, "", texts::kCaptionConversion);

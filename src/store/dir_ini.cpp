@@ -1,7 +1,8 @@
-// GetDirIni and SetDirIni.
+// GetDirIni and SetDirIni, and their steps on the document.
 #include <unordered_map>
 
 #include "report/error_report.h"
+#include "store/document_steps.h"
 #include "store/file_io.h"
 #include "store/reading.h"
 #include "store/settings_store.h"
@@ -14,27 +15,76 @@ bool Contains(const std::string& s, const char* part) { return s.find(part) != s
 
 std::string ColumnId(const std::string& section, const std::string& name) { return section + '\0' + name; }
 
-}  // namespace
-
-bool GetDirIni(const FileNames& files, Tables& t) {
+void ClearDirTables(Tables& t) {
   t.DefaultDirPages.clear();
   t.DefaultDirColumns.clear();
   t.DirPages.clear();
   t.DirColumns.clear();
+}
+
+}  // namespace
+
+bool HoldsUserDirPages(const IniDocument& dir) {
+  bool found = false;
+  ForEachEntry(dir, [&](const std::string& section, const std::string&, const std::string&) {
+    found = found || (Contains(section, "Pages") && !Contains(section, "Default"));
+  });
+  return found;
+}
+
+void ReadDirDocument(const IniDocument& doc, Tables& t) {
+  ClearDirTables(t);
+  ForEachEntry(doc, [&](const std::string& section, const std::string& key, const std::string& value) {
+    const bool isDefault = Contains(section, "Default");
+    if (Contains(section, "Pages")) {
+      AppendPage(isDefault ? t.DefaultDirPages : t.DirPages, section, key, value, 1);
+    } else {
+      AppendColumn(isDefault ? t.DefaultDirColumns : t.DirColumns, section, key, value);
+    }
+  });
+  if (t.DirPages.empty()) {  // counts as missing: what the dialog shows for a missing file
+    FillDirDefaultTables(t);
+    RestoreDirTables(t);
+  }
+}
+
+void ApplyDirIni(IniDocument& doc, Tables& t, const DirSnapshot& snapshot) {
+  // (Section, Name) -> the first column of that identity
+  std::unordered_map<std::string, std::size_t> first;
+  first.reserve(t.DirColumns.size());
+  for (std::size_t i = 0; i < t.DirColumns.size(); ++i)
+    first.emplace(ColumnId(t.DirColumns[i].Section, t.DirColumns[i].Name), i);
+
+  if (!t.DirPages.empty()) doc.EraseSection(t.DirPages.front().Section);
+  for (const SheetSnapshot& sheet : snapshot.Sheets) {
+    if (sheet.Tag < 0 || static_cast<std::size_t>(sheet.Tag) >= t.DirPages.size()) break;
+    TPropDirPageIniDt& page = t.DirPages[static_cast<std::size_t>(sheet.Tag)];
+    doc.EraseSection(page.ItemSection);
+    page.Name = sheet.Caption;
+    doc.Write(page.Section, page.Name, DirPageValue(page));
+    for (const RowSnapshot& row : sheet.Rows) {
+      auto it = first.find(ColumnId(page.ItemSection, row.Caption));
+      if (it == first.end()) continue;
+      TPropDirIniDt& column = t.DirColumns[it->second];
+      // A row without alignment text keeps the column's Alignment rather than failing the save.
+      if (row.Alignment) {
+        int code = texts::AlignmentCode(*row.Alignment);
+        if (code >= 0) column.Alignment = code;
+      }
+      column.Visible = row.Checked ? 1 : 0;
+      doc.Write(column.Section, column.Name, ColumnValue(column));
+    }
+  }
+}
+
+bool GetDirIni(const FileNames& files, Tables& t) {
+  ClearDirTables(t);
   if (!ChangeDirIni(files)) {
     report::ShowError(texts::kWhereGetDirIni, texts::kMsgDirNotConvertible, texts::kCaptionConversion);
     return false;
   }
   try {
-    IniDocument doc = LoadIniFile(FilePath(files.DirIniFileName));
-    ForEachEntry(doc, [&](const std::string& section, const std::string& key, const std::string& value) {
-      const bool isDefault = Contains(section, "Default");
-      if (Contains(section, "Pages")) {
-        AppendPage(isDefault ? t.DefaultDirPages : t.DirPages, section, key, value, 1);
-      } else {
-        AppendColumn(isDefault ? t.DefaultDirColumns : t.DirColumns, section, key, value);
-      }
-    });
+    ReadDirDocument(LoadIniFile(FilePath(files.DirIniFileName)), t);
     return true;
   } catch (...) {
     report::ShowError(texts::kWhereGetDirIni, "", texts::kCaptionRead);
@@ -44,34 +94,11 @@ bool GetDirIni(const FileNames& files, Tables& t) {
 
 bool SetDirIni(const FileNames& files, Tables& t, const DirSnapshot& snapshot) {
   try {
-    // (Section, Name) -> the first column of that identity
-    std::unordered_map<std::string, std::size_t> first;
-    first.reserve(t.DirColumns.size());
-    for (std::size_t i = 0; i < t.DirColumns.size(); ++i)
-      first.emplace(ColumnId(t.DirColumns[i].Section, t.DirColumns[i].Name), i);
-
     const std::string path = FilePath(files.DirIniFileName);
     IniDocument doc = LoadIniFile(path);
-    if (!t.DirPages.empty()) doc.EraseSection(t.DirPages.front().Section);
-    for (const SheetSnapshot& sheet : snapshot.Sheets) {
-      if (sheet.Tag < 0 || static_cast<std::size_t>(sheet.Tag) >= t.DirPages.size()) break;
-      TPropDirPageIniDt& page = t.DirPages[static_cast<std::size_t>(sheet.Tag)];
-      doc.EraseSection(page.ItemSection);
-      page.Name = sheet.Caption;
-      doc.Write(page.Section, page.Name, page.ItemSection);
-      for (const RowSnapshot& row : sheet.Rows) {
-        auto it = first.find(ColumnId(page.ItemSection, row.Caption));
-        if (it == first.end()) continue;
-        TPropDirIniDt& column = t.DirColumns[it->second];
-        // A row without alignment text keeps the column's Alignment (mended: the Part fails here).
-        if (row.Alignment) {
-          int code = texts::AlignmentCode(*row.Alignment);
-          if (code >= 0) column.Alignment = code;
-        }
-        column.Visible = row.Checked ? 1 : 0;
-        doc.Write(column.Section, column.Name, ColumnValue(column));
-      }
-    }
+    // A file that counts as missing is made whole here, so that it is saved once.
+    if (!HoldsUserDirPages(doc)) ApplyDirDef(doc, t);
+    ApplyDirIni(doc, t, snapshot);
     SaveIniFile(doc, path);
     return true;
   } catch (...) {

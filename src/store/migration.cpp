@@ -6,6 +6,7 @@
 
 #include "report/error_report.h"
 #include "store/file_io.h"
+#include "store/foreign_file.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
 #include "store/value_split.h"
@@ -319,6 +320,7 @@ bool MigrateDocuments(IniDocument& u, IniDocument& p, int code) {
 }
 
 int CheckPropIniVersion(const FileNames& files) {
+  if (IsForeignPropFile(files)) return -1;  // not a settings file: never migrated
   try {
     return VersionCode(LoadIniFile(FilePath(files.PropIniFileName)));
   } catch (...) {
@@ -328,7 +330,7 @@ int CheckPropIniVersion(const FileNames& files) {
 }
 
 bool ChangePropIniVersion(const FileNames& files, int code) {
-  if (code == 0 || code == -1) return true;
+  if (code == 0 || code == -1 || IsForeignPropFile(files)) return true;
   const std::string unusedPath = FilePath(files.UnusedIniFileName);
   const std::string propPath = FilePath(files.PropIniFileName);
   IniDocument u, p;
@@ -340,11 +342,10 @@ bool ChangePropIniVersion(const FileNames& files, int code) {
     return false;
   }
   if (!MigrateDocuments(u, p, code)) return false;  // nothing saved
-  // Not guarded: a failed save passes to the caller. Each save is atomic, and
-  // P is saved only after U, so a failure leaves P at its old version and the
-  // migration (whose steps on U are repeatable) runs again next time.
-  SaveIniFile(u, unusedPath);
-  SaveIniFile(p, propPath);
+  // Not guarded: a failed save passes to the caller. U goes first, so a set
+  // saved one file at a time leaves P at its old version when U fails, and
+  // the migration (whose steps on U are repeatable) runs again next time.
+  SaveFilesTogether({{unusedPath, u.Text()}, {propPath, p.Text()}});
   return true;
 }
 

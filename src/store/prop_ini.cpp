@@ -1,28 +1,42 @@
-// GetPropIni and SetPropIni.
+// GetPropIni and SetPropIni, and their steps on the documents.
 #include <unordered_map>
 
 #include "report/error_report.h"
+#include "store/document_steps.h"
 #include "store/file_io.h"
+#include "store/foreign_file.h"
+#include "store/migration.h"
 #include "store/reading.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
+#include "text/sjis.h"
 
 namespace velko::store {
 namespace {
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-// Reads the property file's entries into the six property tables.
+// Which table an entry of the property file goes to, by its section name.
+enum class PropTable { None, DefaultDefPages, DefaultDetailPages, DefaultItems, DefPages, DetailPages, PropItems };
+
+PropTable PropTableOf(const std::string& section) {
+  if (section == "Property_Version") return PropTable::None;
+  const bool isDefault = Contains(section, "Default");
+  if (Contains(section, "Def_Pages")) return isDefault ? PropTable::DefaultDefPages : PropTable::DefPages;
+  if (Contains(section, "Detail_Pages")) return isDefault ? PropTable::DefaultDetailPages : PropTable::DetailPages;
+  return isDefault ? PropTable::DefaultItems : PropTable::PropItems;
+}
+
 void ReadPropDocument(const IniDocument& doc, Tables& t) {
   ForEachEntry(doc, [&](const std::string& section, const std::string& key, const std::string& value) {
-    if (section == "Property_Version") return;
-    const bool isDefault = Contains(section, "Default");
-    if (Contains(section, "Def_Pages")) {
-      AppendPage(isDefault ? t.DefaultDefPages : t.DefPages, section, key, value, 0);
-    } else if (Contains(section, "Detail_Pages")) {
-      AppendPage(isDefault ? t.DefaultDetailPages : t.DetailPages, section, key, value, 0);
-    } else {
-      AppendPropItem(isDefault ? t.DefaultItems : t.PropItems, section, key, value);
+    switch (PropTableOf(section)) {
+      case PropTable::None: break;
+      case PropTable::DefaultDefPages: AppendPage(t.DefaultDefPages, section, key, value, 0); break;
+      case PropTable::DefaultDetailPages: AppendPage(t.DefaultDetailPages, section, key, value, 0); break;
+      case PropTable::DefaultItems: AppendPropItem(t.DefaultItems, section, key, value); break;
+      case PropTable::DefPages: AppendPage(t.DefPages, section, key, value, 0); break;
+      case PropTable::DetailPages: AppendPage(t.DetailPages, section, key, value, 0); break;
+      case PropTable::PropItems: AppendPropItem(t.PropItems, section, key, value); break;
     }
   });
 }
@@ -31,6 +45,17 @@ void ReadUnusedDocument(const IniDocument& doc, Tables& t) {
   ForEachEntry(doc, [&](const std::string& section, const std::string& key, const std::string& value) {
     AppendPropItem(Contains(section, "Default") ? t.DefaultUnusedItems : t.UnusedItems, section, key, value);
   });
+}
+
+void ClearPropTables(Tables& t) {
+  t.DefaultDefPages.clear();
+  t.DefaultDetailPages.clear();
+  t.DefaultItems.clear();
+  t.DefPages.clear();
+  t.DetailPages.clear();
+  t.PropItems.clear();
+  t.DefaultUnusedItems.clear();
+  t.UnusedItems.clear();
 }
 
 // Name -> index of the first record of that name.
@@ -47,17 +72,108 @@ const TPropDirIniDt* Lookup(const std::unordered_map<std::string, std::size_t>& 
   return it == index.end() ? nullptr : &items[it->second];
 }
 
+// The property file's text; nullopt when it is missing or cannot be read
+// (the version check and the reader report that themselves).
+std::optional<std::string> PropText(const FileNames& files) {
+  try {
+    return ReadWholeFile(FilePath(files.PropIniFileName));
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
+bool IsForeignText(std::string_view text) {
+  bool blank = true;
+  std::size_t i = 0;
+  while (i < text.size()) {  // line by line, up to the first header
+    std::size_t end = text.find_first_of("\r\n", i);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = TrimIni(text.substr(i, end - i));
+    if (!line.empty()) {
+      if (line.front() == '[' && text::EndsWithChar(line, ']')) return false;
+      blank = false;
+    }
+    i = end + 1;
+  }
+  return !blank;
+}
+
+bool HoldsUserPropPages(const IniDocument& prop) {
+  bool found = false;
+  ForEachEntry(prop, [&](const std::string& section, const std::string&, const std::string&) {
+    found = found || PropTableOf(section) == PropTable::DetailPages;
+  });
+  return found;
+}
+
+bool IsForeignPropFile(const FileNames& files) {
+  std::optional<std::string> text = PropText(files);
+  return text && IsForeignText(*text);
+}
+
+void ReportForeignPropFile(const FileNames& files, const char* where, const std::string& caption) {
+  report::ShowError(where, "\"" + FilePath(files.PropIniFileName) + "\" " + texts::kMsgNotSettingsFile.sjis(), caption);
+}
+
+void ReadPropDocuments(const IniDocument& prop, const IniDocument& unused, Tables& t) {
+  ClearPropTables(t);
+  ReadPropDocument(prop, t);
+  ReadUnusedDocument(unused, t);
+  if (t.DetailPages.empty()) {  // counts as missing: what the dialog shows for a missing file
+    FillPropDefaultTables(t);
+    RestorePropTables(t);
+  }
+  RecoverFactoryItems(t);
+}
+
+void ApplyPropIni(IniDocument& prop, IniDocument& unused, Tables& t, const PropSnapshot& snapshot) {
+  const auto propIndex = FirstByName(t.PropItems);
+  const auto unusedIndex = FirstByName(t.UnusedItems);
+
+  if (!t.DefPages.empty()) prop.EraseSection(t.DefPages.front().Section);
+  if (!t.DetailPages.empty()) prop.EraseSection(t.DetailPages.front().Section);
+  for (const SheetSnapshot& sheet : snapshot.Sheets) {
+    if (sheet.Tag < 0 || static_cast<std::size_t>(sheet.Tag) >= t.DetailPages.size()) continue;
+    const std::size_t tag = static_cast<std::size_t>(sheet.Tag);
+    bool visible = false;
+    for (const RowSnapshot& row : sheet.Rows) visible = visible || row.Checked;
+    const bool inDef = tag < t.DefPages.size();
+    if (inDef) t.DefPages[tag].Visible = visible ? 1 : 0;
+    TPropDirPageIniDt& detail = t.DetailPages[tag];
+    detail.Visible = visible ? 1 : 0;
+    if (inDef) {
+      TPropDirPageIniDt& def = t.DefPages[tag];
+      def.Name = sheet.Caption;
+      prop.Write(def.Section, def.Name, PageValue(def));
+    }
+    prop.EraseSection(detail.ItemSection);
+    detail.Name = sheet.Caption;
+    prop.Write(detail.Section, detail.Name, PageValue(detail));
+    for (const RowSnapshot& row : sheet.Rows) {
+      const TPropDirIniDt* item = Lookup(propIndex, t.PropItems, row.Caption);
+      if (!item) item = Lookup(unusedIndex, t.UnusedItems, row.Caption);
+      if (item) prop.Write(detail.ItemSection, ItemKey(*item), ItemValue(*item, row.Checked ? 1 : 0));
+    }
+  }
+
+  unused.EraseSection("Unused_List");
+  for (const std::string& caption : snapshot.UnusedCaptions) {
+    if (const TPropDirIniDt* item = Lookup(unusedIndex, t.UnusedItems, caption)) {
+      unused.Write(item->Section, ItemKey(*item), ItemValue(*item, item->Visible));
+    } else if (const TPropDirIniDt* moved = Lookup(propIndex, t.PropItems, caption)) {
+      unused.Write("Unused_List", ItemKey(*moved), ItemValue(*moved, moved->Visible));
+    }
+  }
+}
+
 bool GetPropIni(const FileNames& files, Tables& t) {
-  t.DefaultDefPages.clear();
-  t.DefaultDetailPages.clear();
-  t.DefaultItems.clear();
-  t.DefPages.clear();
-  t.DetailPages.clear();
-  t.PropItems.clear();
-  t.DefaultUnusedItems.clear();
-  t.UnusedItems.clear();
+  ClearPropTables(t);
+  if (IsForeignPropFile(files)) {
+    ReportForeignPropFile(files, texts::kWhereGetPropIni, texts::kCaptionRead);
+    return false;
+  }
   // Outside the guard: a failure while saving the migrated files passes to the caller.
   const int code = CheckPropIniVersion(files);
   if (code != 0 && !ChangePropIniVersion(files, code)) {
@@ -65,8 +181,7 @@ bool GetPropIni(const FileNames& files, Tables& t) {
     return false;
   }
   try {
-    ReadPropDocument(LoadIniFile(FilePath(files.PropIniFileName)), t);
-    ReadUnusedDocument(LoadIniFile(FilePath(files.UnusedIniFileName)), t);
+    ReadPropDocuments(LoadIniFile(FilePath(files.PropIniFileName)), LoadIniFile(FilePath(files.UnusedIniFileName)), t);
     return true;
   } catch (...) {
     report::ShowError(texts::kWhereGetPropIni, "", texts::kCaptionRead);
@@ -76,49 +191,18 @@ bool GetPropIni(const FileNames& files, Tables& t) {
 
 bool SetPropIni(const FileNames& files, Tables& t, const PropSnapshot& snapshot) {
   try {
-    const auto propIndex = FirstByName(t.PropItems);
-    const auto unusedIndex = FirstByName(t.UnusedItems);
-
+    if (IsForeignPropFile(files)) {
+      ReportForeignPropFile(files, texts::kWhereSetPropIni, texts::kCaptionUpdate);
+      return false;
+    }
     const std::string propPath = FilePath(files.PropIniFileName);
-    IniDocument prop = LoadIniFile(propPath);
-    if (!t.DefPages.empty()) prop.EraseSection(t.DefPages.front().Section);
-    if (!t.DetailPages.empty()) prop.EraseSection(t.DetailPages.front().Section);
-    for (const SheetSnapshot& sheet : snapshot.Sheets) {
-      if (sheet.Tag < 0 || static_cast<std::size_t>(sheet.Tag) >= t.DetailPages.size()) continue;
-      const std::size_t tag = static_cast<std::size_t>(sheet.Tag);
-      bool visible = false;
-      for (const RowSnapshot& row : sheet.Rows) visible = visible || row.Checked;
-      const bool inDef = tag < t.DefPages.size();
-      if (inDef) t.DefPages[tag].Visible = visible ? 1 : 0;
-      TPropDirPageIniDt& detail = t.DetailPages[tag];
-      detail.Visible = visible ? 1 : 0;
-      if (inDef) {
-        TPropDirPageIniDt& def = t.DefPages[tag];
-        def.Name = sheet.Caption;
-        prop.Write(def.Section, def.Name, PageValue(def));
-      }
-      prop.EraseSection(detail.ItemSection);
-      detail.Name = sheet.Caption;
-      prop.Write(detail.Section, detail.Name, PageValue(detail));
-      for (const RowSnapshot& row : sheet.Rows) {
-        const TPropDirIniDt* item = Lookup(propIndex, t.PropItems, row.Caption);
-        if (!item) item = Lookup(unusedIndex, t.UnusedItems, row.Caption);
-        if (item) prop.Write(detail.ItemSection, ItemKey(*item), ItemValue(*item, row.Checked ? 1 : 0));
-      }
-    }
-    SaveIniFile(prop, propPath);
-
     const std::string unusedPath = FilePath(files.UnusedIniFileName);
+    IniDocument prop = LoadIniFile(propPath);
     IniDocument unused = LoadIniFile(unusedPath);
-    unused.EraseSection("Unused_List");
-    for (const std::string& caption : snapshot.UnusedCaptions) {
-      if (const TPropDirIniDt* item = Lookup(unusedIndex, t.UnusedItems, caption)) {
-        unused.Write(item->Section, ItemKey(*item), ItemValue(*item, item->Visible));
-      } else if (const TPropDirIniDt* moved = Lookup(propIndex, t.PropItems, caption)) {
-        unused.Write("Unused_List", ItemKey(*moved), ItemValue(*moved, moved->Visible));
-      }
-    }
-    SaveIniFile(unused, unusedPath);
+    // Files that count as missing are made whole here, so that each is saved once.
+    if (!HoldsUserPropPages(prop) || !IsExistingFile(unusedPath)) ApplyPropDef(prop, unused, t);
+    ApplyPropIni(prop, unused, t, snapshot);
+    SaveFilesTogether({{propPath, prop.Text()}, {unusedPath, unused.Text()}});
     return true;
   } catch (...) {
     report::ShowError(texts::kWhereSetPropIni, "", texts::kCaptionUpdate);

@@ -17,7 +17,7 @@ void AppendPage(std::vector<TPropDirPageIniDt>& table, const std::string& sectio
   TPropDirPageIniDt& page = table.emplace_back();
   page.Section = section;
   page.Name = key;
-  CreatePageDt(page, value, mode);
+  if (!CreatePageDt(page, value, mode)) page.UnparsedValue = value;
 }
 
 void AppendPropItem(std::vector<TPropDirIniDt>& table, const std::string& section, const std::string& key,
@@ -25,7 +25,7 @@ void AppendPropItem(std::vector<TPropDirIniDt>& table, const std::string& sectio
   TPropDirIniDt& item = table.emplace_back();
   item.Section = section;
   SetItemNames(item, key);
-  CreateItemDt(item, value, 0);
+  if (!CreateItemDt(item, value, 0)) item.UnparsedValue = value;
 }
 
 void AppendColumn(std::vector<TPropDirIniDt>& table, const std::string& section, const std::string& key,
@@ -33,7 +33,7 @@ void AppendColumn(std::vector<TPropDirIniDt>& table, const std::string& section,
   TPropDirIniDt& column = table.emplace_back();
   column.Section = section;
   column.Name = key;
-  CreateItemDt(column, value, 1);
+  if (!CreateItemDt(column, value, 1)) column.UnparsedValue = value;
 }
 
 }  // namespace velko::store

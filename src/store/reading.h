@@ -25,6 +25,7 @@ void ForEachEntry(const IniDocument& doc, F&& f) {
   }
 }
 
+// The Append helpers keep a value that did not parse in UnparsedValue.
 // A page record: Section, Name, then CreatePageDt with mode.
 void AppendPage(std::vector<TPropDirPageIniDt>& table, const std::string& section, const std::string& key,
                 const std::string& value, int mode);

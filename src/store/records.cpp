@@ -142,17 +142,24 @@ std::optional<std::string> MakeDisplayName(const std::string& key) {
 }
 
 std::string PageValue(const TPropDirPageIniDt& p) {
+  if (!p.UnparsedValue.empty()) return p.UnparsedValue;
   return std::to_string(p.PageParam1) + "," + std::to_string(p.PageParam2) + "," + std::to_string(p.PageParam3) +
          "," + std::to_string(p.PageParam4) + "," + std::to_string(p.PageParam5) + "," + p.ItemSection + "," +
          std::to_string(p.Visible);
 }
 
+std::string DirPageValue(const TPropDirPageIniDt& p) {
+  return p.UnparsedValue.empty() ? p.ItemSection : p.UnparsedValue;
+}
+
 std::string ItemValue(const TPropDirIniDt& item, int32_t visible) {
+  if (!item.UnparsedValue.empty()) return item.UnparsedValue;
   return std::to_string(item.Offset) + "," + std::to_string(item.Size) + "," + std::to_string(item.DataType) + "," +
          std::to_string(item.Format) + "," + std::to_string(visible) + item.ExtraValue;
 }
 
 std::string ColumnValue(const TPropDirIniDt& c) {
+  if (!c.UnparsedValue.empty()) return c.UnparsedValue;
   return std::to_string(c.Alignment) + "," + std::to_string(c.Width) + "," + std::to_string(c.Offset) + "," +
          std::to_string(c.Size) + "," + std::to_string(c.DataType) + "," + std::to_string(c.Format) + "," +
          std::to_string(c.Visible);

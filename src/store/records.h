@@ -15,6 +15,8 @@ struct TPropDirPageIniDt {
   int32_t PageParam1 = 0, PageParam2 = 0, PageParam3 = 0, PageParam4 = 0, PageParam5 = 0;
   std::string ItemSection;
   int32_t Visible = 0;
+  // The value as read when it did not parse, written back unchanged; empty otherwise.
+  std::string UnparsedValue;
   bool operator==(const TPropDirPageIniDt&) const = default;
 };
 
@@ -25,6 +27,8 @@ struct TPropDirIniDt {
   int32_t Alignment = 0, Width = 0, Offset = 0, Size = 0, DataType = 0, Format = 0, Visible = 0;
   std::string RawName;
   std::string ExtraValue;
+  // The value as read when it did not parse, written back unchanged; empty otherwise.
+  std::string UnparsedValue;
   bool operator==(const TPropDirIniDt&) const = default;
 };
 
@@ -44,8 +48,10 @@ std::string GetExtraValue(const std::string& value);
 // The display form of a key holding two backslashes; nullopt when there is none.
 std::optional<std::string> MakeDisplayName(const std::string& key);
 
-// Written forms of the four kinds of value.
+// Written forms of the four kinds of value; a record whose value did not
+// parse gives that value as it was read.
 std::string PageValue(const TPropDirPageIniDt& page);                  // property page
+std::string DirPageValue(const TPropDirPageIniDt& page);               // directory page
 std::string ItemValue(const TPropDirIniDt& item, int32_t visible);     // property item
 std::string ColumnValue(const TPropDirIniDt& column);                  // directory column
 // The key a property item is written under: RawName when set, else Name.

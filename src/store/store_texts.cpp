@@ -11,6 +11,7 @@ const text::ResourceText kCaptionFileCreation{"ファイル新規作成エラー
 const text::ResourceText kMsgCannotCreateFile{"ファイルを新規作成できません。"};
 const text::ResourceText kMsgPropNotConvertible{"画像プロパティINIファイルを変換できません。"};
 const text::ResourceText kMsgDirNotConvertible{"患者スライスディレクトリINIファイルを変換できません。"};
+const text::ResourceText kMsgNotSettingsFile{"INIファイルではないため、読み込みも書き込みもしません。"};
 
 const text::ResourceText kAlignLeft{"左揃え"};
 const text::ResourceText kAlignCenter{"中央揃え"};

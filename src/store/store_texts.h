@@ -18,6 +18,7 @@ extern const text::ResourceText kCaptionFileCreation;  // ファイル新規作�
 extern const text::ResourceText kMsgCannotCreateFile;  // ファイルを新規作成できません。
 extern const text::ResourceText kMsgPropNotConvertible;  // 画像プロパティINIファイルを変換できません。
 extern const text::ResourceText kMsgDirNotConvertible;   // 患者スライスディレクトリINIファイルを変換できません。
+extern const text::ResourceText kMsgNotSettingsFile;     // INIファイルではないため、読み込みも書き込みもしません。
 
 // Alignment texts of directory rows (codes 0, 1, 2).
 extern const text::ResourceText kAlignLeft;    // 左揃え

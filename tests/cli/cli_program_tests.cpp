@@ -287,7 +287,8 @@ TEST(Show, JsonLinesOnePerList) {
 
 TEST(Show, AnOldFileIsShownMigratedButStaysOld) {
   ProgramFolder f;
-  f.Put("VelkoProp.ini", Fixture("migration/v120/prop.ini"));
+  // A page of the user's, so that the file does not count as missing.
+  f.Put("VelkoProp.ini", Fixture("migration/v120/prop.ini") + "[Detail_Pages]\r\nImages=0,2,0,170,170,ImgInfo,1\r\n");
   f.Put("VelkoUnused.ini", Fixture("migration/v120/unused.ini"));
   const auto before = f.Files();
   const Result run = f.Start({"show"});

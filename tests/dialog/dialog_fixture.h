@@ -3,7 +3,6 @@
 // with or without settings files, act as the person, then compare the files
 // written and the boxes shown byte for byte.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -14,23 +13,19 @@
 #include <vector>
 
 #include "dialog/frm_custom.h"
+#include "support/cp932_text.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "text/codec.h"
 #include "toolkit/headless/gestures.h"
 #include "toolkit/headless/headless_toolkit.h"
 
 namespace velko::dialog::testing {
 
-// Code page 932 bytes of a readable text.
-inline std::string J(const char* utf8) { return text::Utf8ToCp932(utf8); }
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+// Code page 932 bytes of a readable text; whole files as bytes.
+inline std::string (&J)(const std::string&) = velko::testing::Sjis;
+inline std::string (&ReadFile)(const std::string&) = velko::testing::ReadBytes;
+inline void (&WriteFile)(const std::string&, std::string_view) = velko::testing::WriteBytes;
 
 // The files a dialog closed without edits writes when none was there.
 inline std::string DefaultFixture(const std::string& name) {
@@ -106,18 +101,7 @@ class DialogTest : public ::testing::Test {
   static constexpr const char* kUnused = "unused.ini";
   static constexpr const char* kDir = "dir.ini";
 
-  DialogTest() {
-    char pattern[] = "/tmp/velko-dialog-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-  ~DialogTest() override {
-    dialog_.reset();
-    std::filesystem::current_path(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
+  ~DialogTest() override { dialog_.reset(); }  // before the folder goes
 
   // Copies the default files into the current directory.
   void PutDefaultFiles() {
@@ -173,7 +157,8 @@ class DialogTest : public ::testing::Test {
     EXPECT_NE(box.text.find(detail), std::string::npos) << box.text;
   }
 
-  std::filesystem::path folder_, previous_;
+  velko::testing::TempFolder temp_;
+  std::filesystem::path folder_{temp_.path()};
   headless::HeadlessToolkit toolkit_;
   Toolkit* creator_ = &toolkit_;  // what Open builds the form with: toolkit_ or a wrapper of it
   std::unique_ptr<TFrmCustom> dialog_;

@@ -5,10 +5,12 @@
 
 #include <random>
 
+#include "store/document_steps.h"
 #include "store/file_io.h"
 #include "store/ini_document.h"
 #include "store/settings_store.h"
-#include "temp_folder.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 using namespace velko;
 using velko::testing::ReadBytes;
@@ -50,68 +52,74 @@ std::string MillionSections() {
   return s;
 }
 
+// Each case makes its bytes when it runs, so that only one is held at a time.
 struct HostileCase {
   const char* name;
-  std::string bytes;
+  std::string (*bytes)();
 };
 
-std::vector<HostileCase> Cases() {
-  return {
-      {"binary noise", Noise(1 << 16, 1)},
-      {"NUL bytes", std::string("[Sec\0tion]\r\nke\0y=va\0lue\r\nplain=1\r\n", 33)},
-      {"a line of a megabyte", "[Big]\r\nk=" + std::string(1 << 20, 'x') + "\r\nafter=1\r\n"},
-      {"a lone lead byte at the end", "[S]\r\nk=v\x81"},
-      {"a lead byte before the closing bracket", "[S\x81]\r\nk=v\r\n[T]\r\nk=w\r\n"},
-      {"CR-only line ends", "[A]\rk=1\rm=2\r[B]\rn=3\r"},
-      {"a million sections", MillionSections()},
-  };
-}
+const HostileCase kCases[] = {
+    {"BinaryNoise", [] { return Noise(1 << 16, 1); }},
+    {"NulBytes", [] { return std::string("[Sec\0tion]\r\nke\0y=va\0lue\r\nplain=1\r\n", 33); }},
+    {"LineOfAMegabyte", [] { return "[Big]\r\nk=" + std::string(1 << 20, 'x') + "\r\nafter=1\r\n"; }},
+    {"LoneLeadByteAtTheEnd", [] { return std::string("[S]\r\nk=v\x81"); }},
+    {"LeadByteBeforeTheClosingBracket", [] { return std::string("[S\x81]\r\nk=v\r\n[T]\r\nk=w\r\n"); }},
+    {"CrOnlyLineEnds", [] { return std::string("[A]\rk=1\rm=2\r[B]\rn=3\r"); }},
+    {"MillionSections", MillionSections},
+};
+
+class HostileInput : public ::testing::TestWithParam<HostileCase> {};
 
 }  // namespace
 
-TEST(HostileInput, DocumentLoadsAndRoundTrips) {
-  for (const auto& c : Cases()) {
-    const long before = PeakRssKb();
-    store::IniDocument doc(c.bytes);
-    const std::string saved = doc.Text();
-    store::IniDocument again(saved);
-    EXPECT_EQ(again.Text(), saved) << c.name;
-    // Everything that could be read is read the same after the round trip.
-    for (const auto& section : doc.SectionNames()) {
-      for (const auto& key : doc.KeyNames(section)) {
-        if (!key.empty()) {
-          ASSERT_EQ(again.Read(section, key), doc.Read(section, key)) << c.name;
-        }
+TEST_P(HostileInput, DocumentLoadsAndRoundTrips) {
+  const std::string bytes = GetParam().bytes();
+  const long before = PeakRssKb();
+  store::IniDocument doc(bytes);
+  const std::string saved = doc.Text();
+  store::IniDocument again(saved);
+  EXPECT_EQ(again.Text(), saved);
+  // Everything that could be read is read the same after the round trip.
+  for (const auto& section : doc.SectionNames()) {
+    for (const auto& key : doc.KeyNames(section)) {
+      if (!key.empty()) {
+        ASSERT_EQ(again.Read(section, key), doc.Read(section, key));
       }
     }
-    const long grownMb = (PeakRssKb() - before) / 1024;
-    if (kMeasureMemory) {
-      EXPECT_LT(grownMb, 40 + 40 * static_cast<long>(c.bytes.size() >> 20)) << c.name;
-    }
+  }
+  const long grownMb = (PeakRssKb() - before) / 1024;
+  if (kMeasureMemory) {
+    EXPECT_LT(grownMb, 40 + 40 * static_cast<long>(bytes.size() >> 20));
   }
 }
 
-TEST(HostileInput, ReadersSurviveAndKeepFilesUntouched) {
-  for (const auto& c : Cases()) {
-    TempFolder folder;
-    WriteBytes("prop.ini", c.bytes);
-    WriteBytes("unused.ini", c.bytes);
-    WriteBytes("dir.ini", c.bytes);
-    store::FileNames files{"prop.ini", "unused.ini", "dir.ini"};
-    store::Tables tables;
-    // Files without a version get migrated (and so rewritten); the version
-    // check and the directory reader alone must not change a byte.
-    (void)store::GetDirIni(files, tables);
-    EXPECT_EQ(ReadBytes("dir.ini"), c.bytes) << c.name;
-    try {
-      (void)store::GetPropIni(files, tables);
-    } catch (...) {
-      // a failed save of the migration passes to the caller; the files stay whole
-    }
+TEST_P(HostileInput, ReadersSurviveAndKeepFilesUntouched) {
+  const std::string bytes = GetParam().bytes();
+  TempFolder folder;
+  WriteBytes("prop.ini", bytes);
+  WriteBytes("unused.ini", bytes);
+  WriteBytes("dir.ini", bytes);
+  store::FileNames files{"prop.ini", "unused.ini", "dir.ini"};
+  store::Tables tables;
+  // Files without a version get migrated (and so rewritten); the version
+  // check and the directory reader alone must not change a byte.
+  (void)store::GetDirIni(files, tables);
+  EXPECT_EQ(ReadBytes("dir.ini"), bytes);
+  try {
+    (void)store::GetPropIni(files, tables);
+  } catch (...) {
+    // a failed save of the migration passes to the caller; the files stay whole
+  }
+  // A property file without a single section header is not migrated.
+  if (store::IsForeignText(bytes)) {
+    EXPECT_EQ(ReadBytes("prop.ini"), bytes);
   }
 }
 
-TEST(HostileInput, MigratedNoiseKeepsEveryReadableEntry) {
+INSTANTIATE_TEST_SUITE_P(Files, HostileInput, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostileInputMigration, MigratedNoiseKeepsEveryReadableEntry) {
   TempFolder folder;
   const std::string noise = "[ImgInfo]\r\n" + Noise(4096, 7) + "\r\n[Keep]\r\nmine=1,2,3,4,1\r\n";
   WriteBytes("prop.ini", noise);

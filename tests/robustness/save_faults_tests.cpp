@@ -13,22 +13,17 @@
 #include "report/message_box.h"
 #include "store/file_io.h"
 #include "store/settings_store.h"
-#include "temp_folder.h"
+#include "support/file_bytes.h"
+#include "support/recording_port.h"
+#include "support/temp_folder.h"
 
 using namespace velko;
 using velko::testing::ReadBytes;
+using velko::testing::RecordingPort;
 using velko::testing::TempFolder;
 using velko::testing::WriteBytes;
 
 namespace {
-
-struct RecordingPort : report::MessageBoxPort {
-  std::vector<report::MessageBoxRequest> shown;
-  report::Answer Show(const report::MessageBoxRequest& r) override {
-    shown.push_back(r);
-    return report::Answer::Ok;
-  }
-};
 
 const store::FileNames kFiles{"prop.ini", "unused.ini", "dir.ini"};
 const std::string kOldProp = "[Property_Version]\r\nIniVersion=V1.61\r\n\r\n[Def_Pages]\r\nA=0,2,0,170,170,PatInfo,1\r\n\r\n";
@@ -66,24 +61,28 @@ const std::vector<Writer> kWriters = {
     {"SetDirIni", [](store::Tables& t) { return store::SetDirIni(kFiles, t, store::DirSnapshot{}); }},
 };
 
+class ReadOnlyFiles : public ::testing::TestWithParam<Writer> {};
+
 }  // namespace
 
-TEST(SaveFaults, ReadOnlyFilesAreNeverReplaced) {
-  for (const auto& writer : kWriters) {
-    TempFolder folder;
-    WriteBytes("prop.ini", kOldProp);
-    WriteBytes("unused.ini", "");
-    WriteBytes("dir.ini", kOldDir);
-    for (const char* f : {"prop.ini", "unused.ini", "dir.ini"}) chmod(f, 0444);
-    RecordingPort port;
-    report::ScopedMessageBoxPort scope(&port);
-    store::Tables tables = DefaultTables();
-    EXPECT_FALSE(writer.run(tables)) << writer.name;
-    EXPECT_FALSE(port.shown.empty()) << writer.name;
-    EXPECT_EQ(ReadBytes("prop.ini"), kOldProp) << writer.name;
-    EXPECT_EQ(ReadBytes("dir.ini"), kOldDir) << writer.name;
-  }
+TEST_P(ReadOnlyFiles, AreNeverReplaced) {
+  TempFolder folder;
+  WriteBytes("prop.ini", kOldProp);
+  WriteBytes("unused.ini", "");
+  WriteBytes("dir.ini", kOldDir);
+  for (const char* f : {"prop.ini", "unused.ini", "dir.ini"}) chmod(f, 0444);
+  RecordingPort port;
+  report::ScopedMessageBoxPort scope(&port);
+  store::Tables tables = DefaultTables();
+  EXPECT_FALSE(GetParam().run(tables));
+  EXPECT_FALSE(port.shown.empty());
+  EXPECT_EQ(ReadBytes("prop.ini"), kOldProp);
+  EXPECT_EQ(ReadBytes("unused.ini"), "");
+  EXPECT_EQ(ReadBytes("dir.ini"), kOldDir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, ReadOnlyFiles, ::testing::ValuesIn(kWriters),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveFaults, FolderAnOrdinaryUserMayNotWrite) {
   TempFolder folder;

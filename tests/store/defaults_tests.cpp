@@ -13,10 +13,7 @@ class DefaultsTest : public StoreTest {
  protected:
   // What the dialog does with no files: defaults, restore, save on close.
   void WriteDefaultsIntoEmptyFiles() {
-    FillPropDefaultTables(t_);
-    RestorePropTables(t_);
-    FillDirDefaultTables(t_);
-    RestoreDirTables(t_);
+    t_ = DefaultTables();
     ASSERT_TRUE(SetPropDef(files_, t_));
     ASSERT_TRUE(SetPropIni(files_, t_, DefaultPropSnapshot(t_)));
     ASSERT_TRUE(SetDirDef(files_, t_));
@@ -66,23 +63,21 @@ TEST(DefaultTables, FillAndRestore) {
   EXPECT_EQ(t.UnusedItems[0].RawName, "");
   EXPECT_EQ(t.UnusedItems[1].Section, "");
   EXPECT_EQ(t.DirColumns.size(), 23u);
-  EXPECT_EQ(t.DirColumns[5].Name, S("枚数"));
-  EXPECT_EQ(t.DirColumns[11].Name, S("枚数"));
+  EXPECT_EQ(t.DirColumns[5].Name, Sjis("枚数"));
+  EXPECT_EQ(t.DirColumns[11].Name, Sjis("枚数"));
   EXPECT_EQ(t.DirColumns[11].Section, "SeriesDir");
 }
 
 TEST_F(DefaultsTest, EmptyFilesGetTheFixtureFiles) {
   WriteDefaultsIntoEmptyFiles();
-  EXPECT_EQ(ReadFile(Path("prop.ini")), Fixture("defaults/prop.ini"));
-  EXPECT_EQ(ReadFile(Path("unused.ini")), Fixture("defaults/unused.ini"));
-  EXPECT_EQ(ReadFile(Path("dir.ini")), Fixture("defaults/dir.ini"));
+  ExpectDefaultFiles();
   EXPECT_TRUE(port_.shown.empty());
 }
 
 TEST_F(DefaultsTest, ReadThenWriteKeepsTheFiles) {
-  WriteFile(Path("prop.ini"), Fixture("defaults/prop.ini"));
-  WriteFile(Path("unused.ini"), Fixture("defaults/unused.ini"));
-  WriteFile(Path("dir.ini"), Fixture("defaults/dir.ini"));
+  WriteBytes(Path("prop.ini"), FixtureBytes("defaults/prop.ini"));
+  WriteBytes(Path("unused.ini"), FixtureBytes("defaults/unused.ini"));
+  WriteBytes(Path("dir.ini"), FixtureBytes("defaults/dir.ini"));
   Tables t;
   ASSERT_TRUE(GetPropIni(files_, t));
   ASSERT_TRUE(GetDirIni(files_, t));
@@ -98,64 +93,65 @@ TEST_F(DefaultsTest, ReadThenWriteKeepsTheFiles) {
   EXPECT_EQ(t.UnusedItems, built.UnusedItems);
   EXPECT_EQ(t.DetailPages, built.DetailPages);
   EXPECT_EQ(t.DirColumns, built.DirColumns);
-  ASSERT_TRUE(SetPropIni(files_, t, DefaultPropSnapshot(t)));
-  ASSERT_TRUE(SetDirIni(files_, t, DefaultDirSnapshot(t)));
-  EXPECT_EQ(ReadFile(Path("prop.ini")), Fixture("defaults/prop.ini"));
-  EXPECT_EQ(ReadFile(Path("unused.ini")), Fixture("defaults/unused.ini"));
-  EXPECT_EQ(ReadFile(Path("dir.ini")), Fixture("defaults/dir.ini"));
+  SaveDefaultSnapshots(t);
+  ExpectDefaultFiles();
   EXPECT_TRUE(port_.shown.empty());
 }
 
 TEST_F(DefaultsTest, ExistingFileKeepsItsOtherSections) {
-  WriteFile(Path("prop.ini"), "[Default_PatInfo]\r\nold=1\r\n[Mine]\r\nk=v\r\n");
+  WriteBytes(Path("prop.ini"), "[Default_PatInfo]\r\nold=1\r\n[Mine]\r\nk=v\r\n");
   Tables t;
   FillPropDefaultTables(t);
   ASSERT_TRUE(SetPropDef(files_, t));
-  IniDocument doc(ReadFile(Path("prop.ini")));
+  IniDocument doc(ReadBytes(Path("prop.ini")));
   EXPECT_EQ(doc.SectionNames().front(), "Mine");
   EXPECT_EQ(doc.Read("Mine", "k"), "v");
   EXPECT_FALSE(doc.KeyExists("Default_PatInfo", "old"));
   EXPECT_EQ(doc.SectionNames().size(), 12u);
 }
 
-TEST_F(DefaultsTest, FileThatCannotBeCreatedGivesTheWarning) {
-  WriteFile(Path("file"), "regular");
-  Tables t;
-  FillPropDefaultTables(t);
-  FillDirDefaultTables(t);
-  const struct {
-    FileNames names;
-    std::string shown;
-    bool prop;
-  } cases[] = {
-      {{"file/p.ini", "u.ini", "d.ini"}, "file/p.ini", true},
-      {{"p.ini", "file/u.ini", "d.ini"}, "file/u.ini", true},
-      {{"p.ini", "u.ini", "file/d.ini"}, "file/d.ini", false},
-  };
-  for (const auto& c : cases) {
-    port_.shown.clear();
-    EXPECT_FALSE(c.prop ? SetPropDef(c.names, t) : SetDirDef(c.names, t));
-    ASSERT_EQ(port_.shown.size(), 1u);
-    const auto& box = port_.shown[0];
-    EXPECT_EQ(box.text, "\"" + dir_ + "/" + c.shown + "\" " + S("ファイルを新規作成できません。"));
-    EXPECT_EQ(box.caption, S("ファイル新規作成エラー"));
-    EXPECT_EQ(box.buttons, report::Buttons::Ok);
-    EXPECT_EQ(box.icon, report::Icon::Warning);
-  }
-  EXPECT_FALSE(FileExists("u.ini"));
-  EXPECT_TRUE(FileExists("p.ini"));  // the property file was saved before the unused file failed
+// A name under a regular file cannot be created.
+struct CreationCase {
+  const char* name;
+  FileNames names;
+  std::string shown;
+  bool prop;  // SetPropDef, else SetDirDef
+};
+
+class CreationWarning : public DefaultsTest, public ::testing::WithParamInterface<CreationCase> {};
+
+TEST_P(CreationWarning, NamesTheFileThatCannotBeCreated) {
+  const CreationCase& c = GetParam();
+  WriteBytes(Path("file"), "regular");
+  FillPropDefaultTables(t_);
+  FillDirDefaultTables(t_);
+  EXPECT_FALSE(c.prop ? SetPropDef(c.names, t_) : SetDirDef(c.names, t_));
+  ASSERT_EQ(port_.shown.size(), 1u);
+  const auto& box = port_.shown[0];
+  EXPECT_EQ(box.text, "\"" + dir_ + "/" + c.shown + "\" " + Sjis("ファイルを新規作成できません。"));
+  EXPECT_EQ(box.caption, Sjis("ファイル新規作成エラー"));
+  EXPECT_EQ(box.buttons, report::Buttons::Ok);
+  EXPECT_EQ(box.icon, report::Icon::Warning);
+  EXPECT_FALSE(FileExists(c.shown));
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Files, CreationWarning,
+    ::testing::Values(CreationCase{"PropertyFile", {"file/p.ini", "u.ini", "d.ini"}, "file/p.ini", true},
+                      CreationCase{"UnusedItemsFile", {"p.ini", "file/u.ini", "d.ini"}, "file/u.ini", true},
+                      CreationCase{"DirectoryFile", {"p.ini", "u.ini", "file/d.ini"}, "file/d.ini", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DefaultsTest, UnwritableFileReportsUpdateError) {
-  WriteFile(Path("prop.ini"), "[A]\r\nk=v\r\n");
+  WriteBytes(Path("prop.ini"), "[A]\r\nk=v\r\n");
   chmod(Path("prop.ini").c_str(), 0444);
   Tables t;
   FillPropDefaultTables(t);
   EXPECT_FALSE(SetPropDef(files_, t));
   ASSERT_EQ(port_.shown.size(), 1u);
   EXPECT_EQ(port_.shown[0].text.rfind("TFrmCustom.SetPropDef: \rException ", 0), 0u) << port_.shown[0].text;
-  EXPECT_EQ(port_.shown[0].caption, S("変更内容の更新エラー"));
-  EXPECT_EQ(ReadFile(Path("prop.ini")), "[A]\r\nk=v\r\n");
+  EXPECT_EQ(port_.shown[0].caption, Sjis("変更内容の更新エラー"));
+  EXPECT_EQ(ReadBytes(Path("prop.ini")), "[A]\r\nk=v\r\n");
 }
 
 }  // namespace

@@ -24,13 +24,13 @@ int Mode(const std::string& p) {
 }
 
 TEST_F(FileIoTest, SaveReplacesAndKeepsMode) {
-  WriteFile(Path("f.ini"), "old");
+  WriteBytes(Path("f.ini"), "old");
   chmod(Path("f.ini").c_str(), 0640);
   SaveWholeFile(Path("f.ini"), "new");
-  EXPECT_EQ(ReadFile(Path("f.ini")), "new");
+  EXPECT_EQ(ReadBytes(Path("f.ini")), "new");
   EXPECT_EQ(Mode(Path("f.ini")), 0640);
   SaveWholeFile(Path("g.ini"), "created");
-  EXPECT_EQ(ReadFile(Path("g.ini")), "created");
+  EXPECT_EQ(ReadBytes(Path("g.ini")), "created");
   // no temporary file left behind
   int count = 0;
   for (auto& e : std::filesystem::directory_iterator(dir_)) count += e.is_regular_file();
@@ -39,22 +39,22 @@ TEST_F(FileIoTest, SaveReplacesAndKeepsMode) {
 
 TEST_F(FileIoTest, SymlinkStaysSymlink) {
   std::filesystem::create_directory(Path("real"));
-  WriteFile(Path("real/t.ini"), "old");
+  WriteBytes(Path("real/t.ini"), "old");
   std::filesystem::create_symlink("real/t.ini", Path("link.ini"));
   SaveWholeFile(Path("link.ini"), "new");
   EXPECT_TRUE(std::filesystem::is_symlink(Path("link.ini")));
-  EXPECT_EQ(ReadFile(Path("real/t.ini")), "new");
+  EXPECT_EQ(ReadBytes(Path("real/t.ini")), "new");
 }
 
 TEST_F(FileIoTest, ReadOnlyFileIsNotReplaced) {
-  WriteFile(Path("ro.ini"), "old");
+  WriteBytes(Path("ro.ini"), "old");
   chmod(Path("ro.ini").c_str(), 0444);
   EXPECT_THROW(SaveWholeFile(Path("ro.ini"), "new"), report::Failure);
-  EXPECT_EQ(ReadFile(Path("ro.ini")), "old");
+  EXPECT_EQ(ReadBytes(Path("ro.ini")), "old");
 }
 
 TEST_F(FileIoTest, PathUnderRegularFileFails) {
-  WriteFile(Path("file"), "x");
+  WriteBytes(Path("file"), "x");
   EXPECT_THROW(SaveWholeFile(Path("file/x.ini"), "new"), report::Failure);
   EXPECT_FALSE(CreateEmptyFile(Path("file/x.ini")));
   EXPECT_FALSE(ReadWholeFile(Path("file/x.ini")).has_value());  // loads as missing
@@ -73,7 +73,7 @@ int InChild(F f) {
 
 TEST_F(FileIoTest, FailedWriteLeavesOldFileWhole) {
   const std::string old(1000, 'o');
-  WriteFile(Path("big.ini"), old);
+  WriteBytes(Path("big.ini"), old);
   int rc = InChild([&] {
     signal(SIGXFSZ, SIG_IGN);
     struct rlimit lim {4096, 4096};
@@ -86,14 +86,14 @@ TEST_F(FileIoTest, FailedWriteLeavesOldFileWhole) {
     return 1;
   });
   EXPECT_EQ(rc, 0);
-  EXPECT_EQ(ReadFile(Path("big.ini")), old);
+  EXPECT_EQ(ReadBytes(Path("big.ini")), old);
 }
 
 TEST_F(FileIoTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
   // As an unprivileged user (root: drop to nobody in a child, else run directly).
   std::filesystem::create_directory(Path("ro"));
-  WriteFile(Path("ro/f.ini"), "old");
-  WriteFile(Path("ro/locked.ini"), "old");
+  WriteBytes(Path("ro/f.ini"), "old");
+  WriteBytes(Path("ro/locked.ini"), "old");
   chmod(Path("ro/f.ini").c_str(), 0666);
   chmod(Path("ro/locked.ini").c_str(), 0644);
   chmod(Path("ro").c_str(), 0555);
@@ -123,15 +123,15 @@ TEST_F(FileIoTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
   chmod(Path("ro").c_str(), 0755);
   if (rc == 77) GTEST_SKIP() << "cannot drop to nobody";
   EXPECT_EQ(rc, 0);
-  EXPECT_EQ(ReadFile(Path("ro/f.ini")), "new");
-  EXPECT_EQ(ReadFile(Path("ro/locked.ini")), "old");
+  EXPECT_EQ(ReadBytes(Path("ro/f.ini")), "new");
+  EXPECT_EQ(ReadBytes(Path("ro/locked.ini")), "old");
 }
 
 TEST_F(FileIoTest, IniRoundTripHasNoBom) {
   IniDocument doc;
   doc.Write("A", "k", "v");
   SaveIniFile(doc, Path("a.ini"));
-  EXPECT_EQ(ReadFile(Path("a.ini")), "[A]\r\nk=v\r\n\r\n");
+  EXPECT_EQ(ReadBytes(Path("a.ini")), "[A]\r\nk=v\r\n\r\n");
   EXPECT_EQ(LoadIniFile(Path("missing.ini")).Text(), "");
   EXPECT_EQ(FilePath("x.ini"), dir_ + "/x.ini");
 }

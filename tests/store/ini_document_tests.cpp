@@ -1,5 +1,9 @@
 // the INI document.
 #include "store/ini_document.h"
+
+#include <algorithm>
+#include <chrono>
+
 #include "test_support.h"
 
 namespace velko::store::testing {
@@ -32,13 +36,13 @@ TEST(IniDocument, LoadRules) {
 
 TEST(IniDocument, HeaderClosesOnCharactersNotBytes) {
   // "ー" is 81 5B ("[" as second byte); 83 5D is a character whose second byte is "]"
-  IniDocument doc(S("[ー]\r\na=1\r\n") + "[\x83\x5D\r\nb=2\r\n");
-  EXPECT_EQ(doc.SectionNames(), (Lines{S("ー")}));
-  EXPECT_EQ(doc.Lines(), (Lines{"[" + S("ー") + "]", "a=1", "[\x83\x5D", "b=2", ""}));
+  IniDocument doc(Sjis("[ー]\r\na=1\r\n") + "[\x83\x5D\r\nb=2\r\n");
+  EXPECT_EQ(doc.SectionNames(), (Lines{Sjis("ー")}));
+  EXPECT_EQ(doc.Lines(), (Lines{"[" + Sjis("ー") + "]", "a=1", "[\x83\x5D", "b=2", ""}));
 }
 
 TEST(IniDocument, CaseInsensitiveOnCharacters) {
-  const std::string a = S("ア"), dji = S("ヂ");  // 83 41 and 83 61
+  const std::string a = Sjis("ア"), dji = Sjis("ヂ");  // 83 41 and 83 61
   ASSERT_EQ(a, "\x83\x41");
   ASSERT_EQ(dji, "\x83\x61");
   IniDocument doc;
@@ -50,7 +54,7 @@ TEST(IniDocument, CaseInsensitiveOnCharacters) {
   EXPECT_EQ(doc.Read("S", a), "1");
   EXPECT_EQ(doc.Read("S", dji), "2");
   EXPECT_EQ(doc.Read("S", "key"), "4");
-  const std::string head = S("頭部画像表示方向");
+  const std::string head = Sjis("頭部画像表示方向");
   doc.Write(head, head, "5");
   EXPECT_EQ(doc.Read(head, head), "5");
 }
@@ -100,12 +104,29 @@ TEST(IniDocument, LinesViewRoundTripAndSaveFormat) {
   EXPECT_EQ(IniDocument().Text(), "");
 }
 
+// n new keys over 50 sections, then each written again in other letter case;
+// the best of three runs, in seconds.
+double SecondsForWrites(int n) {
+  double best = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    IniDocument doc;
+    for (int i = 0; i < n; ++i) doc.Write("S" + std::to_string(i % 50), "key" + std::to_string(i), "v");
+    for (int i = 0; i < n; ++i) doc.Write("s" + std::to_string(i % 50), "KEY" + std::to_string(i), "w");
+    EXPECT_EQ(doc.Read("S7", "key7"), "w");
+    EXPECT_EQ(doc.KeyNames("S0").size(), static_cast<std::size_t>(n / 50));
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
 TEST(IniDocument, ManyWritesStayLinear) {
-  IniDocument doc;
-  for (int i = 0; i < 50000; ++i) doc.Write("S" + std::to_string(i % 50), "key" + std::to_string(i), "v");
-  for (int i = 0; i < 50000; ++i) doc.Write("s" + std::to_string(i % 50), "KEY" + std::to_string(i), "w");
-  EXPECT_EQ(doc.Read("S7", "key7"), "w");
-  EXPECT_EQ(doc.KeyNames("S0").size(), 1000u);
+  // Linear writes take about 8 times as long for 8 times as many; a lookup
+  // that scans its section would take about 64 times. The bound leaves room
+  // for noise, and the small slack for timers on very short runs.
+  const double n = SecondsForWrites(10000);
+  const double eightN = SecondsForWrites(80000);
+  EXPECT_LT(eightN, 24 * n + 0.02) << "n: " << n << " s, 8n: " << eightN << " s";
 }
 
 }  // namespace

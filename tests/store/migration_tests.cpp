@@ -13,40 +13,45 @@ namespace {
 class MigrationTest : public StoreTest {
  protected:
   void Put(const std::string& prop, const std::string& unused) {
-    WriteFile(Path("prop.ini"), prop);
-    WriteFile(Path("unused.ini"), unused);
+    WriteBytes(Path("prop.ini"), prop);
+    WriteBytes(Path("unused.ini"), unused);
   }
 };
 
-TEST_F(MigrationTest, VersionCodes) {
-  struct Case {
-    const char* file;
-    int code;
-  } cases[] = {
-      {"", 1},
-      {"[Property_Version]\r\n", 1},
-      {"[Property_Version]\r\nIniVersion=\r\n", 1},
-      {"[Property_Version]\r\nOther=V1.61\r\n", 1},
-      {"[Property_Version]\r\nIniVersion=V1.61\r\n", 0},
-      {"[property_version]\r\niniversion=V1.11\r\n", 2},
-      {"[Property_Version]\r\nIniVersion=V1.12\r\n", 3},
-      {"[Property_Version]\r\nIniVersion=V1.20\r\n", 4},
-      {"[Property_Version]\r\nIniVersion=V1.30\r\n", 5},
-      {"[Property_Version]\r\nIniVersion=V1.40\r\n", 6},
-      {"[Property_Version]\r\nIniVersion=V1.41\r\n", 7},
-      {"[Property_Version]\r\nIniVersion=V1.42\r\n", 8},
-      {"[Property_Version]\r\nIniVersion=V1.50\r\n", 9},
-      {"[Property_Version]\r\nIniVersion=V1.51\r\n", 10},
-      {"[Property_Version]\r\nIniVersion=V1.60\r\n", 11},
-      {"[Property_Version]\r\nIniVersion=v1.61\r\n", -1},
-      {"[Property_Version]\r\nIniVersion=V1.70\r\n", -1},
-  };
-  for (const Case& c : cases) {
-    WriteFile(Path("prop.ini"), c.file);
-    EXPECT_EQ(CheckPropIniVersion(files_), c.code) << c.file;
-  }
+struct VersionCase {
+  const char* name;
+  const char* file;
+  int code;
+};
+
+class VersionCodes : public MigrationTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionCodes, OfTheFile) {
+  WriteBytes(Path("prop.ini"), GetParam().file);
+  EXPECT_EQ(CheckPropIniVersion(files_), GetParam().code);
   EXPECT_TRUE(port_.shown.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, VersionCodes,
+    ::testing::Values(VersionCase{"EmptyFile", "", 1}, VersionCase{"SectionWithoutLines", "[Property_Version]\r\n", 1},
+                      VersionCase{"EmptyVersion", "[Property_Version]\r\nIniVersion=\r\n", 1},
+                      VersionCase{"NoVersionKey", "[Property_Version]\r\nOther=V1.61\r\n", 1},
+                      VersionCase{"V161", "[Property_Version]\r\nIniVersion=V1.61\r\n", 0},
+                      VersionCase{"V111NamesInOtherCase", "[property_version]\r\niniversion=V1.11\r\n", 2},
+                      VersionCase{"V112", "[Property_Version]\r\nIniVersion=V1.12\r\n", 3},
+                      VersionCase{"V120", "[Property_Version]\r\nIniVersion=V1.20\r\n", 4},
+                      VersionCase{"V130", "[Property_Version]\r\nIniVersion=V1.30\r\n", 5},
+                      VersionCase{"V140", "[Property_Version]\r\nIniVersion=V1.40\r\n", 6},
+                      VersionCase{"V141", "[Property_Version]\r\nIniVersion=V1.41\r\n", 7},
+                      VersionCase{"V142", "[Property_Version]\r\nIniVersion=V1.42\r\n", 8},
+                      VersionCase{"V150", "[Property_Version]\r\nIniVersion=V1.50\r\n", 9},
+                      VersionCase{"V151", "[Property_Version]\r\nIniVersion=V1.51\r\n", 10},
+                      VersionCase{"V160", "[Property_Version]\r\nIniVersion=V1.60\r\n", 11},
+                      VersionCase{"LowerCaseV161", "[Property_Version]\r\nIniVersion=v1.61\r\n", -1},
+                      VersionCase{"LaterVersion", "[Property_Version]\r\nIniVersion=V1.70\r\n", -1},
+                      VersionCase{"NoHeaderAtAll", "IniVersion=V1.11\r\n", -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // One step on small documents: P and U in, P and U out (UTF-8 lines).
 struct StepCase {
@@ -58,9 +63,17 @@ struct StepCase {
   const char* uOut;
 };
 
-TEST(MigrationSteps, EachStep) {
-  const char* mark = "[Property_Version]\nIniVersion=V1.61\n\n";
-  const StepCase cases[] = {
+class MigrationSteps : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(MigrationSteps, TurnTheDocumentsIntoTheExpectedText) {
+  const StepCase& c = GetParam();
+  IniDocument p(Sjis(c.p)), u(Sjis(c.u));
+  ASSERT_TRUE(c.step(u, p));
+  EXPECT_EQ(p.Text(), CrLf(c.pOut));
+  EXPECT_EQ(u.Text(), CrLf(c.uOut));
+}
+
+const StepCase kStepCases[] = {
       {"S1", [](auto& u, auto& p) { MigrateSliceNumber(u, p); return true; },
        "[A]\nサブスライス番号=1,1,1,1,1\nスライス番号=5,5,5,5,0\n[B]\nスライス番号=\n",
        "[U]\nスライス番号=1,2,3,4,ア\n",
@@ -90,7 +103,7 @@ TEST(MigrationSteps, EachStep) {
        "[Default_CtImgInfo]\nPadding=3832,2,4,16,0\n心拍位相(絶対)=3830,2,4,17,0\nスキャン心拍位相=3830,2,4,16,1\nz=1\n\n"
        "[Property_Version]\nIniVersion=V1.61\n\n",
        "[U]\n心拍位相(相対)=3316,2,4,17,1\n\n"},
-      {"S7 no section", [](auto& u, auto& p) { return UpdateCardiacPhaseItems(p, u); }, "[Property_Version]\nIniVersion=V1.41\n",
+      {"S7NoSection", [](auto& u, auto& p) { return UpdateCardiacPhaseItems(p, u); }, "[Property_Version]\nIniVersion=V1.41\n",
        "",
        "[Property_Version]\nIniVersion=V1.61\n\n[Default_CtImgInfo]\nスキャン心拍位相=3830,2,4,16,1\n\n"
        "[CtImgInfo]\nスキャン心拍位相=3830,2,4,16,1\n\n",
@@ -103,46 +116,47 @@ TEST(MigrationSteps, EachStep) {
       {"S9", [](auto& u, auto& p) { return UpdateAdaptFilter2Keyword(p, u); }, "[ImgInfo]\nアダプティブフィルター2=630,4,1,13,0\n",
        "[U]\nアダプティブフィルター2=1\n",
        "[ImgInfo]\nKarmo IP=630,4,1,13,0\n\n[Property_Version]\nIniVersion=V1.61\n\n", "[U]\nKarmo IP=1\n\n"},
-  };
-  (void)mark;
-  for (const StepCase& c : cases) {
-    IniDocument p(S(c.p)), u(S(c.u));
-    ASSERT_TRUE(c.step(u, p)) << c.name;
-    EXPECT_EQ(p.Text(), CrLf(c.pOut)) << c.name;
-    EXPECT_EQ(u.Text(), CrLf(c.uOut)) << c.name;
-  }
-}
+      {"S10", [](auto&, auto& p) { return UpdateKarmoEcAdd(p); }, "[ScanInfo]\nx=1\n", "",
+       "[ScanInfo]\nx=1\nKarmoECモード=3910,2,1,6,1\nKarmoEC設定SD値=3914,4,7,0,1\nKarmoEC用フィルタ番号=3922,2,4,0,1\nKarmoEC用IP=3926,2,4,20,1\n実効管電流=3932,2,4,0,1\nSCDIvol(mGy)=3934,4,7,21,1\n\n[Default_ScanInfo]\nKarmoECモード=3910,2,1,6,1\nKarmoEC設定SD値=3914,4,7,0,1\nKarmoEC用フィルタ番号=3922,2,4,0,1\nKarmoEC用IP=3926,2,4,20,1\n実効管電流=3932,2,4,0,1\nSCDIvol(mGy)=3934,4,7,21,1\n\n[Property_Version]\nIniVersion=V1.61\n\n", ""},
+      {"S11", [](auto&, auto& p) { return UpdateEcgDoseAdd(p); }, "[Property_Version]\nIniVersion=V1.60\n[CtImgInfo]\n", "",
+       "[Property_Version]\nIniVersion=V1.61\n\n[CtImgInfo]\nModulation位相(Ph.1) (%)=-1,2,4,0,1,2,3944,2,4,0,1, - ,3942,2,4,0,1\n高管電流値(Ph.1) (mA)=3952,2,4,0,1\nModulation位相(Ph.2) (%)=-1,2,4,0,1,2,3948,2,4,0,1, - ,3946,2,4,0,1\n高管電流値(Ph.2) (mA)=3954,2,4,0,1\n低管電流値 (mA)=3950,2,4,0,1\n\n[Default_CtImgInfo]\nModulation位相(Ph.1) (%)=-1,2,4,0,1,2,3944,2,4,0,1, - ,3942,2,4,0,1\n高管電流値(Ph.1) (mA)=3952,2,4,0,1\nModulation位相(Ph.2) (%)=-1,2,4,0,1,2,3948,2,4,0,1, - ,3946,2,4,0,1\n高管電流値(Ph.2) (mA)=3954,2,4,0,1\n低管電流値 (mA)=3950,2,4,0,1\n\n", ""},
+};
 
-TEST(MigrationSteps, S5S10S11) {
-  IniDocument p(S("[CtImgInfo]\n心拍数=1\n心拍位相(絶対)=0\n")), u(S("[U]\n心拍数=1\nx=2\n"));
+INSTANTIATE_TEST_SUITE_P(Steps, MigrationSteps, ::testing::ValuesIn(kStepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MigrationAdditions, S5S10S11) {
+  IniDocument p(Sjis("[CtImgInfo]\n心拍数=1\n心拍位相(絶対)=0\n")), u(Sjis("[U]\n心拍数=1\nx=2\n"));
   MigrateCardiacItems(u, p);
   EXPECT_EQ(u.Text(), CrLf("[U]\nx=2\n\n"));
   EXPECT_EQ(p.KeyNames("CtImgInfo").size(), 9u);
-  EXPECT_EQ(p.Read("CtImgInfo", S("心拍位相(絶対)")), "3830,2,4,17,1");
-  EXPECT_EQ(p.KeyNames("Default_CtImgInfo").front(), S("設定心拍数"));
+  EXPECT_EQ(p.Read("CtImgInfo", Sjis("心拍位相(絶対)")), "3830,2,4,17,1");
+  EXPECT_EQ(p.KeyNames("Default_CtImgInfo").front(), Sjis("設定心拍数"));
   EXPECT_EQ(p.SectionNames(), (std::vector<std::string>{"CtImgInfo", "Property_Version", "Default_CtImgInfo"}));
   ASSERT_TRUE(UpdateKarmoEcAdd(p));
   EXPECT_EQ(p.KeyNames("ScanInfo").back(), "SCDIvol(mGy)");
   ASSERT_TRUE(UpdateEcgDoseAdd(p));
-  EXPECT_EQ(p.Read("Default_CtImgInfo", S("Modulation位相(Ph.2) (%)")), "-1,2,4,0,1,2,3948,2,4,0,1, - ,3946,2,4,0,1");
+  EXPECT_EQ(p.Read("Default_CtImgInfo", Sjis("Modulation位相(Ph.2) (%)")), "-1,2,4,0,1,2,3948,2,4,0,1, - ,3946,2,4,0,1");
 }
 
 class ChainTest : public MigrationTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ChainTest, MigratesToExpectedFiles) {
   const std::string dir = std::string("migration/") + GetParam() + "/";
-  Put(Fixture(dir + "prop.ini"), Fixture(dir + "unused.ini"));
+  Put(FixtureBytes(dir + "prop.ini"), FixtureBytes(dir + "unused.ini"));
   Tables t;
   ASSERT_TRUE(GetPropIni(files_, t));
-  EXPECT_EQ(ReadFile(Path("prop.ini")), Fixture(dir + "prop.expected.ini"));
-  EXPECT_EQ(ReadFile(Path("unused.ini")), Fixture(dir + "unused.expected.ini"));
+  EXPECT_EQ(ReadBytes(Path("prop.ini")), FixtureBytes(dir + "prop.expected.ini"));
+  EXPECT_EQ(ReadBytes(Path("unused.ini")), FixtureBytes(dir + "unused.expected.ini"));
   EXPECT_TRUE(port_.shown.empty());
   EXPECT_EQ(CheckPropIniVersion(files_), 0);
 }
 INSTANTIATE_TEST_SUITE_P(Chains, ChainTest, ::testing::Values("none", "v120", "v160"));
 
 TEST_F(MigrationTest, V120ReadsTwoKarmoIpRecordsWithTheFirstValue) {
-  Put(Fixture("migration/v120/prop.ini"), Fixture("migration/v120/unused.ini"));
+  // with a page, so that the file does not count as missing
+  Put(FixtureBytes("migration/v120/prop.ini") + "[Detail_Pages]\r\nP=0,2,0,170,170,ImgInfo,1\r\n",
+      FixtureBytes("migration/v120/unused.ini"));
   Tables t;
   ASSERT_TRUE(GetPropIni(files_, t));
   std::vector<TPropDirIniDt> karmo;
@@ -153,43 +167,48 @@ TEST_F(MigrationTest, V120ReadsTwoKarmoIpRecordsWithTheFirstValue) {
   EXPECT_EQ(karmo[1].Visible, 0);
 }
 
-TEST_F(MigrationTest, CurrentOrUnknownVersionIsNotRewritten) {
-  for (const char* version : {"V1.61", "v1.61", "V9.99"}) {
-    const std::string prop = std::string("[Property_Version]\nIniVersion=") + version + "\n[A]\nk = v\n";
-    Put(prop, "[U]\n k=v\n");
-    struct stat before {};
-    stat(Path("prop.ini").c_str(), &before);
-    Tables t;
-    ASSERT_TRUE(GetPropIni(files_, t));
-    EXPECT_EQ(ReadFile(Path("prop.ini")), prop);
-    EXPECT_EQ(ReadFile(Path("unused.ini")), "[U]\n k=v\n");
-    ASSERT_EQ(t.PropItems.size(), 1u);
-  }
+// (row name, version text)
+class NotMigrated : public MigrationTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(NotMigrated, CurrentOrUnknownVersionIsNotRewritten) {
+  const std::string prop = std::string("[Property_Version]\nIniVersion=") + GetParam().second +
+                           "\n[Detail_Pages]\nP=0,2,0,170,170,A,1\n[A]\nk = v\n";
+  Put(prop, "[U]\n k=v\n");
+  Tables t;
+  ASSERT_TRUE(GetPropIni(files_, t));
+  EXPECT_EQ(ReadBytes(Path("prop.ini")), prop);
+  EXPECT_EQ(ReadBytes(Path("unused.ini")), "[U]\n k=v\n");
+  ASSERT_EQ(t.PropItems.size(), 1u);
 }
 
+INSTANTIATE_TEST_SUITE_P(Versions, NotMigrated,
+                         ::testing::Values(std::pair{"Current", "V1.61"}, std::pair{"CurrentInLowerCase", "v1.61"},
+                                           std::pair{"Later", "V9.99"}),
+                         [](const auto& info) { return std::string(info.param.first); });
+
 TEST_F(MigrationTest, FailedSaveOfUnusedPassesToCallerAndPropStaysOld) {
-  WriteFile(Path("file"), "regular");
+  WriteBytes(Path("file"), "regular");
   files_.UnusedIniFileName = "file/unused.ini";
   const std::string prop = "[Property_Version]\r\nIniVersion=V1.60\r\n";
-  WriteFile(Path("prop.ini"), prop);
+  WriteBytes(Path("prop.ini"), prop);
   Tables t;
   EXPECT_THROW(GetPropIni(files_, t), report::Failure);
-  EXPECT_EQ(ReadFile(Path("prop.ini")), prop);
+  EXPECT_EQ(ReadBytes(Path("prop.ini")), prop);
   EXPECT_TRUE(port_.shown.empty());
 }
 
 TEST_F(MigrationTest, UnloadablePropertyFileGivesThreeBoxes) {
   mkdir(Path("prop.ini").c_str(), 0755);  // a folder: exists but cannot be read
-  WriteFile(Path("unused.ini"), "");
+  WriteBytes(Path("unused.ini"), "");
   Tables t;
   EXPECT_FALSE(GetPropIni(files_, t));
   ASSERT_EQ(port_.shown.size(), 3u);
   EXPECT_EQ(port_.shown[0].text.rfind("TFrmCustom.CheckPropIniVersion: \r", 0), 0u);
-  EXPECT_EQ(port_.shown[0].caption, S("読み込みエラー"));
+  EXPECT_EQ(port_.shown[0].caption, Sjis("読み込みエラー"));
   EXPECT_EQ(port_.shown[1].text.rfind("TFrmCustom.ChangePropIniVersion: \r", 0), 0u);
-  EXPECT_EQ(port_.shown[1].caption, S("読み込みエラー"));
-  EXPECT_EQ(port_.shown[2].text, "TFrmCustom.GetPropIni: \r" + S("画像プロパティINIファイルを変換できません。"));
-  EXPECT_EQ(port_.shown[2].caption, S("変換エラー"));
+  EXPECT_EQ(port_.shown[1].caption, Sjis("読み込みエラー"));
+  EXPECT_EQ(port_.shown[2].text, "TFrmCustom.GetPropIni: \r" + Sjis("画像プロパティINIファイルを変換できません。"));
+  EXPECT_EQ(port_.shown[2].caption, Sjis("変換エラー"));
 }
 
 }  // namespace

@@ -1,51 +1,50 @@
 #pragma once
-// Shared helpers of the store tests: a fresh current directory per test, a
-// recording message-box port, file helpers and the default snapshots.
+// The store tests' fixture: a fresh current directory per test with a
+// recording message-box port, and the snapshots of a freshly built dialog.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "report/error_report.h"
-#include "report/message_box.h"
 #include "store/ini_document.h"
 #include "store/settings_store.h"
+#include "support/cp932_text.h"
+#include "support/file_bytes.h"
+#include "support/fixtures.h"
+#include "support/recording_port.h"
+#include "support/temp_folder.h"
 
 namespace velko::store::testing {
 
-// UTF-8 -> code page 932.
-std::string S(const std::string& utf8);
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
-// The bytes of tests/fixtures/<relative>.
-std::string Fixture(const std::string& relative);
-// Code page 932 text of "\n"-separated UTF-8 lines, each ended by CR LF.
-std::string CrLf(const std::string& utf8Lines);
+using velko::testing::CrLf;
+using velko::testing::FixtureBytes;
+using velko::testing::ReadBytes;
+using velko::testing::RecordingPort;
+using velko::testing::Sjis;
+using velko::testing::WriteBytes;
 
-struct RecordingPort : report::MessageBoxPort {
-  std::vector<report::MessageBoxRequest> shown;
-  report::Answer Show(const report::MessageBoxRequest& r) override {
-    shown.push_back(r);
-    return report::Answer::Ok;
-  }
-};
-
-// Runs each test in a fresh temporary directory (the store's paths come
-// from the current directory) with a recording port installed.
+// Runs each test in a fresh temporary directory with a recording port installed.
 class StoreTest : public ::testing::Test {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  StoreTest() : scope_(&port_) {}
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
+  // Both writers with the snapshots of a freshly built dialog.
+  void SaveDefaultSnapshots(Tables& t);
+  // The three files in the folder are those of tests/fixtures/defaults.
+  void ExpectDefaultFiles();
 
+  velko::testing::TempFolder folder_;
+  const std::string& dir_ = folder_.path();
   FileNames files_{"prop.ini", "unused.ini", "dir.ini"};
   RecordingPort port_;
-  std::string dir_;
 
  private:
-  std::string previous_;
-  report::ScopedMessageBoxPort* scope_ = nullptr;
+  report::ScopedMessageBoxPort scope_;
 };
+
+// The tables of a dialog shown without files: built-in defaults, restored.
+Tables DefaultTables();
 
 // The snapshot of a freshly built dialog: sheets in Tag order with the
 // DetailPages names, each listing the PropItems of its item section ticked;
