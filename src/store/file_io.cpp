@@ -2,9 +2,6 @@
 // test seam.
 #include "store/file_io.h"
 
-#include <cstring>
-
-#include "report/error_report.h"
 #include "store/file_system.h"
 
 namespace velko::store {
@@ -31,11 +28,11 @@ void FailStep(int nth, int err) {
 int StepsTaken() { return Armed().taken; }
 void ResetSteps() { Armed() = ArmedFailure{}; }
 
-void Step(const char* what, const std::string& path) {
+int Step() {
   ArmedFailure& armed = Armed();
-  if (++armed.taken != armed.failAt) return;
+  if (++armed.taken != armed.failAt) return 0;
   armed.failAt = 0;
-  throw report::Failure(std::string("cannot ") + what + " \"" + path + "\": " + std::strerror(armed.err));
+  return armed.err;
 }
 
 }  // namespace fs

@@ -64,12 +64,13 @@ using LockHandle = std::intptr_t;
 LockHandle LockFolder(const std::string& folder);
 void UnlockFolder(LockHandle lock);
 
-// Test seam, inert unless armed: each step above counts one call, and the
-// armed call fails with err (an errno value) as the real step would.
+// Test seam, inert unless armed: each system call of the steps above counts
+// one step, and the nth from now fails with err (an errno value) instead of
+// being made, so that the step fails as it would for real.
 void FailStep(int nth, int err);
 int StepsTaken();
 void ResetSteps();
-// Called at the start of each step; throws the armed failure.
-void Step(const char* what, const std::string& path);
+// Counts one step: 0, or the armed error for this one.
+int Step();
 
 }  // namespace velko::store::fs

@@ -44,6 +44,27 @@ class Fd {
   int fd_;
 };
 
+// The system calls the steps make, each counted by the test seam: an armed
+// step fails with its error as the call itself would.
+bool Injected() {
+  if (int err = Step()) {
+    errno = err;
+    return true;
+  }
+  return false;
+}
+int Open(const std::string& path, int flags, mode_t mode = 0) { return Injected() ? -1 : open(path.c_str(), flags, mode); }
+ssize_t PRead(int fd, char* data, std::size_t size, off_t at) { return Injected() ? -1 : pread(fd, data, size, at); }
+ssize_t PWrite(int fd, const char* data, std::size_t size, off_t at) {
+  return Injected() ? -1 : pwrite(fd, data, size, at);
+}
+int FSync(int fd) { return Injected() ? -1 : fsync(fd); }
+int FChmod(int fd, mode_t mode) { return Injected() ? -1 : fchmod(fd, mode); }
+int FTruncate(int fd, off_t size) { return Injected() ? -1 : ftruncate(fd, size); }
+int Rename(const std::string& from, const std::string& to) { return Injected() ? -1 : rename(from.c_str(), to.c_str()); }
+int Unlink(const std::string& path) { return Injected() ? -1 : unlink(path.c_str()); }
+int Flock(int fd, int how) { return Injected() ? -1 : flock(fd, how); }
+
 // The end of a chain of symlinks and the owners of the links on the way.
 struct Resolved {
   std::string path;
@@ -76,7 +97,7 @@ void CheckLinkedFile(const std::string& path, const Resolved& r, const struct st
 void WriteAllAt(int fd, std::string_view content, const std::string& path) {
   std::size_t done = 0;
   while (done < content.size()) {
-    ssize_t n = pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
+    ssize_t n = PWrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail("cannot write", path, errno);
@@ -90,7 +111,7 @@ std::string ReadAll(int fd, std::size_t size, const std::string& path) {
   std::string content(size, '\0');
   std::size_t done = 0;
   while (done < size) {
-    ssize_t n = pread(fd, content.data() + done, size - done, static_cast<off_t>(done));
+    ssize_t n = PRead(fd, content.data() + done, size - done, static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail("cannot read", path, errno);
@@ -105,6 +126,7 @@ std::string ReadAll(int fd, std::size_t size, const std::string& path) {
 // Space for size bytes, taken before any byte of the file changes.
 int Reserve(int fd, std::size_t size) {
   if (size == 0) return 0;
+  if (Injected()) return errno;
 #ifdef __linux__
   if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return 0;
   if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
@@ -146,11 +168,10 @@ std::string Absolute(const std::string& path) {
 }
 
 std::optional<std::string> ReadRegularFile(const std::string& path) {
-  Step("open", path);
   const Resolved r = ResolveLinks(path);
   // Non-blocking, so that a FIFO cannot hold the open; not following a link
   // that appeared after the resolution.
-  Fd fd(open(r.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  Fd fd(Open(r.path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     Fail("cannot open", path, errno);
@@ -159,12 +180,10 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
   if (fstat(fd.get(), &st) != 0) Fail("cannot read", path, errno);
   CheckLinkedFile(path, r, st);
   if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) Fail("will not read a file over 64 MiB", path, EFBIG);
-  Step("read", path);
   return ReadAll(fd.get(), static_cast<std::size_t>(st.st_size), path);
 }
 
 SaveTarget ResolveSaveTarget(const std::string& path) {
-  Step("resolve", path);
   const Resolved r = ResolveLinks(path);
   struct stat st {};
   if (lstat(r.path.c_str(), &st) != 0) {
@@ -181,13 +200,12 @@ SaveTarget ResolveSaveTarget(const std::string& path) {
 std::optional<std::string> WriteTemporaryBeside(const SaveTarget& target, std::string_view content) {
   struct stat old {};
   if (target.exists && stat(target.path.c_str(), &old) != 0) Fail("cannot write", target.path, errno);
-  Step("create", target.path);
   std::string temp;
   int raw = -1;
   for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
     temp = InFolder(FolderOf(target.path), kTemporaryPrefix + RandomSuffix());
     // The kernel applies the umask to 0666: no process-wide umask change.
-    raw = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    raw = Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (raw < 0 && errno != EEXIST) break;
   }
   if (raw < 0) {
@@ -197,18 +215,14 @@ std::optional<std::string> WriteTemporaryBeside(const SaveTarget& target, std::s
   }
   Fd fd(raw);
   try {
-    Step("write", temp);
     WriteAllAt(fd.get(), content, target.path);
     if (target.exists) {
-      Step("mode", temp);
-      if (fchmod(fd.get(), old.st_mode & 07777) != 0) Fail("cannot set the mode of", target.path, errno);
+      if (FChmod(fd.get(), old.st_mode & 07777) != 0) Fail("cannot set the mode of", target.path, errno);
       if (geteuid() == 0 && fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
         // keeping the owner is best effort
       }
     }
-    Step("flush", temp);
-    if (fsync(fd.get()) != 0) Fail("cannot flush", target.path, errno);
-    Step("close", temp);
+    if (FSync(fd.get()) != 0) Fail("cannot flush", target.path, errno);
     if (fd.Close() != 0) Fail("cannot close", target.path, errno);
   } catch (...) {
     unlink(temp.c_str());
@@ -218,15 +232,13 @@ std::optional<std::string> WriteTemporaryBeside(const SaveTarget& target, std::s
 }
 
 void RewriteInPlace(const std::string& path, std::string_view content) {
-  Step("open in place", path);
-  Fd fd(open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  Fd fd(Open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
   if (fd.get() < 0) Fail("cannot open", path, errno);
   struct stat st {};
   if (fstat(fd.get(), &st) != 0) Fail("cannot read", path, errno);
   if (!S_ISREG(st.st_mode)) Fail("will not use what is not a regular file", path, EINVAL);
   if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) Fail("will not read a file over 64 MiB", path, EFBIG);
   const std::string old = ReadAll(fd.get(), static_cast<std::size_t>(st.st_size), path);
-  Step("reserve", path);
   if (int err = Reserve(fd.get(), content.size())) {
     if (ftruncate(fd.get(), st.st_size) != 0) {
       // the reservation added nothing that reads as content
@@ -234,12 +246,9 @@ void RewriteInPlace(const std::string& path, std::string_view content) {
     Fail("cannot reserve the space to write", path, err);
   }
   try {
-    Step("write", path);
     WriteAllAt(fd.get(), content, path);
-    Step("truncate", path);
-    if (ftruncate(fd.get(), static_cast<off_t>(content.size())) != 0) Fail("cannot write", path, errno);
-    Step("flush", path);
-    if (fsync(fd.get()) != 0) Fail("cannot flush", path, errno);
+    if (FTruncate(fd.get(), static_cast<off_t>(content.size())) != 0) Fail("cannot write", path, errno);
+    if (FSync(fd.get()) != 0) Fail("cannot flush", path, errno);
   } catch (...) {
     // The old bytes fit the space they had: put them back.
     try {
@@ -251,30 +260,20 @@ void RewriteInPlace(const std::string& path, std::string_view content) {
     }
     throw;
   }
-  Step("close", path);
   if (fd.Close() != 0) Fail("cannot close", path, errno);
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
-  Step("rename", to);
-  if (rename(from.c_str(), to.c_str()) == 0) return true;
+  if (Rename(from, to) == 0) return true;
   if (errno == ENOENT && access(from.c_str(), F_OK) != 0) return false;
   Fail("cannot replace", to, errno);
 }
 
-bool RemoveFile(const std::string& path) {
-  try {
-    Step("remove", path);
-  } catch (const report::Failure&) {
-    return false;
-  }
-  return unlink(path.c_str()) == 0;
-}
+bool RemoveFile(const std::string& path) { return Unlink(path) == 0; }
 
 void SyncFolder(const std::string& folder) {
-  Step("sync folder", folder);
-  Fd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || fsync(dir.get()) != 0) {
+  Fd dir(Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0 || FSync(dir.get()) != 0) {
     // some file systems cannot flush a folder; the renames stand regardless
   }
 }
@@ -298,12 +297,11 @@ std::vector<std::string> StaleTemporaries(const std::string& folder, const std::
 }
 
 LockHandle LockFolder(const std::string& folder) {
-  Step("lock", folder);
   // The lock is on the folder itself: nothing is added to the host's folder.
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return 0;  // the save's own steps report a folder that is not there
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  while (Flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) {
       close(fd);
