@@ -2,6 +2,8 @@
 // test seam.
 #include "store/file_io.h"
 
+#include <cstdlib>
+
 #include "store/file_system.h"
 
 namespace velko::store {
@@ -13,6 +15,7 @@ struct ArmedFailure {
   int taken = 0;
   int failAt = 0;  // 0: inert
   int err = 0;
+  int endAt = 0;  // 0: inert
 };
 ArmedFailure& Armed() {
   static ArmedFailure armed;
@@ -25,12 +28,14 @@ void FailStep(int nth, int err) {
   Armed().failAt = Armed().taken + nth;
   Armed().err = err;
 }
+void EndProcessAtStep(int nth) { Armed().endAt = Armed().taken + nth; }
 int StepsTaken() { return Armed().taken; }
 void ResetSteps() { Armed() = ArmedFailure{}; }
 
 int Step() {
   ArmedFailure& armed = Armed();
-  if (++armed.taken != armed.failAt) return 0;
+  if (++armed.taken == armed.endAt) std::_Exit(86);
+  if (armed.taken != armed.failAt) return 0;
   armed.failAt = 0;
   return armed.err;
 }

@@ -68,6 +68,8 @@ void UnlockFolder(LockHandle lock);
 // one step, and the nth from now fails with err (an errno value) instead of
 // being made, so that the step fails as it would for real.
 void FailStep(int nth, int err);
+// The process ends at once at the nth step from now, as if killed there.
+void EndProcessAtStep(int nth);
 int StepsTaken();
 void ResetSteps();
 // Counts one step: 0, or the armed error for this one.

@@ -158,13 +158,18 @@ std::string FolderOf(const std::string& path) {
 std::string InFolder(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
 std::string Absolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  std::vector<char> buffer(4096);
-  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) Fail("cannot name the current folder for", path, errno);
-    buffer.resize(buffer.size() * 2);
+  std::string full = path;
+  if (full.empty() || full[0] != '/') {
+    std::vector<char> buffer(4096);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+      if (errno != ERANGE) Fail("cannot name the current folder for", path, errno);
+      buffer.resize(buffer.size() * 2);
+    }
+    full = InFolder(buffer.data(), path);
   }
-  return InFolder(buffer.data(), path);
+  // "/./" names the same folder ("/../" may not, behind a link: kept).
+  for (std::size_t at; (at = full.find("/./")) != std::string::npos;) full.erase(at, 2);
+  return full;
 }
 
 std::optional<std::string> ReadRegularFile(const std::string& path) {
