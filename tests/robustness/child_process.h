@@ -8,10 +8,17 @@
 
 namespace velko::testing {
 
-// The exit code of body run in a child; 100 + the signal when it was killed.
+// The exit code of body run in a child; 100 + the signal when it was killed,
+// 99 when it threw.
 inline int InChild(const std::function<int()>& body) {
   pid_t pid = fork();
-  if (pid == 0) _exit(body());
+  if (pid == 0) {
+    try {
+      _exit(body());
+    } catch (...) {
+      _exit(99);
+    }
+  }
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);

@@ -135,7 +135,7 @@ TEST_P(FileKinds, ReadAndSaveRefuseItPromptlyAndLeaveItAlone) {
     if (store::CreateEmptyFile(kFile) && !std::filesystem::is_regular_file(kFile)) return kCreated;
     return kRefused;
   });
-  EXPECT_EQ(rc, kRefused) << c.name << " (1: read, 2: saved, 3: created, 114: hung, 106: aborted)";
+  EXPECT_EQ(rc, kRefused) << c.name << " (1: read, 2: saved, 3: created, 99: threw, 114: hung)";
   EXPECT_TRUE(c.untouched()) << c.name;
 }
 
