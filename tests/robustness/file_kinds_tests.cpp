@@ -21,6 +21,7 @@
 #include "child_process.h"
 #include "report/error_report.h"
 #include "store/file_io.h"
+#include "sanitizer.h"
 #include "temp_folder.h"
 
 using namespace velko;
@@ -32,17 +33,7 @@ using velko::testing::WriteBytes;
 namespace {
 
 // The address sanitizer reserves more address space than any limit set here.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLimitMemory = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kLimitMemory = false;
-#else
-constexpr bool kLimitMemory = true;
-#endif
-#else
-constexpr bool kLimitMemory = true;
-#endif
+constexpr bool kLimitMemory = !velko::testing::kUnderAddressSanitizer;
 
 constexpr const char* kFile = "prop.ini";
 

@@ -65,6 +65,18 @@ PairState Load() {
   return {store::ReadWholeFile("prop.ini").value_or(""), store::ReadWholeFile("unused.ini").value_or("")};
 }
 
+bool Is(const PairState& seen, const PairState& s) { return seen.prop == s.prop && seen.unused == s.unused; }
+
+// The number of steps of the save of b over a (a is in place afterwards).
+int StepsOfASave(const PairState& a, const PairState& b) {
+  Put(a);
+  store::fs::ResetSteps();
+  store::SaveFilesTogether(Files(b));
+  const int steps = store::fs::StepsTaken();
+  Put(a);
+  return steps;
+}
+
 bool Holds(const std::string& file, int item) {
   return file.find("\r\nI" + std::to_string(item) + "=") != std::string::npos;
 }
@@ -125,6 +137,8 @@ TEST(SaveSetKills, EveryFileOldOrNewAndEveryItemInExactlyOneList) {
     doubled += c.doubled;
   }
   // The next completed save and load leave none of the library's files behind.
+  // (Later by more than the file system's clock step, so that the leftovers are older.)
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   store::SaveFilesTogether(Files(a));
   (void)Load();
   const int left = OwnFilesLeft();
@@ -140,10 +154,7 @@ TEST(SaveSetFaults, AFailureAtAnyStepLeavesTheOldSetOrTheNewOne) {
   TempFolder folder;
   const PairState a = Pair(0b0000011111, 2);
   const PairState b = Pair(0b0000011110, 3);
-  Put(a);
-  store::fs::ResetSteps();
-  store::SaveFilesTogether(Files(b));
-  const int steps = store::fs::StepsTaken();
+  const int steps = StepsOfASave(a, b);
   ASSERT_GT(steps, 10);
   for (int err : {EIO, ENOSPC}) {
     for (int n = 1; n <= steps; ++n) {
@@ -158,8 +169,8 @@ TEST(SaveSetFaults, AFailureAtAnyStepLeavesTheOldSetOrTheNewOne) {
       }
       store::fs::ResetSteps();
       const PairState seen = Load();
-      const bool old = seen.prop == a.prop && seen.unused == a.unused;
-      const bool now = seen.prop == b.prop && seen.unused == b.unused;
+      const bool old = Is(seen, a);
+      const bool now = Is(seen, b);
       const std::string where = "step " + std::to_string(n) + " of " + std::to_string(steps) + ", " + failure;
       EXPECT_TRUE(old || now) << where;
       if (failure.find("nothing was saved") != std::string::npos) {
@@ -225,9 +236,7 @@ TEST(SaveSetConcurrency, TwoProcessesSavingAtOnceLeaveOneWholeSet) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
     }
     const PairState seen = Load();
-    const bool whole = (seen.prop == views[0].prop && seen.unused == views[0].unused) ||
-                       (seen.prop == views[1].prop && seen.unused == views[1].unused);
-    mixed += !whole;
+    mixed += !(Is(seen, views[0]) || Is(seen, views[1]));
     lost += CountItems(seen).lost + CountItems(seen).doubled;
   }
   std::cout << "rounds of two concurrent saves: " << rounds << ", mixed sets: " << mixed
@@ -253,8 +262,7 @@ TEST(SaveSetConcurrency, ALoadUnderTheLockSeesWholeSets) {
   int loads = 0, mixed = 0;
   for (int status = 0; waitpid(writer, &status, WNOHANG) == 0; ++loads) {
     const PairState seen = Load();
-    mixed += !((seen.prop == views[0].prop && seen.unused == views[0].unused) ||
-               (seen.prop == views[1].prop && seen.unused == views[1].unused));
+    mixed += !(Is(seen, views[0]) || Is(seen, views[1]));
   }
   std::cout << "loads during saves: " << loads << ", mixed: " << mixed << "\n";
   EXPECT_GT(loads, 0);
@@ -268,10 +276,7 @@ TEST(SaveSetKills, EndingAtEachStepLeavesTheOldSetOrTheNewOne) {
   TempFolder folder;
   const PairState a = Pair(0b0000011111, 11);
   const PairState b = Pair(0b0000011110, 12);
-  Put(a);
-  store::fs::ResetSteps();
-  store::SaveFilesTogether(Files(b));
-  const int steps = store::fs::StepsTaken();
+  const int steps = StepsOfASave(a, b);
   int journalsLeft = 0;
   for (int n = 1; n <= steps; ++n) {
     Put(a);
@@ -284,9 +289,7 @@ TEST(SaveSetKills, EndingAtEachStepLeavesTheOldSetOrTheNewOne) {
     ASSERT_EQ(rc, 86) << "step " << n;
     journalsLeft += std::filesystem::exists(store::fs::kJournalName);
     const PairState seen = Load();
-    const bool old = seen.prop == a.prop && seen.unused == a.unused;
-    const bool now = seen.prop == b.prop && seen.unused == b.unused;
-    EXPECT_TRUE(old || now) << "ended at step " << n << " of " << steps;
+    EXPECT_TRUE(Is(seen, a) || Is(seen, b)) << "ended at step " << n << " of " << steps;
     EXPECT_FALSE(std::filesystem::exists(store::fs::kJournalName)) << "step " << n;
   }
   EXPECT_GT(journalsLeft, 0);  // some ends fall between the journal and the last rename
