@@ -294,3 +294,40 @@ TEST(SaveSetKills, EndingAtEachStepLeavesTheOldSetOrTheNewOne) {
   }
   EXPECT_GT(journalsLeft, 0);  // some ends fall between the journal and the last rename
 }
+
+// A journal that is not the library's, or names files that are not its own
+// temporary files, renames nothing and is dropped.
+TEST(SaveSetRecovery, AForeignJournalMovesNothing) {
+  TempFolder folder;
+  const PairState a = Pair(0b0000011111, 13);
+  const std::string here = std::filesystem::current_path().string();
+  const std::string notes = here + "/notes.txt";
+  const std::string prop = here + "/prop.ini";
+  const std::string foreign[] = {
+      "not a journal at all",
+      "velko save journal 1\n" + std::to_string(notes.size()) + " " + notes + "\n" + std::to_string(prop.size()) +
+          " " + prop + "\nend\n",
+      "velko save journal 1\n999 " + notes + "\n",
+  };
+  for (const std::string& journal : foreign) {
+    Put(a);
+    WriteBytes("notes.txt", "the user's notes");
+    WriteBytes(store::fs::kJournalName, journal);
+    EXPECT_TRUE(Is(Load(), a)) << journal;
+    EXPECT_EQ(ReadBytes("notes.txt"), "the user's notes") << journal;
+    EXPECT_FALSE(std::filesystem::exists(store::fs::kJournalName)) << journal;
+  }
+}
+
+// A save inside a load's lock, named with another spelling of the same
+// folder, goes on at once instead of waiting for its own process.
+TEST(SaveSetLock, NestsWithinTheProcess) {
+  TempFolder folder;
+  const PairState a = Pair(0b0000011111, 14);
+  Put(a);
+  store::ScopedSettingsLock load(folder.path() + "/prop.ini");
+  const auto start = std::chrono::steady_clock::now();
+  store::SaveFilesTogether(Files(Pair(0b0000011110, 15)));
+  store::SaveWholeFile("./unused.ini", a.unused);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
