@@ -2,7 +2,8 @@
 // The small file-system steps a save and a load are made of. One
 // implementation per platform (file_system_posix.cpp); the order of the
 // steps, the journal and the recovery are platform-neutral (save_set.cpp).
-// Every step throws report::Failure naming the path and the system's reason.
+// A step that fails throws report::Failure naming the path and the system's
+// reason, unless it says otherwise.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,9 +50,9 @@ void RewriteInPlace(const std::string& path, std::string_view content);
 
 // false when from is not there (a rename already done).
 bool RenameOver(const std::string& from, const std::string& to);
-// Best effort: false when the file could not be removed.
+// Best effort: false when the file could not be removed (never throws).
 bool RemoveFile(const std::string& path);
-// Makes the renames in folder reach the disk.
+// Makes the renames in folder reach the disk (best effort: never throws).
 void SyncFolder(const std::string& folder);
 
 // The library's temporary files in folder that belong to this user and are
@@ -64,9 +65,10 @@ using LockHandle = std::intptr_t;
 LockHandle LockFolder(const std::string& folder);
 void UnlockFolder(LockHandle lock);
 
-// Test seam, inert unless armed: each system call of the steps above counts
-// one step, and the nth from now fails with err (an errno value) instead of
-// being made, so that the step fails as it would for real.
+// Test seam, inert unless armed: each system call above that opens, reads,
+// writes, flushes, reserves, renames, removes or locks counts one step, and
+// the nth from now fails with err (an errno value) instead of being made, so
+// that the step fails as it would for real.
 void FailStep(int nth, int err);
 // The process ends at once at the nth step from now, as if killed there.
 void EndProcessAtStep(int nth);
