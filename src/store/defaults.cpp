@@ -45,20 +45,6 @@ void ShowCreationWarning(const std::string& path) {
                          report::Buttons::Ok, report::Icon::Warning, 0);
 }
 
-// The file of the set that the failed save stopped at: the first one that
-// does not hold its new content (the set is saved in order).
-std::size_t FailedFile(const std::vector<FileToSave>& set) {
-  for (std::size_t i = 0; i < set.size(); ++i) {
-    std::optional<std::string> now;
-    try {
-      now = ReadWholeFile(set[i].path);
-    } catch (...) {
-    }
-    if (now != set[i].content) return i;
-  }
-  return set.size();
-}
-
 // Saves the set. When the save stops at a file that was missing and is
 // missing still, that file could not be created: the file-creation warning
 // names it and the result is false. Other failures pass on.
@@ -66,8 +52,9 @@ bool SaveNewOrOld(const std::vector<FileToSave>& set, const std::vector<bool>& w
   try {
     SaveFilesTogether(set);
     return true;
-  } catch (...) {
-    const std::size_t failed = FailedFile(set);
+  } catch (const SaveFailure& f) {
+    std::size_t failed = 0;
+    while (failed < set.size() && set[failed].path != f.path()) ++failed;
     if (failed == set.size() || !wasMissing[failed] || IsExistingFile(set[failed].path)) throw;
     ShowCreationWarning(set[failed].path);
     return false;

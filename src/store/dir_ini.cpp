@@ -1,4 +1,5 @@
 // GetDirIni and SetDirIni, and their steps on the document.
+#include <optional>
 #include <unordered_map>
 
 #include "report/error_report.h"
@@ -79,6 +80,13 @@ void ApplyDirIni(IniDocument& doc, Tables& t, const DirSnapshot& snapshot) {
 
 bool GetDirIni(const FileNames& files, Tables& t) {
   ClearDirTables(t);
+  std::optional<ScopedSettingsLock> lock;  // the conversion and the read as one
+  try {
+    lock.emplace(FilePath(files.DirIniFileName));
+  } catch (...) {
+    report::ShowError(texts::kWhereGetDirIni, "", texts::kCaptionRead);
+    return false;
+  }
   if (!ChangeDirIni(files)) {
     report::ShowError(texts::kWhereGetDirIni, texts::kMsgDirNotConvertible, texts::kCaptionConversion);
     return false;
@@ -94,6 +102,7 @@ bool GetDirIni(const FileNames& files, Tables& t) {
 
 bool SetDirIni(const FileNames& files, Tables& t, const DirSnapshot& snapshot) {
   try {
+    ScopedSettingsLock lock(FilePath(files.DirIniFileName));  // from the load to the save
     const std::string path = FilePath(files.DirIniFileName);
     IniDocument doc = LoadIniFile(path);
     // A file that counts as missing is made whole here, so that it is saved once.

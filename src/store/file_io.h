@@ -1,28 +1,41 @@
 #pragma once
-// File access of the store: whole-file reads and the atomic save. Failures
-// are report::Failure exceptions naming the path and the system's reason.
+// File access of the store: whole-file reads, the atomic save of a set of
+// files and its lock. Failures are report::Failure exceptions naming the path
+// and the system's reason.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "report/error_report.h"
 
 #include "store/ini_document.h"
 
 namespace velko::store {
 
 // The whole content of the file; nullopt when there is no such file.
-// Throws Failure when the file exists but cannot be read.
+// Throws Failure when the file exists but cannot be read, or is not a regular
+// file (a FIFO, a device), or is larger than 64 MiB, or is a link to a file of
+// another owner; such a file is left untouched. Completes a save of the folder
+// that was interrupted before reading (see ScopedSettingsLock).
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-// Replaces the file's content. Atomic where the folder allows: a temporary
-// file in the same folder, every write and the close checked, flushed to disk,
-// renamed over the target. A symlink stays a symlink (its final target gets
-// the content); an existing file keeps its permissions (and, for root, its
-// owner). A file the user may not write (no write access, or no write bit at
-// all) is not replaced: Failure. Where no temporary file can be made but the
-// file itself is writable, it is rewritten in place. A failed write throws
-// Failure and, with the temporary file, leaves the old file whole.
+// Replaces the file's content: SaveFilesTogether with the one file. Where no
+// temporary file can be made but the file itself is writable, it is rewritten
+// in place, its space reserved first, so that a failure keeps the old bytes.
 void SaveWholeFile(const std::string& path, std::string_view content);
+
+// A failed save of a set. Names the file the save stopped at, empty when the
+// failure was not one file's (the journal, the lock).
+class SaveFailure : public report::Failure {
+ public:
+  SaveFailure(const std::string& message, std::string path) : report::Failure(message), path_(std::move(path)) {}
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // One file of a set saved together.
 struct FileToSave {
@@ -31,12 +44,37 @@ struct FileToSave {
 };
 
 // Saves the files of one change as a set: either every file gets its new
-// content or none does.
+// content or none does. Each new file is written and flushed beside its target
+// (the final target of a symlink, which stays a link; an existing file keeps
+// its permissions and, for root, its owner) before any is renamed into place;
+// a journal in the folder of the first file names the renames from the first
+// to the last, so that a load completes a set a kill interrupted. Refused,
+// replacing nothing, for a file that is not a regular file, is read-only, is a
+// link to a file of another owner or a dangling link, or whose folder takes no
+// new file (a set of one file is then rewritten in place, see SaveWholeFile).
+// The failure says that nothing was saved.
 void SaveFilesTogether(const std::vector<FileToSave>& files);
+
+// Holds the folder of path for the length of one load or save: an advisory
+// lock that other processes of this library wait for, taken after completing
+// a set that was interrupted in the folder (and removing the library's own
+// temporary files older than the file at path). Reads and saves of the folder
+// inside take no lock of their own. Nests within the process.
+class ScopedSettingsLock {
+ public:
+  explicit ScopedSettingsLock(const std::string& path);
+  ~ScopedSettingsLock();
+  ScopedSettingsLock(const ScopedSettingsLock&) = delete;
+  ScopedSettingsLock& operator=(const ScopedSettingsLock&) = delete;
+
+ private:
+  std::string folder_;
+};
 
 // True when path names an existing file that is not a folder.
 bool IsExistingFile(const std::string& path);
-// Creates an empty file; false when it cannot be created.
+// Creates an empty file (true also when a regular file is already there);
+// false when it cannot be created. Never creates the target of a dangling link.
 bool CreateEmptyFile(const std::string& path);
 
 // A document from the file (a missing file loads as an empty document).

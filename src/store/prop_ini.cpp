@@ -1,4 +1,5 @@
 // GetPropIni and SetPropIni, and their steps on the documents.
+#include <optional>
 #include <unordered_map>
 
 #include "report/error_report.h"
@@ -170,6 +171,15 @@ void ApplyPropIni(IniDocument& prop, IniDocument& unused, Tables& t, const PropS
 
 bool GetPropIni(const FileNames& files, Tables& t) {
   ClearPropTables(t);
+  // One lock for the whole load, migration included: another host's save
+  // cannot land between the reads of the two files.
+  std::optional<ScopedSettingsLock> lock;
+  try {
+    lock.emplace(FilePath(files.PropIniFileName));
+  } catch (...) {
+    report::ShowError(texts::kWhereGetPropIni, "", texts::kCaptionRead);
+    return false;
+  }
   if (IsForeignPropFile(files)) {
     ReportForeignPropFile(files, texts::kWhereGetPropIni, texts::kCaptionRead);
     return false;
@@ -191,6 +201,7 @@ bool GetPropIni(const FileNames& files, Tables& t) {
 
 bool SetPropIni(const FileNames& files, Tables& t, const PropSnapshot& snapshot) {
   try {
+    ScopedSettingsLock lock(FilePath(files.PropIniFileName));  // from the load to the save
     if (IsForeignPropFile(files)) {
       ReportForeignPropFile(files, texts::kWhereSetPropIni, texts::kCaptionUpdate);
       return false;

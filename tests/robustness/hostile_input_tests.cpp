@@ -9,6 +9,7 @@
 #include "store/file_io.h"
 #include "store/ini_document.h"
 #include "store/settings_store.h"
+#include "sanitizer.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
@@ -19,18 +20,7 @@ using velko::testing::WriteBytes;
 
 namespace {
 
-// The address sanitizer's shadow memory and quarantine make a memory bound meaningless.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMeasureMemory = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kMeasureMemory = false;
-#else
-constexpr bool kMeasureMemory = true;
-#endif
-#else
-constexpr bool kMeasureMemory = true;
-#endif
+constexpr bool kMeasureMemory = !velko::testing::kUnderAddressSanitizer;
 
 long PeakRssKb() {
   rusage usage{};

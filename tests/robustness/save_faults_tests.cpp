@@ -13,11 +13,13 @@
 #include "report/message_box.h"
 #include "store/file_io.h"
 #include "store/settings_store.h"
+#include "child_process.h"
 #include "support/file_bytes.h"
 #include "support/recording_port.h"
 #include "support/temp_folder.h"
 
 using namespace velko;
+using velko::testing::InChild;
 using velko::testing::ReadBytes;
 using velko::testing::RecordingPort;
 using velko::testing::TempFolder;
@@ -37,16 +39,6 @@ store::Tables DefaultTables() {
   store::RestorePropTables(t);
   store::RestoreDirTables(t);
   return t;
-}
-
-// Runs body in a child process (so that rlimits and a dropped user stay
-// there) and returns its exit code; 0 means every expectation held.
-int InChild(const std::function<int()>& body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
 // The default-section writers and both user writers, each of which must fail cleanly.
@@ -92,7 +84,7 @@ TEST(SaveFaults, FolderAnOrdinaryUserMayNotWrite) {
   chmod(folder.path().c_str(), 0755);
   for (const char* f : {"prop.ini", "unused.ini", "dir.ini"}) chmod(f, 0644);
   const int rc = InChild([] {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;  // become nobody
+    if (!velko::testing::BecomeNobody()) return 2;
     RecordingPort port;
     report::ScopedMessageBoxPort scope(&port);
     for (const auto& writer : kWriters) {

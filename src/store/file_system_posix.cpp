@@ -1,0 +1,348 @@
+// The file-system steps on POSIX systems, and the file helpers of file_io.h
+// that are a single system call.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <thread>
+
+#include "report/error_report.h"
+#include "store/file_io.h"
+#include "store/file_system.h"
+
+namespace velko::store::fs {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int err) {
+  throw report::Failure(what + " \"" + path + "\": " + std::strerror(err));
+}
+
+// Closes the descriptor when the scope ends, also on failure.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now, so that its failure is seen.
+  int Close() {
+    int rc = close(fd_);
+    fd_ = -1;
+    return rc;
+  }
+
+ private:
+  int fd_;
+};
+
+// The system calls the steps make, each counted by the test seam: an armed
+// step fails with its error as the call itself would.
+bool Injected() {
+  if (int err = Step()) {
+    errno = err;
+    return true;
+  }
+  return false;
+}
+int Open(const std::string& path, int flags, mode_t mode = 0) { return Injected() ? -1 : open(path.c_str(), flags, mode); }
+ssize_t PRead(int fd, char* data, std::size_t size, off_t at) { return Injected() ? -1 : pread(fd, data, size, at); }
+ssize_t PWrite(int fd, const char* data, std::size_t size, off_t at) {
+  return Injected() ? -1 : pwrite(fd, data, size, at);
+}
+int FSync(int fd) { return Injected() ? -1 : fsync(fd); }
+int FChmod(int fd, mode_t mode) { return Injected() ? -1 : fchmod(fd, mode); }
+int FTruncate(int fd, off_t size) { return Injected() ? -1 : ftruncate(fd, size); }
+int Rename(const std::string& from, const std::string& to) { return Injected() ? -1 : rename(from.c_str(), to.c_str()); }
+int Unlink(const std::string& path) { return Injected() ? -1 : unlink(path.c_str()); }
+int Flock(int fd, int how) { return Injected() ? -1 : flock(fd, how); }
+
+// The end of a chain of symlinks and the owners of the links on the way.
+struct Resolved {
+  std::string path;
+  std::vector<uid_t> linkOwners;
+};
+
+Resolved ResolveLinks(const std::string& path) {
+  Resolved r{path, {}};
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (lstat(r.path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return r;
+    r.linkOwners.push_back(st.st_uid);
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    ssize_t n = readlink(r.path.c_str(), target.data(), target.size());
+    if (n < 0) Fail("cannot read the link", r.path, errno);
+    target.resize(static_cast<std::size_t>(n));
+    r.path = (!target.empty() && target[0] == '/') ? target : FolderOf(r.path) + "/" + target;
+  }
+  Fail("cannot resolve the link", path, ELOOP);
+}
+
+// A link is followed only to a regular file of the link's own owner, so that
+// a link cannot make this user read or overwrite a file someone else chose.
+void CheckLinkedFile(const std::string& path, const Resolved& r, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) Fail("will not use what is not a regular file", path, EINVAL);
+  for (uid_t owner : r.linkOwners)
+    if (owner != st.st_uid) Fail("will not follow the link to a file of another owner", path, EPERM);
+}
+
+void WriteAllAt(int fd, std::string_view content, const std::string& path) {
+  std::size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = PWrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("cannot write", path, errno);
+    }
+    if (n == 0) Fail("cannot write", path, EIO);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+std::string ReadAll(int fd, std::size_t size, const std::string& path) {
+  std::string content(size, '\0');
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = PRead(fd, content.data() + done, size - done, static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("cannot read", path, errno);
+    }
+    if (n == 0) break;  // shrank meanwhile
+    done += static_cast<std::size_t>(n);
+  }
+  content.resize(done);
+  return content;
+}
+
+// Space for size bytes, taken before any byte of the file changes.
+int Reserve(int fd, std::size_t size) {
+  if (size == 0) return 0;
+  if (Injected()) return errno;
+#ifdef __linux__
+  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return 0;
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+#endif
+  return posix_fallocate(fd, 0, static_cast<off_t>(size));
+}
+
+std::string RandomSuffix() {
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937_64 rng{std::random_device{}()};
+  std::string s(6, 'x');
+  for (char& c : s) c = kChars[rng() % (sizeof kChars - 1)];
+  return s;
+}
+
+bool OlderThan(const struct stat& a, const struct stat& b) {
+  if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return a.st_mtim.tv_sec < b.st_mtim.tv_sec;
+  return a.st_mtim.tv_nsec < b.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) { return folder + "/" + name; }
+
+std::string Absolute(const std::string& path) {
+  std::string full = path;
+  if (full.empty() || full[0] != '/') {
+    std::vector<char> buffer(4096);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+      if (errno != ERANGE) Fail("cannot name the current folder for", path, errno);
+      buffer.resize(buffer.size() * 2);
+    }
+    full = InFolder(buffer.data(), path);
+  }
+  // "/./" names the same folder ("/../" may not, behind a link: kept).
+  for (std::size_t at; (at = full.find("/./")) != std::string::npos;) full.erase(at, 2);
+  return full;
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path) {
+  const Resolved r = ResolveLinks(path);
+  // Non-blocking, so that a FIFO cannot hold the open; not following a link
+  // that appeared after the resolution.
+  Fd fd(Open(r.path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    Fail("cannot open", path, errno);
+  }
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0) Fail("cannot read", path, errno);
+  CheckLinkedFile(path, r, st);
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) Fail("will not read a file over 64 MiB", path, EFBIG);
+  return ReadAll(fd.get(), static_cast<std::size_t>(st.st_size), path);
+}
+
+SaveTarget ResolveSaveTarget(const std::string& path) {
+  const Resolved r = ResolveLinks(path);
+  struct stat st {};
+  if (lstat(r.path.c_str(), &st) != 0) {
+    if (errno != ENOENT) Fail("cannot write", path, errno);
+    if (!r.linkOwners.empty()) Fail("will not create the missing target of the link", path, ENOENT);
+    return {r.path, false};
+  }
+  CheckLinkedFile(path, r, st);
+  if (access(r.path.c_str(), W_OK) != 0) Fail("cannot write", path, errno);
+  if ((st.st_mode & 0222) == 0) Fail("cannot write the read-only file", path, EACCES);
+  return {r.path, true};
+}
+
+std::optional<std::string> WriteTemporaryBeside(const SaveTarget& target, std::string_view content) {
+  struct stat old {};
+  if (target.exists && stat(target.path.c_str(), &old) != 0) Fail("cannot write", target.path, errno);
+  std::string temp;
+  int raw = -1;
+  for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
+    temp = InFolder(FolderOf(target.path), kTemporaryPrefix + RandomSuffix());
+    // The kernel applies the umask to 0666: no process-wide umask change.
+    raw = Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (raw < 0 && errno != EEXIST) break;
+  }
+  if (raw < 0) {
+    const int err = errno;
+    if (err == EACCES || err == EPERM || err == EROFS || err == ENOSPC || err == EDQUOT) return std::nullopt;
+    Fail("cannot create a file beside", target.path, err);
+  }
+  Fd fd(raw);
+  try {
+    WriteAllAt(fd.get(), content, target.path);
+    if (target.exists) {
+      if (FChmod(fd.get(), old.st_mode & 07777) != 0) Fail("cannot set the mode of", target.path, errno);
+      if (geteuid() == 0 && fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+        // keeping the owner is best effort
+      }
+    }
+    if (FSync(fd.get()) != 0) Fail("cannot flush", target.path, errno);
+    if (fd.Close() != 0) Fail("cannot close", target.path, errno);
+  } catch (...) {
+    unlink(temp.c_str());
+    throw;
+  }
+  return temp;
+}
+
+void RewriteInPlace(const std::string& path, std::string_view content) {
+  Fd fd(Open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) Fail("cannot open", path, errno);
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0) Fail("cannot read", path, errno);
+  if (!S_ISREG(st.st_mode)) Fail("will not use what is not a regular file", path, EINVAL);
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) Fail("will not read a file over 64 MiB", path, EFBIG);
+  const std::string old = ReadAll(fd.get(), static_cast<std::size_t>(st.st_size), path);
+  if (int err = Reserve(fd.get(), content.size())) {
+    if (ftruncate(fd.get(), st.st_size) != 0) {
+      // the reservation added nothing that reads as content
+    }
+    Fail("cannot reserve the space to write", path, err);
+  }
+  try {
+    WriteAllAt(fd.get(), content, path);
+    if (FTruncate(fd.get(), static_cast<off_t>(content.size())) != 0) Fail("cannot write", path, errno);
+    if (FSync(fd.get()) != 0) Fail("cannot flush", path, errno);
+  } catch (...) {
+    // The old bytes fit the space they had: put them back.
+    try {
+      WriteAllAt(fd.get(), old, path);
+    } catch (...) {
+    }
+    if (ftruncate(fd.get(), st.st_size) != 0 || fsync(fd.get()) != 0) {
+      // nothing more can be done; the failure below is reported
+    }
+    throw;
+  }
+  if (fd.Close() != 0) Fail("cannot close", path, errno);
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+  if (Rename(from, to) == 0) return true;
+  if (errno == ENOENT && access(from.c_str(), F_OK) != 0) return false;
+  Fail("cannot replace", to, errno);
+}
+
+bool RemoveFile(const std::string& path) { return Unlink(path) == 0; }
+
+void SyncFolder(const std::string& folder) {
+  Fd dir(Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0 || FSync(dir.get()) != 0) {
+    // some file systems cannot flush a folder; the renames stand regardless
+  }
+}
+
+std::vector<std::string> StaleTemporaries(const std::string& folder, const std::string& reference) {
+  std::vector<std::string> stale;
+  struct stat ref {};
+  if (stat(reference.c_str(), &ref) != 0) return stale;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return stale;
+  const std::size_t prefixLength = std::strlen(kTemporaryPrefix);
+  while (const dirent* entry = readdir(dir)) {
+    if (std::strncmp(entry->d_name, kTemporaryPrefix, prefixLength) != 0) continue;
+    const std::string path = InFolder(folder, entry->d_name);
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && OlderThan(st, ref))
+      stale.push_back(path);
+  }
+  closedir(dir);
+  return stale;
+}
+
+LockHandle LockFolder(const std::string& folder) {
+  // The lock is on the folder itself: nothing is added to the host's folder.
+  int fd = Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;  // the save's own steps report a folder that is not there
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) {
+      close(fd);
+      return 0;  // a file system without locks
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      close(fd);
+      Fail("the folder stays in use by another program", folder, EWOULDBLOCK);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return fd + 1;
+}
+
+void UnlockFolder(LockHandle lock) {
+  if (lock == 0) return;
+  const int fd = static_cast<int>(lock - 1);
+  flock(fd, LOCK_UN);
+  close(fd);
+}
+
+}  // namespace velko::store::fs
+
+namespace velko::store {
+
+bool IsExistingFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool CreateEmptyFile(const std::string& path) {
+  // Exclusive and not through a link: a dangling link's target is never made.
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd >= 0) return close(fd) == 0;
+  struct stat st {};
+  return errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace velko::store
