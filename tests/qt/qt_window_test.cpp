@@ -14,7 +14,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dialog/frm_custom.h"
+#include "dialog/layout.h"
 #include "report/message_box.h"
 #include "text/codec.h"
 #include "toolkit/qt/qt_text.h"
@@ -86,7 +87,7 @@ class QtWindowTest : public ::testing::Test {
 
   qt::QtListView& List(const std::string& name) { return form_->Get<qt::QtListView>(name); }
   qt::QtPageControl& Pages(const std::string& name) { return form_->Get<qt::QtPageControl>(name); }
-  QTreeWidget* Tree(qt::QtListView& l) { return static_cast<QTreeWidget*>(l.qwidget()); }
+  QTreeView* Tree(qt::QtListView& l) { return static_cast<QTreeView*>(l.qwidget()); }
   QPushButton* PushButton(const std::string& name) {
     return static_cast<QPushButton*>(form_->Node(name)->qwidget());
   }

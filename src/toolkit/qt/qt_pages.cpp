@@ -19,16 +19,6 @@
 
 namespace velko::qt {
 
-namespace {
-
-dialog::MouseButton ButtonOf(Qt::MouseButton b) {
-  if (b == Qt::RightButton) return dialog::MouseButton::Right;
-  if (b == Qt::MiddleButton) return dialog::MouseButton::Middle;
-  return dialog::MouseButton::Left;
-}
-
-}  // namespace
-
 class PageWidget : public QWidget {
  public:
   PageWidget(QtPageControl& owner, QWidget* parent) : QWidget(parent), owner_(&owner) {}
@@ -132,6 +122,8 @@ QtTabSheet::QtTabSheet(QtForm& form, const dialog::WidgetSpec& desc, QtPageContr
 }
 
 int QtTabSheet::PageIndex() const { return pages_->IndexOf(*this); }
+
+void QtTabSheet::Attached() { pages_->AddSheet(*this); }
 
 void QtTabSheet::ShowCaption(const std::string& caption) { pages_->SetTabText(*this, ToQtLiteral(caption)); }
 
