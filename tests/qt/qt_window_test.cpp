@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -241,6 +242,8 @@ TEST_F(QtWindowTest, ViewShowsTheRowsThroughOneModelAsTheyChange) {
   qt::QtListView& l = List("LstvProp1");
   QAbstractItemModel* m = Tree(l)->model();
   ASSERT_NE(m, nullptr);
+  // Checks every signal against what the model then reports; aborts on a fault.
+  QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::Fatal);
   auto shown = [&](int row) { return m->index(row, 0).data().toString(); };
   auto ticked = [&](int row) { return m->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked; };
   const int rows = l.Count();

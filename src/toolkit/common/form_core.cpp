@@ -23,7 +23,7 @@ Node& FormCore::Adopt(std::unique_ptr<Node> node, Node* parent) {
   return n;
 }
 
-Node& FormCore::Build() {
+void FormCore::Build() {
   WidgetSpec ws;
   ws.kind = WidgetKind::Window;
   ws.name = tree_.windowName;
@@ -46,7 +46,6 @@ Node& FormCore::Build() {
   }
   for (const dialog::MenuSpec& m : tree_.menus) menus_.push_back(MakeMenu(m));
   for (const dialog::TimerSpec& t : tree_.timers) timers_.push_back(MakeTimer(t));
-  return window;
 }
 
 Node* FormCore::NodeNamed(const std::string& name) const {

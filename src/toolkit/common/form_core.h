@@ -74,8 +74,8 @@ class FormCore : public dialog::FormInstance {
   virtual std::unique_ptr<dialog::Timer> MakeTimer(const dialog::TimerSpec& desc) = 0;
 
   // Makes the window, then every widget of the tree under its parent (each
-  // showing its design state), the menus and the timers. Returns the window.
-  Node& Build();
+  // showing its design state), the menus and the timers.
+  void Build();
 
   dialog::FormTree tree_;
   LayoutState layout_;

@@ -134,7 +134,7 @@ Point HeadlessWindow::ScreenClientOrigin() const {
 
 HeadlessForm::HeadlessForm(const dialog::FormTree& tree, std::shared_ptr<HeadlessSystem> system)
     : FormCore(tree), system_(std::move(system)) {
-  window_ = static_cast<HeadlessWindow*>(&Build());
+  Build();
   ApplyLayout();
 }
 
@@ -150,7 +150,9 @@ std::unique_ptr<toolkit::Node> HeadlessForm::MakeWindow(const WidgetSpec& desc) 
   WidgetSpec ws = desc;
   ws.bounds = Rect{kWindowOrigin.x, kWindowOrigin.y, kWindowOrigin.x + tree_.outerWidth,
                    kWindowOrigin.y + tree_.outerHeight};
-  return std::make_unique<HeadlessWindow>(*this, ws);
+  auto window = std::make_unique<HeadlessWindow>(*this, ws);
+  window_ = window.get();
+  return window;
 }
 
 std::unique_ptr<toolkit::Node> HeadlessForm::MakeWidget(const WidgetSpec& desc, toolkit::Node&) {

@@ -103,7 +103,9 @@ class RowsModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(captions_->size()));
   }
-  Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= rows_->Count()) return {};
