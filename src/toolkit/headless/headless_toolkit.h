@@ -154,8 +154,6 @@ class HeadlessForm : public toolkit::FormCore {
   // The window's client size; placement by toolkit::ComputeLayout.
   void ResizeClient(int width, int height);
   void ApplyLayout() override;
-  // Gives the panel left of a splitter a width (clamped as the splitter does).
-  void SetDockedWidth(const std::string& splitter, int requestedWidth) { DragSplitterTo(splitter, requestedWidth); }
 
   // ---- Used by the widgets
   HeadlessNode* FocusedNode() const { return focused_; }

@@ -395,23 +395,13 @@ void QtListView::UserMove(dialog::ShiftState shift, QPoint client) {
 
 void QtListView::UserRelease(dialog::MouseButton button, dialog::ShiftState shift, QPoint client) {
   if (OnMouseUp) OnMouseUp(*this, button, shift, client.x(), client.y());
-  if (button == dialog::MouseButton::Right && pendingMenu_ && !form_->Dying()) {
-    const QPoint at = *pendingMenu_;
-    pendingMenu_.reset();
-    UserContextMenu(at, false);
-  }
+  if (auto at = context_.Released(button); at && !form_->Dying()) UserContextMenu(*at, false);
 }
 
 void QtListView::UserContextMenu(QPoint client, bool fromKeyboard) {
-  // The request follows the release of the right button, as on the list
-  // control; Qt may raise it on the press already.
-  if (!fromKeyboard && (QGuiApplication::mouseButtons() & Qt::RightButton)) {
-    pendingMenu_ = client;
-    return;
-  }
+  const std::optional<dialog::Point> at = context_.Arrived(client, fromKeyboard);
   bool handled = false;
-  const dialog::Point at = fromKeyboard ? dialog::Point{-1, -1} : dialog::Point{client.x(), client.y()};
-  if (OnContextPopup) OnContextPopup(*this, at, handled);
+  if (at && OnContextPopup) OnContextPopup(*this, *at, handled);
 }
 
 bool QtListView::UserKey(int key, Qt::KeyboardModifiers modifiers) {

@@ -280,11 +280,7 @@ void QtPageControl::UserMouse(QEvent::Type type, dialog::MouseButton button, dia
       break;
     case QEvent::MouseButtonRelease:
       if (OnMouseUp) OnMouseUp(*this, button, shift, client.x(), client.y());
-      if (button == dialog::MouseButton::Right && pendingMenu_ && !form_->Dying()) {
-        const QPoint at = *pendingMenu_;
-        pendingMenu_.reset();
-        UserContextMenu(at, false);
-      }
+      if (auto at = context_.Released(button); at && !form_->Dying()) UserContextMenu(*at, false);
       break;
     default:
       break;
@@ -293,14 +289,9 @@ void QtPageControl::UserMouse(QEvent::Type type, dialog::MouseButton button, dia
 
 void QtPageControl::UserContextMenu(QPoint client, bool fromKeyboard) {
   if (form_->Dying()) return;
-  // As on the tab control, the request follows the right button's release.
-  if (!fromKeyboard && (QGuiApplication::mouseButtons() & Qt::RightButton)) {
-    pendingMenu_ = client;
-    return;
-  }
+  const std::optional<dialog::Point> at = context_.Arrived(client, fromKeyboard);
   bool handled = false;
-  const dialog::Point at = fromKeyboard ? dialog::Point{-1, -1} : dialog::Point{client.x(), client.y()};
-  if (OnContextPopup) OnContextPopup(*this, at, handled);
+  if (at && OnContextPopup) OnContextPopup(*this, *at, handled);
 }
 
 }  // namespace velko::qt

@@ -114,8 +114,6 @@ class QtForm : public toolkit::FormCore {
   QtTimer& TimerNamed(const std::string& name) { return TimerAs<QtTimer>(name); }
 
   void ApplyLayout() override;
-  // A splitter drag: the docked panel left of it gets the width (clamped).
-  void DragSplitter(const std::string& splitter, int requestedWidth) { DragSplitterTo(splitter, requestedWidth); }
   bool Dying() const { return dying_; }
 
  protected:

@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -80,6 +81,22 @@ int VirtualKeyOf(int key) {
     case Qt::Key_Menu: return 93;
     default: return 0;
   }
+}
+
+std::optional<dialog::Point> ContextRequest::Arrived(QPoint client, bool fromKeyboard) {
+  if (fromKeyboard) return dialog::Point{-1, -1};
+  if (QGuiApplication::mouseButtons() & Qt::RightButton) {
+    pending_ = client;
+    return std::nullopt;
+  }
+  return dialog::Point{client.x(), client.y()};
+}
+
+std::optional<QPoint> ContextRequest::Released(dialog::MouseButton button) {
+  if (button != dialog::MouseButton::Right) return std::nullopt;
+  std::optional<QPoint> at = pending_;
+  pending_.reset();
+  return at;
 }
 
 // ---- QtNode and the shared widget behaviour
@@ -213,7 +230,7 @@ class SplitterWidget : public QWidget {
     if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return;
     // The panes follow the pointer while it moves.
     const int dx = e->globalPosition().toPoint().x() - startX_;
-    Safely("SplitterMove", [&] { form_->DragSplitter(name_, startWidth_ + dx); });
+    Safely("SplitterMove", [&] { form_->DragSplitterTo(name_, startWidth_ + dx); });
   }
   void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
 

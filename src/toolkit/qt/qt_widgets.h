@@ -46,6 +46,20 @@ dialog::ShiftState ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons b
 dialog::MouseButton ButtonOf(Qt::MouseButton button);
 int VirtualKeyOf(int qtKey);  // Windows virtual-key code of a Qt key, 0 when none
 
+// A context-menu request by the pointer comes after the right button's
+// release, as on the native controls; Qt may raise it on the press already.
+class ContextRequest {
+ public:
+  // Where to raise the request now (-1, -1 from the keyboard); nothing while
+  // it waits for the release.
+  std::optional<dialog::Point> Arrived(QPoint client, bool fromKeyboard);
+  // At a button's release: the request that waited for it, if any.
+  std::optional<QPoint> Released(dialog::MouseButton button);
+
+ private:
+  std::optional<QPoint> pending_;
+};
+
 // What every Qt widget of a form shares; reachable from any dialog::Widget
 // by dynamic_cast.
 class QtNode : public toolkit::Node {
@@ -160,7 +174,7 @@ class QtListView : public QtWidgetImpl<toolkit::RowListView> {
   ListTree* tree_;
   QPointer<RowsModel> model_;
   std::vector<std::string> columnCaptions_;
-  std::optional<QPoint> pendingMenu_;  // a context request waiting for the right button's release
+  ContextRequest context_;
 };
 
 class QtPageControl;
@@ -208,7 +222,6 @@ class QtPageControl : public QtWidgetImpl<dialog::PageControl> {
   bool ScrollButtonsShown() const;
   void PlaceStrip();
   void UserPickedTab(int index);  // the tab bar's current changed
-  std::optional<QPoint> pendingMenu_;  // a context request waiting for the right button's release
   void UserMouse(QEvent::Type type, dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
   void UserContextMenu(QPoint client, bool fromKeyboard);
 
@@ -221,6 +234,7 @@ class QtPageControl : public QtWidgetImpl<dialog::PageControl> {
   std::vector<QtTabSheet*> sheets_;
   QtTabSheet* active_ = nullptr;
   int quiet_ = 0;  // > 0 while the program changes the tab bar
+  ContextRequest context_;
 };
 
 class QtButton : public QtWidgetImpl<dialog::Button>, public toolkit::Pressable {
