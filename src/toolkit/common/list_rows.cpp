@@ -279,6 +279,13 @@ void ListRows::RightPress(ListRow* row) {
     SetFocusedItem(row);
 }
 
+void ListRows::Press(dialog::MouseButton button, ListRow* row, bool shift, bool ctrl) {
+  if (button == dialog::MouseButton::Left)
+    Click(row, shift, ctrl);
+  else if (button == dialog::MouseButton::Right)
+    RightPress(row);
+}
+
 void ListRows::TickFocused() {
   ListRow* mark = FocusedItem();
   if (mark && checkBoxes_) mark->SetChecked(!mark->checked_);

@@ -120,6 +120,9 @@ class ListRows {
   void Click(ListRow* row, bool shift, bool ctrl);
   // A right press selects the row alone unless it is selected already.
   void RightPress(ListRow* row);
+  // A press of a pointer button on a row (null: beside the rows): the left
+  // button clicks, the right one as RightPress, the middle one does nothing.
+  void Press(dialog::MouseButton button, ListRow* row, bool shift, bool ctrl);
   void TickFocused();  // the space bar
   // The list's own keys (toolkit/common/keys.h), as the list control moves
   // on them: Up, Down, Home, End, PageUp and PageDown (rowsPerPage rows)

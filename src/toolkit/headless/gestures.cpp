@@ -138,10 +138,7 @@ bool Gestures::MouseDown(const std::string& name, MouseButton button, ShiftState
   if (auto* list = dynamic_cast<HeadlessListView*>(&node)) {
     form_.MoveFocus(list, false);
     auto* row = static_cast<HeadlessListItem*>(list->ItemAt(x, y));
-    if (button == MouseButton::Left)
-      list->rows().Click(row, shift.shift, shift.ctrl);
-    else if (button == MouseButton::Right)
-      list->rows().RightPress(row);
+    list->rows().Press(button, row, shift.shift, shift.ctrl);
     if (list->OnMouseDown) list->OnMouseDown(*list, button, held, x, y);
     return true;
   }

@@ -14,7 +14,6 @@
 //    dialog::TabSheetBounds.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,7 +95,7 @@ class HeadlessListView : public WidgetImpl<toolkit::RowListView> {
   dialog::Point ClientOffset() const override { return {kListBorder, kListBorder}; }
 
   // ---- For the gestures and tests
-  HeadlessListItem& Row(int index) const { return static_cast<HeadlessListItem&>(rows_.Row(index)); }
+  HeadlessListItem& Row(int index) const { return rows_.Row(index); }
   int TopRow() const { return topRow_; }
   int VisibleRows() const;  // whole rows below the header
   int MaxTopRow() const;
@@ -106,15 +105,6 @@ class HeadlessListView : public WidgetImpl<toolkit::RowListView> {
   int ColumnWidth(int column) const;  // auto-sized columns share what the others leave
   bool CheckBoxes() const { return desc_.checkBoxes; }
   bool ColumnClickable() const { return desc_.columnClick; }
-  HeadlessListItem* Anchor() const { return static_cast<HeadlessListItem*>(rows_.Anchor()); }
-  void SetAnchor(HeadlessListItem* row) { rows_.SetAnchor(row); }
-
-  // One state change of a row as the list control makes it: a single
-  // before/after pair even when selection and focus mark change together.
-  void ChangeState(HeadlessListItem& row, std::optional<bool> selected, std::optional<bool> focused,
-                   std::optional<bool> checked) {
-    rows_.ChangeState(row, selected, focused, checked);
-  }
 
  private:
   void ClampTopRow();

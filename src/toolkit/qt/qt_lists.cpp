@@ -376,16 +376,11 @@ void QtListView::UserPress(dialog::MouseButton button, dialog::ShiftState shift,
   // The list takes the focus first, on either button.
   if (tree_->isEnabled() && tree_->focusPolicy() != Qt::NoFocus) tree_->setFocus(Qt::MouseFocusReason);
   auto* row = static_cast<toolkit::ListRow*>(ItemAt(client.x(), client.y()));
-  if (button == dialog::MouseButton::Left) {
-    if (row && desc_.checkBoxes && !shift.shift && !shift.ctrl &&
-        CheckBoxRect(row->Index()).Contains({client.x(), client.y()})) {
-      row->SetChecked(!row->Checked());
-    } else {
-      rows_.Click(row, shift.shift, shift.ctrl);
-    }
-  } else if (button == dialog::MouseButton::Right) {
-    rows_.RightPress(row);
-  }
+  if (button == dialog::MouseButton::Left && row && desc_.checkBoxes && !shift.shift && !shift.ctrl &&
+      CheckBoxRect(row->Index()).Contains({client.x(), client.y()}))
+    row->SetChecked(!row->Checked());
+  else
+    rows_.Press(button, row, shift.shift, shift.ctrl);
   if (OnMouseDown && !form_->Dying()) OnMouseDown(*this, button, shift, client.x(), client.y());
 }
 

@@ -156,13 +156,6 @@ class QtListView : public QtWidgetImpl<toolkit::RowListView> {
   QPoint ClientToViewport(QPoint client) const;
   void FitColumns();
 
-  // One state change of a row as the list control makes it: a single
-  // before/after pair even when selection and focus mark change together.
-  void ChangeState(toolkit::ListRow& row, std::optional<bool> selected, std::optional<bool> focused,
-                   std::optional<bool> checked) {
-    rows_.ChangeState(row, selected, focused, checked);
-  }
-
   // The person's gestures, in client coordinates.
   void UserPress(dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
   void UserMove(dialog::ShiftState shift, QPoint client);
