@@ -267,7 +267,8 @@ void QtButton::ShowCaption(const std::string& caption) { button_->setText(ToQt(c
 bool QtButton::Press() {
   if (form_->Dying() || !button_->isEnabled() || !button_->isVisible()) return false;
   QtWindow& window = form_->qtWindow();
-  Safely(desc_.name.c_str(), [&] { toolkit::ClickThenClose(*this, desc_.modalResult, window, window.closeRequests()); });
+  Safely(desc_.name.c_str(),
+         [&] { toolkit::ClickThenClose(*this, desc_.modalResult, window, window.closeRequests()); });
   return true;
 }
 
