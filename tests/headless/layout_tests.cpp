@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "dialog/form_tree.h"
-#include "dialog/layout.h"
+#include "toolkit/common/placement.h"
 #include "toolkit/headless/gestures.h"
 
 namespace velko::dialog {
 namespace {
+
+using toolkit::ClampSplitterWidth;
+using toolkit::ComputeLayout;
+using toolkit::LayoutState;
 
 std::map<std::string, Rect> LayoutAt(int w, int h, std::map<std::string, int> docked = {}) {
   LayoutState s;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -14,7 +15,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "dialog/frm_custom.h"
+#include "dialog/layout.h"
 #include "report/message_box.h"
 #include "text/codec.h"
 #include "toolkit/qt/qt_text.h"
@@ -86,7 +88,7 @@ class QtWindowTest : public ::testing::Test {
 
   qt::QtListView& List(const std::string& name) { return form_->Get<qt::QtListView>(name); }
   qt::QtPageControl& Pages(const std::string& name) { return form_->Get<qt::QtPageControl>(name); }
-  QTreeWidget* Tree(qt::QtListView& l) { return static_cast<QTreeWidget*>(l.qwidget()); }
+  QTreeView* Tree(qt::QtListView& l) { return static_cast<QTreeView*>(l.qwidget()); }
   QPushButton* PushButton(const std::string& name) {
     return static_cast<QPushButton*>(form_->Node(name)->qwidget());
   }
@@ -215,6 +217,60 @@ TEST_F(QtWindowTest, ShiftAndCtrlClicksSelectRangesAndCtrlASelectsAll) {
   QTest::keyClick(Tree(l), Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(l.SelCount(), l.Count());
   EXPECT_FALSE(frm_->PropChanged);
+}
+
+TEST_F(QtWindowTest, KeysMoveTheMarkAsTheSharedRowsDoAndScrollItIntoView) {
+  qt::QtListView& l = List("LstvProp1");
+  QTest::mouseClick(Tree(l)->viewport(), Qt::LeftButton, {}, RowText(l, 0));
+  QTest::keyClick(Tree(l), Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(l.SelCount(), l.Count());
+  EXPECT_EQ(l.FocusedItem(), &l.Item(l.Count() - 1));
+  const dialog::Rect last = l.RowRect(l.Count() - 1);
+  EXPECT_GE(last.top, qt::kHeaderHeight);
+  EXPECT_LE(last.bottom, l.ClientHeight());
+  QTest::keyClick(Tree(l), Qt::Key_Home, Qt::ControlModifier);  // the mark alone
+  EXPECT_EQ(l.FocusedItem(), &l.Item(0));
+  EXPECT_EQ(l.SelCount(), l.Count());
+  EXPECT_EQ(l.TopRow(), 0);
+  QTest::keyClick(Tree(l), Qt::Key_Down);
+  EXPECT_EQ(l.SelCount(), 1);
+  EXPECT_TRUE(l.Item(1).Selected());
+  EXPECT_FALSE(frm_->PropChanged);
+}
+
+TEST_F(QtWindowTest, ViewShowsTheRowsThroughOneModelAsTheyChange) {
+  qt::QtListView& l = List("LstvProp1");
+  QAbstractItemModel* m = Tree(l)->model();
+  ASSERT_NE(m, nullptr);
+  // Checks every signal against what the model then reports; aborts on a fault.
+  QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  auto shown = [&](int row) { return m->index(row, 0).data().toString(); };
+  auto ticked = [&](int row) { return m->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked; };
+  const int rows = l.Count();
+  ASSERT_EQ(m->rowCount(), rows);
+  EXPECT_EQ(shown(1), qt::ToQt(l.Item(1).Caption()));
+  EXPECT_EQ(ticked(1), l.Item(1).Checked());
+
+  l.Item(1).SetCaption(Sjis("患者"));
+  l.Item(1).SetChecked(!l.Item(1).Checked());
+  EXPECT_EQ(shown(1), QString::fromUtf8("患者"));
+  EXPECT_EQ(ticked(1), l.Item(1).Checked());
+
+  dialog::ListItem& added = l.Insert(0);
+  added.SetCaption("first");
+  EXPECT_EQ(m->rowCount(), rows + 1);
+  EXPECT_EQ(shown(0), "first");
+  EXPECT_EQ(shown(2), QString::fromUtf8("患者"));
+  l.Delete(added);
+  EXPECT_EQ(m->rowCount(), rows);
+  EXPECT_EQ(shown(1), QString::fromUtf8("患者"));
+
+  l.SortByCaption([](const std::string& a, const std::string& b) { return b.compare(a); });
+  for (int i = 0; i < l.Count(); ++i) EXPECT_EQ(shown(i), qt::ToQt(l.Item(i).Caption())) << i;
+  // The rows keep the selection; Qt's own selection holds nothing.
+  l.Item(2).SetSelected(true);
+  EXPECT_FALSE(Tree(l)->selectionModel()->hasSelection());
+  EXPECT_EQ(l.SelCount(), 1);
 }
 
 TEST_F(QtWindowTest, MenuShortcutKeysDoNothingWhileTheMenusAreClosed) {

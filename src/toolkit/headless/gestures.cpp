@@ -52,32 +52,19 @@ void Gestures::PointerAt(HeadlessNode& node, int x, int y) {
 
 // ---------------------------------------------------------------- buttons
 
-void Gestures::ClickButton(HeadlessButton& button, bool takeFocus) {
-  HeadlessWindow& w = form_.headlessWindow();
-  if (takeFocus) form_.MoveFocus(&button, false);
-  int requests = w.CloseRequests();
-  if (button.OnClick) button.OnClick(button);
-  dialog::ModalResult result = button.desc().modalResult;
-  if (result != dialog::ModalResult::None && w.CloseRequests() == requests && !w.Closed()) w.Close(result);
-}
-
 bool Gestures::Click(const std::string& name) {
   HeadlessNode& node = form_.Node(name);
   form_.CloseMenu();
   if (!Live() || !node.IsUsable()) return false;
   if (auto* b = dynamic_cast<HeadlessButton*>(&node)) {
     PointerAt(node, node.AsWidget().ClientWidth() / 2, node.AsWidget().ClientHeight() / 2);
-    ClickButton(*b, true);
+    form_.MoveFocus(b, false);
+    b->Press();
     return true;
   }
   if (auto* s = dynamic_cast<HeadlessSpeedButton*>(&node)) {
     PointerAt(node, 12, 12);
-    if (s->GroupIndex() != 0) {
-      if (!s->Down())
-        s->SetDown(true);
-      else if (s->AllowAllUp())
-        s->SetDown(false);
-    }
+    s->SetDown(toolkit::DownAfterClick(s->desc(), s->Down()));
     if (s->OnClick) s->OnClick(*s);
     return true;
   }
@@ -151,10 +138,7 @@ bool Gestures::MouseDown(const std::string& name, MouseButton button, ShiftState
   if (auto* list = dynamic_cast<HeadlessListView*>(&node)) {
     form_.MoveFocus(list, false);
     auto* row = static_cast<HeadlessListItem*>(list->ItemAt(x, y));
-    if (button == MouseButton::Left)
-      list->rows().Click(row, shift.shift, shift.ctrl);
-    else if (button == MouseButton::Right)
-      list->rows().RightPress(row);
+    list->rows().Press(button, row, shift.shift, shift.ctrl);
     if (list->OnMouseDown) list->OnMouseDown(*list, button, held, x, y);
     return true;
   }
@@ -273,29 +257,13 @@ bool Gestures::PressKey(int k, ShiftState shift) {
     return true;
   }
   bool noModifier = !shift.shift && !shift.ctrl && !shift.alt;
-  if (k == key::Escape && noModifier) {
-    // The form's cancel button takes Esc before the focused control sees it.
-    for (const dialog::WidgetSpec& desc : form_.tree().widgets) {
-      if (!desc.cancel) continue;
-      auto* b = dynamic_cast<HeadlessButton*>(&form_.Node(desc.name));
-      if (b && b->IsUsable()) {
-        ClickButton(*b, false);
-        return true;
-      }
-    }
-  }
+  // The form's cancel button takes Esc before the focused control sees it.
+  if (k == key::Escape && noModifier && form_.PressCancel()) return true;
   HeadlessNode* focused = form_.FocusedNode();
   if (auto* list = dynamic_cast<HeadlessListView*>(focused)) {
     if (list->OnKeyDown) list->OnKeyDown(*list, k, shift);
-    auto* mark = static_cast<HeadlessListItem*>(list->FocusedItem());
-    if (k == key::Space) {
-      list->rows().TickFocused();
-    } else if ((k == key::Up || k == key::Down) && list->Count() > 0) {
-      int at = mark ? mark->Index() + (k == key::Down ? 1 : -1) : 0;
-      at = std::clamp(at, 0, list->Count() - 1);
-      list->ScrollIntoView(at);
-      list->rows().Click(&list->Row(at), false, false);
-    }
+    toolkit::KeyResult r = list->rows().Navigate(k, shift.shift, shift.ctrl, toolkit::PageStep(list->VisibleRows()));
+    if (r.moved) list->ScrollIntoView(r.moved->Index());
     return true;
   }
   if (auto* edit = dynamic_cast<HeadlessEdit*>(focused)) {
@@ -366,14 +334,7 @@ bool Gestures::DragSplitter(const std::string& name, int dx) {
   HeadlessNode& splitter = form_.Node(name);
   form_.CloseMenu();
   if (!Live() || !splitter.IsUsable() || splitter.desc().kind != WidgetKind::Splitter) return false;
-  // The splitter widens or narrows the docked panel just left of it.
-  int left = splitter.AsWidget().Bounds().left;
-  int panelWidth = left;
-  for (HeadlessNode* n : form_.NodesIn(splitter.parentNode())) {
-    if (n == &splitter) break;
-    if (n->desc().dock == dialog::Dock::Left) panelWidth = n->AsWidget().Bounds().Width();
-  }
-  form_.SetDockedWidth(name, panelWidth + dx);
+  form_.DragSplitterTo(name, form_.DockedWidthLeftOf(name) + dx);
   return true;
 }
 

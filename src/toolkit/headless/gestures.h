@@ -12,19 +12,12 @@
 // elsewhere does.
 #include <string>
 
+#include "toolkit/common/keys.h"
 #include "toolkit/headless/headless_toolkit.h"
 
 namespace velko::headless {
 
-namespace key {
-inline constexpr int Back = 8;
-inline constexpr int Enter = 13;
-inline constexpr int Escape = 27;
-inline constexpr int Space = 32;
-inline constexpr int Up = 38;
-inline constexpr int Down = 40;
-inline constexpr int A = 65;
-}  // namespace key
+namespace key = toolkit::key;
 
 class Gestures {
  public:
@@ -63,9 +56,10 @@ class Gestures {
 
   // ---- Keyboard
   // To the focused control. Escape presses the cancel button when it can
-  // take it (no modifier held); a list hears OnKeyDown, then moves the mark
-  // on Up / Down and ticks the focused row on Space; the edit hears Enter,
-  // Backspace and Escape as OnKeyPress. With a menu open, keys go to it.
+  // take it (no modifier held); a list hears OnKeyDown, then does what
+  // toolkit::ListRows::Navigate does with the key (moves the mark, selects,
+  // ticks on Space); the edit hears Enter, Backspace and Escape as
+  // OnKeyPress. With a menu open, keys go to it.
   bool PressKey(int key, dialog::ShiftState shift = {});
   bool PressKeyOn(const std::string& widget, int key, dialog::ShiftState shift = {});
   // Types code page 932 bytes into the edit, each raising OnKeyPress first;
@@ -89,7 +83,6 @@ class Gestures {
  private:
   bool Live();
   void PointerAt(HeadlessNode& node, int x, int y);
-  void ClickButton(HeadlessButton& button, bool takeFocus);
   void PickTabAt(HeadlessPageControl& pc, int index);
 
   HeadlessForm& form_;

@@ -83,28 +83,21 @@ HeadlessWindow::HeadlessWindow(HeadlessForm& form, const WidgetSpec& desc) : Wid
 ModalResult HeadlessWindow::ShowModal() {
   if (showing_) throw WidgetError(desc_.name + " is shown already");
   showing_ = true;
-  closed_ = false;
-  result_ = ModalResult::None;
+  requests_.NewShowing();
   try {
     if (OnShow) OnShow(*this);
-    if (!closed_) form_->RunScript();
+    if (!requests_.Allowed()) form_->RunScript();
   } catch (...) {
     showing_ = false;
     throw;
   }
   showing_ = false;
   form_->CloseMenu();
-  return result_;
+  return requests_.Result();
 }
 
 void HeadlessWindow::Close(ModalResult result) {
-  ++closeRequests_;
-  bool canClose = true;
-  if (OnCloseQuery) OnCloseQuery(*this, canClose);
-  if (!canClose) return;
-  closed_ = true;
-  showing_ = false;
-  result_ = result;
+  if (requests_.Ask(*this, result)) showing_ = false;
 }
 
 bool HeadlessWindow::LoadIcon(const std::string& path) {
@@ -140,101 +133,53 @@ Point HeadlessWindow::ScreenClientOrigin() const {
 // ---------------------------------------------------------------- form
 
 HeadlessForm::HeadlessForm(const dialog::FormTree& tree, std::shared_ptr<HeadlessSystem> system)
-    : tree_(tree), system_(std::move(system)) {
-  WidgetSpec ws;
-  ws.kind = WidgetKind::Window;
-  ws.name = tree_.windowName;
-  ws.caption = tree_.caption;
-  ws.bounds = Rect{kWindowOrigin.x, kWindowOrigin.y, kWindowOrigin.x + tree_.outerWidth,
-                   kWindowOrigin.y + tree_.outerHeight};
-  ws.hasFont = true;
-  ws.font = tree_.font;
-  window_ = std::make_unique<HeadlessWindow>(*this, ws);
-  byName_[ws.name] = window_.get();
-  layout_.clientWidth = tree_.clientWidth;
-  layout_.clientHeight = tree_.clientHeight;
-
-  for (const WidgetSpec& desc : tree_.widgets) {
-    HeadlessNode* parent = window_.get();
-    if (!desc.parent.empty() && desc.parent != tree_.windowName) {
-      auto it = byName_.find(desc.parent);
-      if (it == byName_.end()) throw std::logic_error("form tree: " + desc.name + " comes before its parent");
-      parent = it->second;
-    }
-    if (byName_.count(desc.name)) throw std::logic_error("form tree: two widgets named " + desc.name);
-    std::unique_ptr<HeadlessNode> node;
-    switch (desc.kind) {
-      case WidgetKind::ListView: node = std::make_unique<HeadlessListView>(*this, desc); break;
-      case WidgetKind::PageControl: node = std::make_unique<HeadlessPageControl>(*this, desc); break;
-      case WidgetKind::TabSheet: node = std::make_unique<HeadlessTabSheet>(*this, desc); break;
-      case WidgetKind::PushButton:
-      case WidgetKind::BitmapButton: node = std::make_unique<HeadlessButton>(*this, desc); break;
-      case WidgetKind::SpeedButton: node = std::make_unique<HeadlessSpeedButton>(*this, desc); break;
-      case WidgetKind::Edit: node = std::make_unique<HeadlessEdit>(*this, desc); break;
-      case WidgetKind::Window: throw std::logic_error("form tree: a second window " + desc.name);
-      default: node = std::make_unique<HeadlessPlain>(*this, desc); break;
-    }
-    node->parent_ = parent;
-    if (auto* sheet = dynamic_cast<HeadlessTabSheet*>(node.get())) {
-      auto* pc = dynamic_cast<HeadlessPageControl*>(parent);
-      if (!pc) throw std::logic_error("form tree: sheet " + desc.name + " outside a page control");
-      pc->AddSheet(*sheet);
-    }
-    byName_[desc.name] = node.get();
-    nodes_.push_back(std::move(node));
-  }
-  for (const dialog::MenuSpec& m : tree_.menus) menus_.push_back(std::make_unique<HeadlessPopupMenu>(*this, m));
-  for (const dialog::TimerSpec& t : tree_.timers) timers_.push_back(std::make_unique<HeadlessTimer>(*system_, t));
+    : FormCore(tree), system_(std::move(system)) {
+  Build();
   ApplyLayout();
 }
 
 HeadlessForm::~HeadlessForm() {
   if (lastCell_ && *lastCell_ == this) *lastCell_ = nullptr;
-  if (system_->Captured() && byName_.count(system_->Captured()->Name()) &&
-      &byName_[system_->Captured()->Name()]->AsWidget() == system_->Captured())
+  if (dialog::Widget* captured = system_->Captured(); captured && Find(captured->Name()) == captured)
     system_->ReleaseCapture();
+  // The timers leave the system while it is still there.
+  timers_.clear();
 }
 
-dialog::Widget* HeadlessForm::Find(const std::string& name) {
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : &it->second->AsWidget();
+std::unique_ptr<toolkit::Node> HeadlessForm::MakeWindow(const WidgetSpec& desc) {
+  WidgetSpec ws = desc;
+  ws.bounds = Rect{kWindowOrigin.x, kWindowOrigin.y, kWindowOrigin.x + tree_.outerWidth,
+                   kWindowOrigin.y + tree_.outerHeight};
+  auto window = std::make_unique<HeadlessWindow>(*this, ws);
+  window_ = window.get();
+  return window;
 }
 
-dialog::PopupMenu* HeadlessForm::FindMenu(const std::string& name) {
-  for (auto& m : menus_)
-    if (m->Name() == name) return m.get();
-  return nullptr;
+std::unique_ptr<toolkit::Node> HeadlessForm::MakeWidget(const WidgetSpec& desc, toolkit::Node&) {
+  switch (desc.kind) {
+    case WidgetKind::ListView: return std::make_unique<HeadlessListView>(*this, desc);
+    case WidgetKind::PageControl: return std::make_unique<HeadlessPageControl>(*this, desc);
+    case WidgetKind::TabSheet: return std::make_unique<HeadlessTabSheet>(*this, desc);
+    case WidgetKind::PushButton:
+    case WidgetKind::BitmapButton: return std::make_unique<HeadlessButton>(*this, desc);
+    case WidgetKind::SpeedButton: return std::make_unique<HeadlessSpeedButton>(*this, desc);
+    case WidgetKind::Edit: return std::make_unique<HeadlessEdit>(*this, desc);
+    default: return std::make_unique<HeadlessPlain>(*this, desc);
+  }
 }
 
-dialog::Timer* HeadlessForm::FindTimer(const std::string& name) {
-  for (auto& t : timers_)
-    if (t->Name() == name) return t.get();
-  return nullptr;
+std::unique_ptr<dialog::PopupMenu> HeadlessForm::MakeMenu(const dialog::MenuSpec& desc) {
+  return std::make_unique<HeadlessPopupMenu>(*this, desc);
+}
+
+std::unique_ptr<dialog::Timer> HeadlessForm::MakeTimer(const dialog::TimerSpec& desc) {
+  return std::make_unique<HeadlessTimer>(*system_, desc);
 }
 
 HeadlessNode& HeadlessForm::Node(const std::string& name) {
-  auto it = byName_.find(name);
-  if (it == byName_.end()) throw std::logic_error("no widget " + name);
-  return *it->second;
-}
-
-HeadlessPopupMenu& HeadlessForm::Menu(const std::string& name) {
-  auto* m = dynamic_cast<HeadlessPopupMenu*>(FindMenu(name));
-  if (!m) throw std::logic_error("no menu " + name);
-  return *m;
-}
-
-HeadlessTimer& HeadlessForm::TimerNamed(const std::string& name) {
-  auto* t = dynamic_cast<HeadlessTimer*>(FindTimer(name));
-  if (!t) throw std::logic_error("no timer " + name);
-  return *t;
-}
-
-std::vector<HeadlessNode*> HeadlessForm::NodesIn(const HeadlessNode* parent) const {
-  std::vector<HeadlessNode*> out;
-  for (const auto& n : nodes_)
-    if (n->parent_ == parent) out.push_back(n.get());
-  return out;
+  toolkit::Node* n = NodeNamed(name);
+  if (!n) throw std::logic_error("no widget " + name);
+  return static_cast<HeadlessNode&>(*n);
 }
 
 void HeadlessForm::MoveFocus(HeadlessNode* to, bool strict) {
@@ -266,32 +211,21 @@ void HeadlessForm::ResizeClient(int width, int height) {
   int frameW = tree_.outerWidth - tree_.clientWidth, frameH = tree_.outerHeight - tree_.clientHeight;
   layout_.clientWidth = std::max(width, tree_.minOuterWidth - frameW);
   layout_.clientHeight = std::max(height, tree_.minOuterHeight - frameH);
-  Rect& outer = window_->bounds_;
+  Rect& outer = window_->outerBounds();
   outer.right = outer.left + layout_.clientWidth + frameW;
   outer.bottom = outer.top + layout_.clientHeight + frameH;
   ApplyLayout();
 }
 
-void HeadlessForm::SetDockedWidth(const std::string& splitter, int requestedWidth) {
-  const WidgetSpec& s = Node(splitter).desc();
-  std::string panel;
-  for (const WidgetSpec& w : tree_.widgets) {
-    if (w.name == splitter) break;
-    if (w.parent == s.parent && w.dock == dialog::Dock::Left) panel = w.name;
-  }
-  if (panel.empty()) return;
-  layout_.dockedWidths[panel] = dialog::ClampSplitterWidth(tree_, layout_, splitter, requestedWidth);
-  ApplyLayout();
-}
-
 void HeadlessForm::ApplyLayout() {
-  std::map<std::string, Rect> bounds = dialog::ComputeLayout(tree_, layout_);
+  std::map<std::string, Rect> bounds = toolkit::ComputeLayout(tree_, layout_);
   for (const auto& n : nodes_) {
     const WidgetSpec& desc = n->desc();
+    if (n.get() == window_) continue;
     // A widget the dialog moved elsewhere, or one that keeps its left and top
     // distances anyway, keeps what it has.
-    HeadlessNode* designParent = desc.parent.empty() ? window_.get() : byName_[desc.parent];
-    if (n->parent_ != designParent || !FollowsParentSize(desc)) continue;
+    toolkit::Node* designParent = desc.parent.empty() ? window_ : NodeNamed(desc.parent);
+    if (n->parentNode() != designParent || !FollowsParentSize(desc)) continue;
     auto it = bounds.find(desc.name);
     if (it != bounds.end()) n->AsWidget().SetBounds(it->second);
   }

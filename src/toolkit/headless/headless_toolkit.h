@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "dialog/form_tree.h"
-#include "dialog/layout.h"
 #include "dialog/widgets.h"
 #include "report/message_box.h"
+#include "toolkit/common/buttons.h"
+#include "toolkit/common/form_core.h"
 #include "toolkit/headless/headless_widgets.h"
 
 namespace velko::headless {
@@ -100,22 +101,23 @@ class HeadlessWindow : public WidgetImpl<dialog::Window> {
   // Outer frame on the screen; the client area lies inside the frame.
   dialog::Rect Bounds() const override { return bounds_; }
   void SetBounds(const dialog::Rect& bounds) override;  // resizes and lays out
+  dialog::Rect& outerBounds() { return bounds_; }
   int ClientWidth() const override;
   int ClientHeight() const override;
   dialog::Point ScreenClientOrigin() const override;
 
   // ---- For the gestures and tests
   bool Showing() const { return showing_; }
-  bool Closed() const { return closed_; }
-  dialog::ModalResult Result() const { return result_; }
-  int CloseRequests() const { return closeRequests_; }
+  bool Closed() const { return requests_.Allowed(); }
+  dialog::ModalResult Result() const { return requests_.Result(); }
+  int CloseRequests() const { return requests_.Count(); }
+  const toolkit::CloseRequests& closeRequests() const { return requests_; }
   const std::vector<std::string>& IconLoads() const { return iconLoads_; }
   const std::string& Icon() const { return icon_; }
 
  private:
-  bool showing_ = false, closed_ = false;
-  dialog::ModalResult result_ = dialog::ModalResult::None;
-  int closeRequests_ = 0;
+  bool showing_ = false;
+  toolkit::CloseRequests requests_;
   std::vector<std::string> iconLoads_;  // every path asked for
   std::string icon_;                    // the one loaded
 };
@@ -126,31 +128,20 @@ struct PopupRecord {
   std::vector<std::string> visibleItems;  // names, in menu order
 };
 
-class HeadlessForm : public dialog::FormInstance {
+class HeadlessForm : public toolkit::FormCore {
  public:
   HeadlessForm(const dialog::FormTree& tree, std::shared_ptr<HeadlessSystem> system);
   ~HeadlessForm() override;
 
   dialog::Window& window() override { return *window_; }
-  dialog::Widget* Find(const std::string& name) override;
-  dialog::PopupMenu* FindMenu(const std::string& name) override;
-  dialog::Timer* FindTimer(const std::string& name) override;
   dialog::System& system() override { return *system_; }
 
   // ---- Test side
   HeadlessSystem& headlessSystem() { return *system_; }
   HeadlessWindow& headlessWindow() { return *window_; }
-  const dialog::FormTree& tree() const { return tree_; }
-  // A widget by name and kind; std::logic_error when there is none.
-  template <class T>
-  T& Get(const std::string& name) {
-    auto* w = dynamic_cast<T*>(Find(name));
-    if (!w) throw std::logic_error("no widget " + name + " of the asked kind");
-    return *w;
-  }
-  HeadlessNode& Node(const std::string& name);
-  HeadlessPopupMenu& Menu(const std::string& name);
-  HeadlessTimer& TimerNamed(const std::string& name);
+  HeadlessNode& Node(const std::string& name);  // std::logic_error when there is none
+  HeadlessPopupMenu& Menu(const std::string& name) { return MenuAs<HeadlessPopupMenu>(name); }
+  HeadlessTimer& TimerNamed(const std::string& name) { return TimerAs<HeadlessTimer>(name); }
 
   void SetModalScript(std::function<void(HeadlessForm&)> script) { script_ = std::move(script); }
 
@@ -160,15 +151,12 @@ class HeadlessForm : public dialog::FormInstance {
   const std::vector<PopupRecord>& Popups() const { return popups_; }
   void CloseMenu() { openMenu_ = nullptr; }
 
-  // The window's client size; placement by dialog::ComputeLayout.
+  // The window's client size; placement by toolkit::ComputeLayout.
   void ResizeClient(int width, int height);
-  const dialog::LayoutState& layoutState() const { return layout_; }
-  // Gives the panel left of a splitter a width (clamped as the splitter does).
-  void SetDockedWidth(const std::string& splitter, int requestedWidth);
+  void ApplyLayout() override;
 
   // ---- Used by the widgets
   HeadlessNode* FocusedNode() const { return focused_; }
-  std::vector<HeadlessNode*> NodesIn(const HeadlessNode* parent) const;  // direct children, in creation order
   // Moves the keyboard focus; an edit that loses it raises OnExit. strict:
   // focusing a widget that is hidden or disabled fails as it does on the
   // real window.
@@ -177,23 +165,22 @@ class HeadlessForm : public dialog::FormInstance {
   void OpenPopup(HeadlessPopupMenu& menu, dialog::Point screen);
   void RunScript();
 
+ protected:
+  std::unique_ptr<toolkit::Node> MakeWindow(const dialog::WidgetSpec& desc) override;
+  std::unique_ptr<toolkit::Node> MakeWidget(const dialog::WidgetSpec& desc, toolkit::Node& parent) override;
+  std::unique_ptr<dialog::PopupMenu> MakeMenu(const dialog::MenuSpec& desc) override;
+  std::unique_ptr<dialog::Timer> MakeTimer(const dialog::TimerSpec& desc) override;
+
  private:
   friend class HeadlessToolkit;
-  void ApplyLayout();
 
   std::shared_ptr<HeadlessForm*> lastCell_;  // the toolkit's "form created last"
-  dialog::FormTree tree_;
   std::shared_ptr<HeadlessSystem> system_;
-  std::unique_ptr<HeadlessWindow> window_;
-  std::vector<std::unique_ptr<HeadlessNode>> nodes_;
-  std::map<std::string, HeadlessNode*> byName_;
-  std::vector<std::unique_ptr<HeadlessPopupMenu>> menus_;
-  std::vector<std::unique_ptr<HeadlessTimer>> timers_;
+  HeadlessWindow* window_ = nullptr;
   HeadlessNode* focused_ = nullptr;
   HeadlessPopupMenu* openMenu_ = nullptr;
   std::vector<PopupRecord> popups_;
   std::function<void(HeadlessForm&)> script_;
-  dialog::LayoutState layout_;
 };
 
 class HeadlessToolkit : public dialog::Toolkit {

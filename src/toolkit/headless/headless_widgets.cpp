@@ -1,9 +1,7 @@
 #include "toolkit/headless/headless_widgets.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
-#include <cstdlib>
 
 #include "dialog/layout.h"
 #include "toolkit/headless/headless_toolkit.h"
@@ -14,27 +12,17 @@ using dialog::Point;
 using dialog::Rect;
 using dialog::WidgetError;
 
-namespace {
-// Row ids are never reused while the program runs.
-std::atomic<std::uint64_t> g_nextRowId{1};
-}  // namespace
-
 // ---------------------------------------------------------------- nodes
 
 HeadlessNode::HeadlessNode(HeadlessForm& form, const dialog::WidgetSpec& desc)
-    : form_(&form),
-      desc_(desc),
-      tag_(desc.tag),
-      caption_(desc.caption),
-      hint_(desc.hint),
-      enabled_(desc.enabled),
-      visible_(desc.visible),
-      bounds_(desc.bounds) {
-  if (desc.hasFont) font_ = desc.font;
+    : Node(form, desc), form_(&form), bounds_(desc.bounds) {}
+
+void HeadlessNode::ShowVisible(bool visible) {
+  if (!visible) form_->FocusLeaves(*this);
 }
 
 bool HeadlessNode::IsShowing() const {
-  for (const HeadlessNode* n = this; n; n = n->parent_) {
+  for (const HeadlessNode* n = this; n; n = n->parentNode()) {
     if (!n->visible_) return false;
     if (auto* sheet = dynamic_cast<const HeadlessTabSheet*>(n)) {
       HeadlessPageControl* pc = sheet->pageControl();
@@ -46,19 +34,13 @@ bool HeadlessNode::IsShowing() const {
 
 bool HeadlessNode::IsUsable() const {
   if (!IsShowing()) return false;
-  for (const HeadlessNode* n = this; n; n = n->parent_)
+  for (const HeadlessNode* n = this; n; n = n->parentNode())
     if (!n->enabled_) return false;
   return true;
 }
 
-bool HeadlessNode::Contains(const HeadlessNode* other) const {
-  for (const HeadlessNode* n = other; n; n = n->parent_)
-    if (n == this) return true;
-  return false;
-}
-
 Point HeadlessNode::ScreenClientOrigin() const {
-  Point base = parent_ ? parent_->ScreenClientOrigin() : Point{};
+  Point base = parent_ ? parentNode()->ScreenClientOrigin() : Point{};
   Point off = ClientOffset();
   return {base.x + bounds_.left + off.x, base.y + bounds_.top + off.y};
 }
@@ -66,49 +48,35 @@ Point HeadlessNode::ScreenClientOrigin() const {
 template <class I>
 void WidgetImpl<I>::SetParent(dialog::Widget& parent) {
   auto* node = dynamic_cast<HeadlessNode*>(&parent);
-  if (!node || &node->form() != form_) throw WidgetError("SetParent: not a widget of this form");
-  if (Contains(node)) throw WidgetError("SetParent: a widget cannot go inside itself");
-  parent_ = node;
-}
-
-template <class I>
-void WidgetImpl<I>::SetVisible(bool visible) {
-  if (visible_ == visible) return;
-  visible_ = visible;
-  if (!visible) form_->FocusLeaves(*this);
-}
-
-template <class I>
-dialog::Font WidgetImpl<I>::GetFont() const {
-  for (const HeadlessNode* n = this; n; n = n->parentNode())
-    if (n->font_) return *n->font_;
-  return form_->tree().font;
+  if (!node || &node->form() != this->form_) throw WidgetError("SetParent: not a widget of this form");
+  if (this->Contains(node)) throw WidgetError("SetParent: a widget cannot go inside itself");
+  this->parent_ = node;
 }
 
 template <class I>
 void WidgetImpl<I>::SetFocus() {
-  form_->MoveFocus(this, true);
+  this->form_->MoveFocus(this, true);
 }
 
 template <class I>
 bool WidgetImpl<I>::Focused() const {
-  return form_->FocusedNode() == this;
+  return this->form_->FocusedNode() == this;
 }
 
 template <class I>
 Point WidgetImpl<I>::ScreenToClient(Point screen) const {
-  Point o = ScreenClientOrigin();
+  Point o = this->ScreenClientOrigin();
   return {screen.x - o.x, screen.y - o.y};
 }
 
 template <class I>
 Point WidgetImpl<I>::ClientToScreen(Point client) const {
-  Point o = ScreenClientOrigin();
+  Point o = this->ScreenClientOrigin();
   return {client.x + o.x, client.y + o.y};
 }
 
 template class WidgetImpl<dialog::Widget>;
-template class WidgetImpl<dialog::RowListView>;
+template class WidgetImpl<toolkit::RowListView>;
 template class WidgetImpl<dialog::TabSheet>;
 template class WidgetImpl<dialog::PageControl>;
 template class WidgetImpl<dialog::Button>;
@@ -120,11 +88,10 @@ template class WidgetImpl<dialog::Window>;
 
 HeadlessListView::HeadlessListView(HeadlessForm& form, const dialog::WidgetSpec& desc)
     : WidgetImpl(form, desc) {
-  rows_.Setup(desc.checkBoxes,
-              [](dialog::ListRows& rows) { return std::make_unique<HeadlessListItem>(rows, g_nextRowId++); });
+  rows_.Setup(desc.checkBoxes);
   for (const dialog::ColumnSpec& c : desc.columns) columns_.push_back({c.caption, c.width, c.minWidth});
-  rows_.onChanged = [this](const dialog::RowsChange& change) {
-    if (change.kind == dialog::RowsChange::Kind::Removed) ClampTopRow();
+  rows_.onChanged = [this](const toolkit::RowsChange& change) {
+    if (change.kind == toolkit::RowsChange::Kind::Removed) ClampTopRow();
   };
 }
 
@@ -179,10 +146,7 @@ dialog::ListItem* HeadlessListView::ItemAt(int x, int y) const {
 
 void HeadlessListView::ScrollBy(int /*dx*/, int dy) {
   if (dy == 0) return;
-  // Whole rows, the nearest count, but at least one in the direction asked.
-  int rows = (std::abs(dy) + kRowHeight / 2) / kRowHeight;
-  rows = std::max(rows, 1) * (dy < 0 ? -1 : 1);
-  topRow_ += rows;
+  topRow_ += toolkit::ScrollRows(dy);
   ClampTopRow();
 }
 
@@ -196,6 +160,8 @@ int HeadlessTabSheet::PageIndex() const {
 }
 
 void HeadlessTabSheet::SetParent(dialog::Widget&) { throw WidgetError(desc_.name + ": a sheet stays in its page control"); }
+
+void HeadlessTabSheet::Attached() { pageControl()->AddSheet(*this); }
 
 void HeadlessPageControl::AddSheet(HeadlessTabSheet& sheet) {
   sheets_.push_back(&sheet);
@@ -298,18 +264,19 @@ void HeadlessPageControl::SetBounds(const Rect& bounds) {
 
 // ---------------------------------------------------------------- buttons, menus, timers
 
+bool HeadlessButton::Press() {
+  if (!IsUsable()) return false;
+  HeadlessWindow& w = form_->headlessWindow();
+  toolkit::ClickThenClose(*this, desc_.modalResult, w, w.closeRequests());
+  return true;
+}
+
 void HeadlessSpeedButton::SetDown(bool down) {
-  if (down == down_) return;
-  // A button outside a group springs back up; the last one down of a group
-  // that may not be all up stays down.
-  if (desc_.groupIndex == 0) return;
-  if (!down && !desc_.allowAllUp) return;
+  if (!toolkit::TakesDown(desc_, down_, down)) return;
   down_ = down;
   if (!down) return;
-  for (HeadlessNode* n : form_->NodesIn(parent_)) {
-    auto* other = dynamic_cast<HeadlessSpeedButton*>(n);
-    if (other && other != this && other->GroupIndex() == GroupIndex()) other->down_ = false;
-  }
+  for (toolkit::Node* n : form_->GroupOf(*this))
+    if (auto* other = dynamic_cast<HeadlessSpeedButton*>(n)) other->down_ = false;
 }
 
 char HeadlessMenuItem::AccessKey() const {

@@ -5,9 +5,8 @@
 //
 // Geometry, chosen so that gestures replay exactly:
 //  - a widget's client area starts at its top-left corner, except a list view
-//    (2 px border all round: client = bounds - 4);
-//  - list views: a 17 px column header at the top of the client area, then
-//    16 px rows from the top row on;
+//    (toolkit/common/list_geometry.h: a 2 px border all round, a 17 px column
+//    header, 16 px rows from the top row on);
 //  - page controls: tabs (font height + 7) px high from y = 2, each
 //    8 px + 7 px per caption byte wide, laid left to right from x = 2 and
 //    scrolled by whole tabs; when they do not all fit, the strip ends 40 px
@@ -15,89 +14,62 @@
 //    dialog::TabSheetBounds.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "dialog/form_tree.h"
-#include "dialog/list_rows.h"
 #include "dialog/widgets.h"
+#include "toolkit/common/buttons.h"
+#include "toolkit/common/list_geometry.h"
+#include "toolkit/common/list_rows.h"
+#include "toolkit/common/node.h"
 
 namespace velko::headless {
 
 class HeadlessForm;
 class HeadlessSystem;
 
-inline constexpr int kHeaderHeight = 17;
-inline constexpr int kRowHeight = 16;
-inline constexpr int kListBorder = 2;
+using toolkit::kHeaderHeight;
+using toolkit::kListBorder;
+using toolkit::kRowHeight;
 
 // What every headless widget shares, reachable from any dialog::Widget by
 // dynamic_cast.
-class HeadlessNode {
+class HeadlessNode : public toolkit::Node {
  public:
   HeadlessNode(HeadlessForm& form, const dialog::WidgetSpec& desc);
-  virtual ~HeadlessNode() = default;
-  virtual dialog::Widget& AsWidget() = 0;
-  const dialog::Widget& AsWidget() const { return const_cast<HeadlessNode*>(this)->AsWidget(); }
 
   HeadlessForm& form() const { return *form_; }
-  const dialog::WidgetSpec& desc() const { return desc_; }
-  HeadlessNode* parentNode() const { return parent_; }
+  HeadlessNode* parentNode() const { return static_cast<HeadlessNode*>(parent_); }
 
   // Visible itself and all the way up, on the active sheet of every page control.
   bool IsShowing() const;
   // Showing and enabled all the way up: it takes the pointer and the keyboard.
   bool IsUsable() const;
-  bool Contains(const HeadlessNode* other) const;  // itself or a descendant
 
   // Screen position of the client area's top-left corner.
   virtual dialog::Point ScreenClientOrigin() const;
   virtual dialog::Point ClientOffset() const { return {0, 0}; }
 
- protected:
-  friend class HeadlessForm;
-  template <class I>
-  friend class WidgetImpl;
+  void ShowVisible(bool visible) override;  // the focus leaves a hidden widget
 
+ protected:
   HeadlessForm* form_;
-  dialog::WidgetSpec desc_;
-  HeadlessNode* parent_ = nullptr;
-  int tag_;
-  std::string caption_, hint_;
-  bool enabled_, visible_;
-  std::optional<dialog::Font> font_;  // none: the parent's
   dialog::Rect bounds_;
 };
 
 template <class I>
-class WidgetImpl : public I, public HeadlessNode {
+class WidgetImpl : public toolkit::NodeWidget<I, HeadlessNode> {
  public:
-  WidgetImpl(HeadlessForm& form, const dialog::WidgetSpec& desc) : HeadlessNode(form, desc) {}
-  dialog::Widget& AsWidget() override { return *this; }
+  using toolkit::NodeWidget<I, HeadlessNode>::NodeWidget;
 
-  dialog::WidgetKind Kind() const override { return desc_.kind; }
-  const std::string& Name() const override { return desc_.name; }
-  dialog::Widget* Parent() const override { return parent_ ? &parent_->AsWidget() : nullptr; }
   void SetParent(dialog::Widget& parent) override;
-  int Tag() const override { return tag_; }
-  void SetTag(int tag) override { tag_ = tag; }
-  std::string Caption() const override { return caption_; }
-  void SetCaption(const std::string& caption) override { caption_ = caption; }
-  std::string Hint() const override { return hint_; }
-  void SetHint(const std::string& hint) override { hint_ = hint; }
-  bool Enabled() const override { return enabled_; }
-  void SetEnabled(bool enabled) override { enabled_ = enabled; }
-  bool Visible() const override { return visible_; }
-  void SetVisible(bool visible) override;
-  dialog::Font GetFont() const override;
-  void SetFont(const dialog::Font& font) override { font_ = font; }
   void SetFocus() override;
   bool Focused() const override;
-  dialog::Rect Bounds() const override { return bounds_; }
-  void SetBounds(const dialog::Rect& bounds) override { bounds_ = bounds; }
-  int ClientWidth() const override { return bounds_.Width() - 2 * ClientOffset().x; }
-  int ClientHeight() const override { return bounds_.Height() - 2 * ClientOffset().y; }
+  dialog::Rect Bounds() const override { return this->bounds_; }
+  void SetBounds(const dialog::Rect& bounds) override { this->bounds_ = bounds; }
+  int ClientWidth() const override { return this->bounds_.Width() - 2 * this->ClientOffset().x; }
+  int ClientHeight() const override { return this->bounds_.Height() - 2 * this->ClientOffset().y; }
   dialog::Point ScreenToClient(dialog::Point screen) const override;
   dialog::Point ClientToScreen(dialog::Point client) const override;
 };
@@ -108,13 +80,10 @@ class HeadlessPlain : public WidgetImpl<dialog::Widget> {
   using WidgetImpl::WidgetImpl;
 };
 
-// A row; its state and notifications are the shared dialog::ListRows'.
-class HeadlessListItem : public dialog::ListRow {
- public:
-  using ListRow::ListRow;
-};
+// A row; its state and notifications are the shared toolkit::ListRows'.
+using HeadlessListItem = toolkit::ListRow;
 
-class HeadlessListView : public WidgetImpl<dialog::RowListView> {
+class HeadlessListView : public WidgetImpl<toolkit::RowListView> {
  public:
   HeadlessListView(HeadlessForm& form, const dialog::WidgetSpec& desc);
 
@@ -126,7 +95,7 @@ class HeadlessListView : public WidgetImpl<dialog::RowListView> {
   dialog::Point ClientOffset() const override { return {kListBorder, kListBorder}; }
 
   // ---- For the gestures and tests
-  HeadlessListItem& Row(int index) const { return static_cast<HeadlessListItem&>(rows_.Row(index)); }
+  HeadlessListItem& Row(int index) const { return rows_.Row(index); }
   int TopRow() const { return topRow_; }
   int VisibleRows() const;  // whole rows below the header
   int MaxTopRow() const;
@@ -136,15 +105,6 @@ class HeadlessListView : public WidgetImpl<dialog::RowListView> {
   int ColumnWidth(int column) const;  // auto-sized columns share what the others leave
   bool CheckBoxes() const { return desc_.checkBoxes; }
   bool ColumnClickable() const { return desc_.columnClick; }
-  HeadlessListItem* Anchor() const { return static_cast<HeadlessListItem*>(rows_.Anchor()); }
-  void SetAnchor(HeadlessListItem* row) { rows_.SetAnchor(row); }
-
-  // One state change of a row as the list control makes it: a single
-  // before/after pair even when selection and focus mark change together.
-  void ChangeState(HeadlessListItem& row, std::optional<bool> selected, std::optional<bool> focused,
-                   std::optional<bool> checked) {
-    rows_.ChangeState(row, selected, focused, checked);
-  }
 
  private:
   void ClampTopRow();
@@ -164,6 +124,7 @@ class HeadlessTabSheet : public WidgetImpl<dialog::TabSheet> {
   using WidgetImpl::WidgetImpl;
   int PageIndex() const override;
   void SetParent(dialog::Widget& parent) override;  // a sheet stays with its page control
+  void Attached() override;                          // joins its page control
   HeadlessPageControl* pageControl() const;
 };
 
@@ -200,9 +161,10 @@ class HeadlessPageControl : public WidgetImpl<dialog::PageControl> {
   int firstTab_ = 0;
 };
 
-class HeadlessButton : public WidgetImpl<dialog::Button> {
+class HeadlessButton : public WidgetImpl<dialog::Button>, public toolkit::Pressable {
  public:
   using WidgetImpl::WidgetImpl;
+  bool Press() override;  // a click that leaves the focus where it is
 };
 
 class HeadlessSpeedButton : public WidgetImpl<dialog::SpeedButton> {
@@ -289,7 +251,7 @@ class HeadlessTimer : public dialog::Timer {
 };
 
 extern template class WidgetImpl<dialog::Widget>;
-extern template class WidgetImpl<dialog::RowListView>;
+extern template class WidgetImpl<toolkit::RowListView>;
 extern template class WidgetImpl<dialog::TabSheet>;
 extern template class WidgetImpl<dialog::PageControl>;
 extern template class WidgetImpl<dialog::Button>;

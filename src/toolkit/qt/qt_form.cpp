@@ -160,8 +160,7 @@ int QtWindow::ClientWidth() const { return dialog_->width(); }
 int QtWindow::ClientHeight() const { return dialog_->height(); }
 
 dialog::ModalResult QtWindow::ShowModal() {
-  result_ = dialog::ModalResult::None;
-  closing_ = false;
+  requests_.NewShowing();
   shownRaised_ = false;
   // Centred on the screen.
   if (QScreen* screen = dialog_->screen()) {
@@ -170,8 +169,8 @@ dialog::ModalResult QtWindow::ShowModal() {
   }
   dialog_->exec();
   shownRaised_ = false;
-  closing_ = false;
-  return result_;
+  requests_.ShowingEnded();
+  return requests_.Result();
 }
 
 void QtWindow::Shown() {
@@ -184,23 +183,10 @@ void QtWindow::Shown() {
 }
 
 void QtWindow::Close(dialog::ModalResult result) {
-  ++closeRequests_;
-  bool canClose = true;
-  if (OnCloseQuery) OnCloseQuery(*this, canClose);
-  if (!canClose) return;
-  result_ = result;
-  closing_ = true;
-  dialog_->done(CodeOf(result));
+  if (requests_.Ask(*this, result)) dialog_->done(CodeOf(result));
 }
 
-bool QtWindow::PressCancel() {
-  // The button that answers the Esc key takes it before the focused control.
-  for (const dialog::WidgetSpec& w : form_->tree().widgets) {
-    if (!w.cancel) continue;
-    if (auto* b = dynamic_cast<QtButton*>(form_->Node(w.name)); b && b->Press()) return true;
-  }
-  return false;
-}
+bool QtWindow::PressCancel() { return form_->PressCancel(); }
 
 void QtWindow::CloseBox() {
   Safely("FormClose", [&] { Close(dialog::ModalResult::Cancel); });
@@ -239,9 +225,8 @@ void QtWindow::StartTestAids() {
       SaveScreenshot(QFile::encodeName(shot).toStdString());
       CloseBox();
       if (dialog_->isVisible()) {
-        result_ = dialog::ModalResult::Cancel;
-        closing_ = true;
-        dialog_->done(CodeOf(result_));
+        requests_.Force(dialog::ModalResult::Cancel);
+        dialog_->done(CodeOf(dialog::ModalResult::Cancel));
       }
     });
   }
@@ -267,7 +252,16 @@ void QtWindow::StartTestAids() {
 
 // ---- The form
 
-QtForm::QtForm(const dialog::FormTree& tree) : tree_(tree), system_(std::make_unique<QtSystem>(*this)) { Build(); }
+QtForm::QtForm(const dialog::FormTree& tree) : FormCore(tree), system_(std::make_unique<QtSystem>(*this)) {
+  InstallFontSubstitutes(tree_.font.face);
+  Build();
+  QDialog* dlg = window_->dialog();
+  const int frameW = tree_.outerWidth - tree_.clientWidth;
+  const int frameH = tree_.outerHeight - tree_.clientHeight;
+  dlg->setMinimumSize(tree_.minOuterWidth - frameW, tree_.minOuterHeight - frameH);
+  dlg->resize(tree_.clientWidth, tree_.clientHeight);
+  ApplyLayout();
+}
 
 QtForm::~QtForm() {
   dying_ = true;
@@ -279,84 +273,40 @@ QtForm::~QtForm() {
   nodes_.clear();
 }
 
-void QtForm::Register(std::unique_ptr<QtNode> node, QWidget* widget) {
-  QtNode* n = node.get();
-  byName_[n->desc().name] = n;
-  if (widget) byWidget_[widget] = n;
-  nodes_.push_back(std::move(node));
+std::unique_ptr<toolkit::Node> QtForm::Known(std::unique_ptr<QtNode> node) {
+  if (QWidget* w = node->qwidget()) byWidget_[w] = node.get();
+  return node;
 }
 
-void QtForm::Build() {
-  InstallFontSubstitutes(tree_.font.face);
+std::unique_ptr<toolkit::Node> QtForm::MakeWindow(const dialog::WidgetSpec& desc) {
+  auto window = std::make_unique<QtWindow>(*this, desc);
+  window_ = window.get();  // the menus are made over it
+  return Known(std::move(window));
+}
 
-  dialog::WidgetSpec windowSpec;
-  windowSpec.kind = dialog::WidgetKind::Window;
-  windowSpec.name = tree_.windowName;
-  windowSpec.caption = tree_.caption;
-  windowSpec.hasFont = true;
-  windowSpec.font = tree_.font;
-  auto window = std::make_unique<QtWindow>(*this, windowSpec);
-  window_ = window.get();
-  QDialog* dlg = window_->dialog();
-  Register(std::move(window), dlg);
-  window_->SetFont(tree_.font);
-  window_->SetCaption(tree_.caption);
-
-  for (const dialog::WidgetSpec& desc : tree_.widgets) {
-    QtNode* parent = (desc.parent.empty() || desc.parent == tree_.windowName) ? window_ : Node(desc.parent);
-    if (!parent) throw std::logic_error("form tree: " + desc.name + " comes before its parent " + desc.parent);
-    QWidget* pw = parent->qwidget();
-    std::unique_ptr<QtNode> node;
-    QtTabSheet* sheet = nullptr;
-    switch (desc.kind) {
-      case dialog::WidgetKind::ListView: node = std::make_unique<QtListView>(*this, desc, pw); break;
-      case dialog::WidgetKind::PageControl: node = std::make_unique<QtPageControl>(*this, desc, pw); break;
-      case dialog::WidgetKind::TabSheet: {
-        auto* pages = dynamic_cast<QtPageControl*>(parent);
-        if (!pages) throw std::logic_error("form tree: sheet " + desc.name + " outside a page control");
-        auto s = std::make_unique<QtTabSheet>(*this, desc, *pages);
-        sheet = s.get();
-        node = std::move(s);
-        break;
-      }
-      case dialog::WidgetKind::PushButton:
-      case dialog::WidgetKind::BitmapButton: node = std::make_unique<QtButton>(*this, desc, pw); break;
-      case dialog::WidgetKind::SpeedButton: node = std::make_unique<QtSpeedButton>(*this, desc, pw); break;
-      case dialog::WidgetKind::Edit: node = std::make_unique<QtEdit>(*this, desc, pw); break;
-      case dialog::WidgetKind::Splitter: node = std::make_unique<QtSplitter>(*this, desc, pw); break;
-      default: node = std::make_unique<QtPlain>(*this, desc, pw); break;
-    }
-    node->setParentNode(parent);
-    QtNode* n = node.get();
-    QWidget* w = n->qwidget();
-    Register(std::move(node), w);
-    dialog::Widget& widget = n->AsWidget();
-    if (desc.hasFont) widget.SetFont(desc.font);
-    if (sheet) sheet->pageControl().AddSheet(*sheet);
-    widget.SetCaption(desc.caption);
-    if (!desc.hint.empty()) widget.SetHint(desc.hint);
-    widget.SetEnabled(desc.enabled);
-    widget.SetVisible(desc.visible);
-    n->Place(desc.bounds);
+std::unique_ptr<toolkit::Node> QtForm::MakeWidget(const dialog::WidgetSpec& desc, toolkit::Node& parentNode) {
+  auto& parent = static_cast<QtNode&>(parentNode);
+  QWidget* pw = parent.qwidget();
+  switch (desc.kind) {
+    case dialog::WidgetKind::ListView: return Known(std::make_unique<QtListView>(*this, desc, pw));
+    case dialog::WidgetKind::PageControl: return Known(std::make_unique<QtPageControl>(*this, desc, pw));
+    case dialog::WidgetKind::TabSheet:
+      return Known(std::make_unique<QtTabSheet>(*this, desc, static_cast<QtPageControl&>(parent)));
+    case dialog::WidgetKind::PushButton:
+    case dialog::WidgetKind::BitmapButton: return Known(std::make_unique<QtButton>(*this, desc, pw));
+    case dialog::WidgetKind::SpeedButton: return Known(std::make_unique<QtSpeedButton>(*this, desc, pw));
+    case dialog::WidgetKind::Edit: return Known(std::make_unique<QtEdit>(*this, desc, pw));
+    case dialog::WidgetKind::Splitter: return Known(std::make_unique<QtSplitter>(*this, desc, pw));
+    default: return Known(std::make_unique<QtPlain>(*this, desc, pw));
   }
-  for (const dialog::MenuSpec& m : tree_.menus) menus_.push_back(std::make_unique<QtPopupMenu>(*this, m, dlg));
-  for (const dialog::TimerSpec& t : tree_.timers) timers_.push_back(std::make_unique<QtTimer>(t));
-
-  const int frameW = tree_.outerWidth - tree_.clientWidth;
-  const int frameH = tree_.outerHeight - tree_.clientHeight;
-  dlg->setMinimumSize(tree_.minOuterWidth - frameW, tree_.minOuterHeight - frameH);
-  dlg->resize(tree_.clientWidth, tree_.clientHeight);
-  ApplyLayout();
 }
 
-dialog::Widget* QtForm::Find(const std::string& name) {
-  QtNode* n = Node(name);
-  return n ? &n->AsWidget() : nullptr;
+std::unique_ptr<dialog::PopupMenu> QtForm::MakeMenu(const dialog::MenuSpec& desc) {
+  return std::make_unique<QtPopupMenu>(*this, desc, window_->dialog());
 }
 
-QtNode* QtForm::Node(const std::string& name) const {
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second;
+std::unique_ptr<dialog::Timer> QtForm::MakeTimer(const dialog::TimerSpec& desc) {
+  return std::make_unique<QtTimer>(desc);
 }
 
 QtNode* QtForm::NodeOf(const QWidget* widget) const {
@@ -367,70 +317,15 @@ QtNode* QtForm::NodeOf(const QWidget* widget) const {
   return nullptr;
 }
 
-dialog::PopupMenu* QtForm::FindMenu(const std::string& name) {
-  for (auto& m : menus_)
-    if (m->Name() == name) return m.get();
-  return nullptr;
-}
-
-dialog::Timer* QtForm::FindTimer(const std::string& name) {
-  for (auto& t : timers_)
-    if (t->Name() == name) return t.get();
-  return nullptr;
-}
-
-QtPopupMenu& QtForm::Menu(const std::string& name) {
-  auto* m = static_cast<QtPopupMenu*>(FindMenu(name));
-  if (!m) throw std::logic_error("no menu " + name);
-  return *m;
-}
-
-QtTimer& QtForm::TimerNamed(const std::string& name) {
-  auto* t = static_cast<QtTimer*>(FindTimer(name));
-  if (!t) throw std::logic_error("no timer " + name);
-  return *t;
-}
-
 void QtForm::ApplyLayout() {
   if (dying_ || !window_) return;
   layout_.clientWidth = window_->dialog()->width();
   layout_.clientHeight = window_->dialog()->height();
-  for (const auto& [name, bounds] : dialog::ComputeLayout(tree_, layout_)) {
+  for (const auto& [name, bounds] : toolkit::ComputeLayout(tree_, layout_)) {
     QtNode* n = Node(name);
     // What the dialog placed itself stays where it put it.
     if (n && !n->placedByDialog()) n->Place(bounds);
   }
-}
-
-namespace {
-
-// The docked-left widget just left of a splitter.
-const dialog::WidgetSpec* PanelLeftOf(const dialog::FormTree& tree, const std::string& splitter) {
-  const dialog::WidgetSpec* panel = nullptr;
-  std::string parent;
-  for (const dialog::WidgetSpec& w : tree.widgets)
-    if (w.name == splitter) parent = w.parent;
-  for (const dialog::WidgetSpec& w : tree.widgets) {
-    if (w.name == splitter) break;
-    if (w.parent == parent && w.dock == dialog::Dock::Left) panel = &w;
-  }
-  return panel;
-}
-
-}  // namespace
-
-int QtForm::DockedWidthLeftOf(const std::string& splitter) const {
-  const dialog::WidgetSpec* panel = PanelLeftOf(tree_, splitter);
-  if (!panel) return 0;
-  QtNode* n = Node(panel->name);
-  return n ? n->qwidget()->width() : panel->bounds.Width();
-}
-
-void QtForm::DragSplitter(const std::string& splitter, int requestedWidth) {
-  const dialog::WidgetSpec* panel = PanelLeftOf(tree_, splitter);
-  if (!panel) return;
-  layout_.dockedWidths[panel->name] = dialog::ClampSplitterWidth(tree_, layout_, splitter, requestedWidth);
-  ApplyLayout();
 }
 
 std::unique_ptr<dialog::FormInstance> QtToolkit::CreateForm(const dialog::FormTree& tree) {

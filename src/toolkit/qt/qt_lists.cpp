@@ -1,7 +1,10 @@
-// The report-style list: a QTreeWidget whose rows the list keeps itself
-// (caption, tick, selection, focus mark) and draws with its own delegate, so
-// that Qt never changes a row behind the dialog's back. Mouse and keys are
-// taken before the view sees them and replayed through ChangeState.
+// The report-style list: a QTreeView over one item model that shows the
+// shared rows (toolkit::ListRows: caption, tick, selection, focus mark) and
+// draws them with its own delegate. The rows are kept only there, so Qt never
+// changes a row behind the dialog's back: mouse and keys are taken before
+// the view sees them and replayed through the rows' own operations, which
+// raise the notifications in the dialog's order.
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -11,7 +14,6 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
-#include <cstdlib>
 
 #include "toolkit/qt/qt_safely.h"
 #include "toolkit/qt/qt_text.h"
@@ -24,18 +26,11 @@ namespace {
 
 constexpr int kSelectedRole = Qt::UserRole + 1;
 constexpr int kFocusRole = Qt::UserRole + 2;
-constexpr int kCheckedRole = Qt::UserRole + 3;
 constexpr int kCheckBoxSize = 13;
 
 // The check box inside a row's first cell (viewport coordinates).
 QRect CheckBoxIn(const QRect& cell) {
   return QRect(cell.left() + 2, cell.top() + (cell.height() - kCheckBoxSize) / 2, kCheckBoxSize, kCheckBoxSize);
-}
-
-dialog::MouseButton ButtonOf(Qt::MouseButton b) {
-  if (b == Qt::RightButton) return dialog::MouseButton::Right;
-  if (b == Qt::MiddleButton) return dialog::MouseButton::Middle;
-  return dialog::MouseButton::Left;
 }
 
 class RowDelegate : public QStyledItemDelegate {
@@ -65,7 +60,7 @@ class RowDelegate : public QStyledItemDelegate {
       QStyleOptionButton box;
       box.rect = CheckBoxIn(r);
       box.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) |
-                  (first.data(kCheckedRole).toBool() ? QStyle::State_On : QStyle::State_Off);
+                  (first.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
       box.palette = pal;
       style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, view);
       textLeft = box.rect.right() + 4;
@@ -96,14 +91,91 @@ class RowDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-// The view itself: every gesture goes to the list first.
-class ListTree : public QTreeWidget {
+// The rows as Qt reads them: the caption and second-column texts, the tick,
+// the selection and the focus mark of each row; the change signals follow
+// the rows' own reports.
+class RowsModel : public QAbstractTableModel {
  public:
-  ListTree(QtListView& owner, QtForm& form, QWidget* parent) : QTreeWidget(parent), owner_(&owner), form_(&form) {}
+  RowsModel(const toolkit::ListRows& rows, const std::vector<std::string>& captions, QObject* parent)
+      : QAbstractTableModel(parent), rows_(&rows), captions_(&captions) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_->Count(); }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(captions_->size()));
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rows_->Count()) return {};
+    const toolkit::ListRow& row = rows_->Row(index.row());
+    switch (role) {
+      case Qt::DisplayRole: {
+        if (index.column() == 0) return ToQt(row.Caption());
+        const int sub = index.column() - 1;
+        return sub < row.SubItemCount() ? ToQt(row.SubItem(sub)) : QString();
+      }
+      case Qt::CheckStateRole:
+        if (index.column() != 0 || !rows_->CheckBoxes()) return {};
+        return row.Checked() ? Qt::Checked : Qt::Unchecked;
+      case kSelectedRole: return row.Selected();
+      case kFocusRole: return row.HasFocusMark();
+      default: return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= static_cast<int>(captions_->size()))
+      return {};
+    return ToQt((*captions_)[section]);
+  }
+
+  void CaptionChanged(int column) { emit headerDataChanged(Qt::Horizontal, column, column); }
+
+  void Show(const toolkit::RowsChange& change) {
+    using Kind = toolkit::RowsChange::Kind;
+    const int last = columnCount() - 1;
+    switch (change.kind) {
+      case Kind::Inserting: beginInsertRows({}, change.index, change.index); break;
+      case Kind::Inserted: endInsertRows(); break;
+      case Kind::Removing: beginRemoveRows({}, change.index, change.index); break;
+      case Kind::Removed: endRemoveRows(); break;
+      case Kind::Caption: RowChanged(*change.row, 0, 0); break;
+      case Kind::SubItems:
+        if (last > 0) RowChanged(*change.row, 1, last);
+        break;
+      case Kind::State:
+        // One focus mark a list: the row that lost it is drawn anew as well.
+        if (change.focus && change.row->HasFocusMark() && rowCount() > 0)
+          emit dataChanged(index(0, 0), index(rowCount() - 1, last));
+        else
+          RowChanged(*change.row, 0, last);
+        break;
+      case Kind::Sorting: emit layoutAboutToBeChanged(); break;
+      case Kind::Sorted: emit layoutChanged(); break;
+    }
+  }
+
+ private:
+  void RowChanged(const toolkit::ListRow& row, int from, int to) {
+    const int r = row.Index();
+    if (r >= 0) emit dataChanged(index(r, from), index(r, to));
+  }
+
+  const toolkit::ListRows* rows_;
+  const std::vector<std::string>* captions_;
+};
+
+// The view itself: every gesture goes to the list first.
+class ListTree : public QTreeView {
+ public:
+  ListTree(QtListView& owner, QtForm& form, QWidget* parent) : QTreeView(parent), owner_(&owner), form_(&form) {}
 
  protected:
   bool viewportEvent(QEvent* e) override {
-    if (form_->Dying()) return QTreeWidget::viewportEvent(e);
+    if (form_->Dying()) return QTreeView::viewportEvent(e);
     switch (e->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
@@ -134,7 +206,7 @@ class ListTree : public QTreeWidget {
         return true;
       }
       default:
-        return QTreeWidget::viewportEvent(e);
+        return QTreeView::viewportEvent(e);
     }
   }
 
@@ -151,11 +223,11 @@ class ListTree : public QTreeWidget {
       e->accept();
       return;
     }
-    QTreeWidget::keyPressEvent(e);
+    QTreeView::keyPressEvent(e);
   }
 
   void resizeEvent(QResizeEvent* e) override {
-    QTreeWidget::resizeEvent(e);
+    QTreeView::resizeEvent(e);
     owner_->FitColumns();
   }
 
@@ -168,23 +240,19 @@ class ListTree : public QTreeWidget {
 
 QtListView::QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent)
     : QtWidgetImpl(form, desc), tree_(new ListTree(*this, form, parent)) {
-  rows_.Setup(desc.checkBoxes,
-              [&form](dialog::ListRows& rows) { return std::make_unique<QtListItem>(rows, form.NextRowId()); });
-  rows_.onChanged = [this](const dialog::RowsChange& change) { Mirror(change); };
+  for (const dialog::ColumnSpec& c : desc.columns) columnCaptions_.push_back(c.caption);
+  model_ = new RowsModel(rows_, columnCaptions_, tree_);
+  rows_.Setup(desc.checkBoxes);
+  rows_.onChanged = [this](const toolkit::RowsChange& change) {
+    if (model_) model_->Show(change);
+  };
   rows_.muted = [this] { return form_->Dying(); };
-  const int columns = std::max<int>(1, static_cast<int>(desc.columns.size()));
-  tree_->setColumnCount(columns);
-  QStringList labels;
-  for (const dialog::ColumnSpec& c : desc.columns) {
-    columnCaptions_.push_back(c.caption);
-    labels << ToQt(c.caption);
-  }
-  tree_->setHeaderLabels(labels);
+  tree_->setModel(model_);
   tree_->setRootIsDecorated(false);
   tree_->setUniformRowHeights(true);
   tree_->setItemDelegate(new RowDelegate(desc.checkBoxes, tree_));
-  tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // The rows keep the selection; Qt's selection model holds none.
+  tree_->setSelectionMode(QAbstractItemView::NoSelection);
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   tree_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -245,84 +313,10 @@ QPoint QtListView::ClientToViewport(QPoint client) const {
 void QtListView::FitColumns() {
   // The first column takes what the others leave, but never less than its minimum.
   int others = 0;
-  for (int c = 1; c < tree_->columnCount(); ++c) others += tree_->columnWidth(c);
+  for (int c = 1; c < tree_->header()->count(); ++c) others += tree_->columnWidth(c);
   const int minimum = desc_.columns.empty() ? 0 : desc_.columns[0].minWidth;
   const int width = std::max(minimum, tree_->viewport()->width() - others);
   if (tree_->columnWidth(0) != width) tree_->header()->resizeSection(0, width);
-}
-
-QtListItem& QtListView::Row(int index) const { return static_cast<QtListItem&>(Item(index)); }
-
-QtListItem* QtListView::RowOf(const QTreeWidgetItem* item) const {
-  auto it = byItem_.find(item);
-  return it == byItem_.end() ? nullptr : it->second;
-}
-
-void QtListView::ShowSubItems(QtListItem& row) {
-  if (!row.item_) return;
-  const std::vector<std::string> texts = row.SubItems();
-  for (int c = 1; c < ColumnCount(); ++c)
-    row.item_->setText(c, c - 1 < static_cast<int>(texts.size()) ? ToQt(texts[c - 1]) : QString());
-}
-
-void QtListView::Mirror(const dialog::RowsChange& change) {
-  using Kind = dialog::RowsChange::Kind;
-  auto* row = static_cast<QtListItem*>(change.row);
-  switch (change.kind) {
-    case Kind::Inserted: {
-      auto* item = new QTreeWidgetItem();
-      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      item->setData(0, kSelectedRole, false);
-      item->setData(0, kFocusRole, false);
-      item->setData(0, kCheckedRole, false);
-      tree_->insertTopLevelItem(change.index, item);
-      row->item_ = item;
-      byItem_[item] = row;
-      break;
-    }
-    case Kind::Removed:
-      if (row->item_) {
-        byItem_.erase(row->item_);
-        delete row->item_;
-        row->item_ = nullptr;
-      }
-      break;
-    case Kind::Caption:
-      if (row->item_) row->item_->setText(0, ToQt(row->Caption()));
-      break;
-    case Kind::SubItems: ShowSubItems(*row); break;
-    case Kind::State: {
-      QTreeWidgetItem* item = row->item_;
-      if (!item) break;
-      item->setData(0, kSelectedRole, row->Selected());
-      item->setData(0, kFocusRole, row->HasFocusMark());
-      item->setData(0, kCheckedRole, row->Checked());
-      if (change.focus && row->HasFocusMark()) {
-        // The model keeps one focus mark a list; the other rows show none.
-        for (int i = 0; i < Count(); ++i)
-          if (QTreeWidgetItem* other = Row(i).item_; other && other != item && other->data(0, kFocusRole).toBool())
-            other->setData(0, kFocusRole, false);
-      }
-      const QModelIndex index = tree_->indexFromItem(item, 0);
-      // Qt's selection model follows, for accessibility; the rows are the truth.
-      if (change.selection)
-        tree_->selectionModel()->select(index, (row->Selected() ? QItemSelectionModel::Select
-                                                                : QItemSelectionModel::Deselect) |
-                                                   QItemSelectionModel::Rows);
-      if (change.focus && row->HasFocusMark())
-        tree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-      break;
-    }
-    case Kind::Sorted: {
-      // The tree keeps its items (and their state); only their order changes.
-      const bool blocked = tree_->blockSignals(true);
-      while (tree_->topLevelItemCount() > 0) tree_->takeTopLevelItem(0);
-      for (int i = 0; i < Count(); ++i) tree_->addTopLevelItem(Row(i).item_);
-      tree_->blockSignals(blocked);
-      tree_->viewport()->update();
-      break;
-    }
-  }
 }
 
 std::string QtListView::ColumnCaption(int column) const {
@@ -333,21 +327,20 @@ std::string QtListView::ColumnCaption(int column) const {
 void QtListView::SetColumnCaption(int column, const std::string& caption) {
   if (column < 0 || column >= ColumnCount()) throw dialog::WidgetError("column index out of range");
   columnCaptions_[column] = caption;
-  tree_->headerItem()->setText(column, ToQt(caption));
+  model_->CaptionChanged(column);
 }
 
 dialog::ListItem* QtListView::ItemAt(int x, int y) const {
   const QPoint vp = ClientToViewport(QPoint(x, y));
   if (!tree_->viewport()->rect().contains(vp)) return nullptr;  // the header, the frame, outside
-  return RowOf(tree_->itemAt(vp));
+  const QModelIndex at = tree_->indexAt(vp);
+  return at.isValid() ? &rows_.Row(at.row()) : nullptr;
 }
 
 void QtListView::ScrollBy(int dx, int dy) {
   if (dy != 0) {
-    // Whole rows, the nearest count, but at least one in the asked direction.
-    const int rows = std::max((std::abs(dy) + kRowHeight / 2) / kRowHeight, 1) * (dy < 0 ? -1 : 1);
     QScrollBar* bar = tree_->verticalScrollBar();
-    bar->setValue(bar->value() + rows);
+    bar->setValue(bar->value() + toolkit::ScrollRows(dy));
   }
   if (dx != 0) {
     QScrollBar* bar = tree_->horizontalScrollBar();
@@ -358,13 +351,20 @@ void QtListView::ScrollBy(int dx, int dy) {
 int QtListView::TopRow() const { return tree_->verticalScrollBar()->value(); }
 
 dialog::Rect QtListView::RowRect(int index) const {
-  const QRect r = tree_->visualItemRect(Row(index).item_);
+  Row(index);  // WidgetError when out of range
+  // Across every column that shows.
+  const QHeaderView* h = tree_->header();
+  const QModelIndex base = model_->index(index, 0);
+  const QModelIndex first = base.siblingAtColumn(h->logicalIndexAt(-h->offset()));
+  const QModelIndex last = base.siblingAtColumn(h->logicalIndexAt(h->length() - h->offset() - 1));
+  const QRect r = tree_->visualRect(first) | tree_->visualRect(last);
   const QPoint tl = ViewportToClient(r.topLeft());
   return {tl.x(), tl.y(), tl.x() + r.width(), tl.y() + r.height()};
 }
 
 dialog::Rect QtListView::CheckBoxRect(int index) const {
-  const QRect cell = tree_->visualRect(tree_->indexFromItem(Row(index).item_, 0));
+  Row(index);  // WidgetError when out of range
+  const QRect cell = tree_->visualRect(model_->index(index, 0));
   const QRect box = CheckBoxIn(cell);
   const QPoint tl = ViewportToClient(box.topLeft());
   return {tl.x(), tl.y(), tl.x() + box.width(), tl.y() + box.height()};
@@ -375,17 +375,12 @@ dialog::Rect QtListView::CheckBoxRect(int index) const {
 void QtListView::UserPress(dialog::MouseButton button, dialog::ShiftState shift, QPoint client) {
   // The list takes the focus first, on either button.
   if (tree_->isEnabled() && tree_->focusPolicy() != Qt::NoFocus) tree_->setFocus(Qt::MouseFocusReason);
-  auto* row = static_cast<QtListItem*>(ItemAt(client.x(), client.y()));
-  if (button == dialog::MouseButton::Left) {
-    if (row && desc_.checkBoxes && !shift.shift && !shift.ctrl &&
-        CheckBoxRect(row->Index()).Contains({client.x(), client.y()})) {
-      row->SetChecked(!row->Checked());
-    } else {
-      rows_.Click(row, shift.shift, shift.ctrl);
-    }
-  } else if (button == dialog::MouseButton::Right) {
-    rows_.RightPress(row);
-  }
+  auto* row = static_cast<toolkit::ListRow*>(ItemAt(client.x(), client.y()));
+  if (button == dialog::MouseButton::Left && row && desc_.checkBoxes && !shift.shift && !shift.ctrl &&
+      CheckBoxRect(row->Index()).Contains({client.x(), client.y()}))
+    row->SetChecked(!row->Checked());
+  else
+    rows_.Press(button, row, shift.shift, shift.ctrl);
   if (OnMouseDown && !form_->Dying()) OnMouseDown(*this, button, shift, client.x(), client.y());
 }
 
@@ -395,59 +390,19 @@ void QtListView::UserMove(dialog::ShiftState shift, QPoint client) {
 
 void QtListView::UserRelease(dialog::MouseButton button, dialog::ShiftState shift, QPoint client) {
   if (OnMouseUp) OnMouseUp(*this, button, shift, client.x(), client.y());
-  if (button == dialog::MouseButton::Right && pendingMenu_ && !form_->Dying()) {
-    const QPoint at = *pendingMenu_;
-    pendingMenu_.reset();
-    UserContextMenu(at, false);
-  }
+  if (auto at = context_.Released(button); at && !form_->Dying()) UserContextMenu(*at, false);
 }
 
 void QtListView::UserContextMenu(QPoint client, bool fromKeyboard) {
-  // The request follows the release of the right button, as on the list
-  // control; Qt may raise it on the press already.
-  if (!fromKeyboard && (QGuiApplication::mouseButtons() & Qt::RightButton)) {
-    pendingMenu_ = client;
-    return;
-  }
+  const std::optional<dialog::Point> at = context_.Arrived(client, fromKeyboard);
   bool handled = false;
-  const dialog::Point at = fromKeyboard ? dialog::Point{-1, -1} : dialog::Point{client.x(), client.y()};
-  if (OnContextPopup) OnContextPopup(*this, at, handled);
-}
-
-void QtListView::MoveFocusByKey(int index, bool shift, bool ctrl) {
-  if (Count() == 0) return;
-  index = std::clamp(index, 0, Count() - 1);
-  QtListItem& row = Row(index);
-  if (ctrl && !shift) {
-    SetFocusedItem(&row);
-  } else {
-    rows_.Click(&row, shift, false);
-  }
-  if (!row.Deleted()) tree_->scrollToItem(row.item_);
+  if (at && OnContextPopup) OnContextPopup(*this, *at, handled);
 }
 
 bool QtListView::UserKey(int key, Qt::KeyboardModifiers modifiers) {
   const int vk = VirtualKeyOf(key);
   if (vk && OnKeyDown) OnKeyDown(*this, vk, ShiftFrom(modifiers, QGuiApplication::mouseButtons()));
-  const bool shift = modifiers & Qt::ShiftModifier;
-  const bool ctrl = modifiers & Qt::ControlModifier;
-  auto* focused = static_cast<QtListItem*>(FocusedItem());
-  const int at = focused ? focused->Index() : -1;
-  const int page = std::max(1, tree_->viewport()->height() / kRowHeight - 1);
   switch (key) {
-    case Qt::Key_Up: MoveFocusByKey(at < 0 ? 0 : at - 1, shift, ctrl); return true;
-    case Qt::Key_Down: MoveFocusByKey(at + 1, shift, ctrl); return true;
-    case Qt::Key_Home: MoveFocusByKey(0, shift, ctrl); return true;
-    case Qt::Key_End: MoveFocusByKey(Count() - 1, shift, ctrl); return true;
-    case Qt::Key_PageUp: MoveFocusByKey(at < 0 ? 0 : at - page, shift, ctrl); return true;
-    case Qt::Key_PageDown: MoveFocusByKey(at + page, shift, ctrl); return true;
-    case Qt::Key_Space:
-      if (!focused) return true;
-      if (ctrl)
-        focused->SetSelected(!focused->Selected());
-      else
-        rows_.TickFocused();
-      return true;
     case Qt::Key_Escape:
       if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) form_->PressCancel();
       return true;
@@ -457,8 +412,12 @@ bool QtListView::UserKey(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Enter:
       return false;  // focus moves and the dialog's keys
     default:
-      return true;  // no type-ahead: it would move the focus mark unseen
+      break;
   }
+  const toolkit::KeyResult r = rows_.Navigate(vk, modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier,
+                                              toolkit::PageStep(tree_->viewport()->height() / kRowHeight));
+  if (r.moved) tree_->scrollTo(model_->index(r.moved->Index(), 0));
+  return true;  // no type-ahead: it would move the focus mark unseen
 }
 
 }  // namespace velko::qt

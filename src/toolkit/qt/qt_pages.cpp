@@ -19,16 +19,6 @@
 
 namespace velko::qt {
 
-namespace {
-
-dialog::MouseButton ButtonOf(Qt::MouseButton b) {
-  if (b == Qt::RightButton) return dialog::MouseButton::Right;
-  if (b == Qt::MiddleButton) return dialog::MouseButton::Middle;
-  return dialog::MouseButton::Left;
-}
-
-}  // namespace
-
 class PageWidget : public QWidget {
  public:
   PageWidget(QtPageControl& owner, QWidget* parent) : QWidget(parent), owner_(&owner) {}
@@ -132,6 +122,8 @@ QtTabSheet::QtTabSheet(QtForm& form, const dialog::WidgetSpec& desc, QtPageContr
 }
 
 int QtTabSheet::PageIndex() const { return pages_->IndexOf(*this); }
+
+void QtTabSheet::Attached() { pages_->AddSheet(*this); }
 
 void QtTabSheet::ShowCaption(const std::string& caption) { pages_->SetTabText(*this, ToQtLiteral(caption)); }
 
@@ -288,11 +280,7 @@ void QtPageControl::UserMouse(QEvent::Type type, dialog::MouseButton button, dia
       break;
     case QEvent::MouseButtonRelease:
       if (OnMouseUp) OnMouseUp(*this, button, shift, client.x(), client.y());
-      if (button == dialog::MouseButton::Right && pendingMenu_ && !form_->Dying()) {
-        const QPoint at = *pendingMenu_;
-        pendingMenu_.reset();
-        UserContextMenu(at, false);
-      }
+      if (auto at = context_.Released(button); at && !form_->Dying()) UserContextMenu(*at, false);
       break;
     default:
       break;
@@ -301,14 +289,9 @@ void QtPageControl::UserMouse(QEvent::Type type, dialog::MouseButton button, dia
 
 void QtPageControl::UserContextMenu(QPoint client, bool fromKeyboard) {
   if (form_->Dying()) return;
-  // As on the tab control, the request follows the right button's release.
-  if (!fromKeyboard && (QGuiApplication::mouseButtons() & Qt::RightButton)) {
-    pendingMenu_ = client;
-    return;
-  }
+  const std::optional<dialog::Point> at = context_.Arrived(client, fromKeyboard);
   bool handled = false;
-  const dialog::Point at = fromKeyboard ? dialog::Point{-1, -1} : dialog::Point{client.x(), client.y()};
-  if (OnContextPopup) OnContextPopup(*this, at, handled);
+  if (at && OnContextPopup) OnContextPopup(*this, *at, handled);
 }
 
 }  // namespace velko::qt

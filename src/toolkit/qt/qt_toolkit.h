@@ -18,9 +18,10 @@
 #include <vector>
 
 #include "dialog/form_tree.h"
-#include "dialog/layout.h"
 #include "dialog/widgets.h"
 #include "report/message_box.h"
+#include "toolkit/common/buttons.h"
+#include "toolkit/common/form_core.h"
 #include "toolkit/qt/qt_widgets.h"
 
 class QDialog;
@@ -81,72 +82,53 @@ class QtWindow : public QtWidgetImpl<dialog::Window> {
   QDialog* dialog() const;
   void Shown();                   // raises OnShow once per showing
   bool PressCancel();             // the Esc key: presses the Cancel button when it can take it
-  int CloseRequests() const { return closeRequests_; }
+  int CloseRequests() const { return requests_.Count(); }
+  const toolkit::CloseRequests& closeRequests() const { return requests_; }
   void CloseBox();                // the window's close box
   bool SaveScreenshot(const std::string& path);  // false when it could not be written
-  dialog::ModalResult Result() const { return result_; }
-  bool Closing() const { return closing_; }
+  dialog::ModalResult Result() const { return requests_.Result(); }
+  bool Closing() const { return requests_.Allowed(); }
 
  private:
   void StartTestAids();
   QPointer<QDialog> dialog_;
-  dialog::ModalResult result_ = dialog::ModalResult::None;
+  toolkit::CloseRequests requests_;
   bool shownRaised_ = false;
-  bool closing_ = false;
-  int closeRequests_ = 0;
 };
 
-class QtForm : public dialog::FormInstance {
+class QtForm : public toolkit::FormCore {
  public:
   explicit QtForm(const dialog::FormTree& tree);
   ~QtForm() override;
 
   dialog::Window& window() override { return *window_; }
-  dialog::Widget* Find(const std::string& name) override;
-  dialog::PopupMenu* FindMenu(const std::string& name) override;
-  dialog::Timer* FindTimer(const std::string& name) override;
   dialog::System& system() override { return *system_; }
 
   // ---- For the widgets and tests
   QtWindow& qtWindow() { return *window_; }
   QtSystem& qtSystem() { return *system_; }
   QDialog* dialog() const { return window_->dialog(); }
-  const dialog::FormTree& tree() const { return tree_; }
-  QtNode* Node(const std::string& name) const;
+  QtNode* Node(const std::string& name) const { return static_cast<QtNode*>(NodeNamed(name)); }
   QtNode* NodeOf(const QWidget* widget) const;  // the widget or its nearest ancestor of the form
-  template <class T>
-  T& Get(const std::string& name) {
-    auto* w = dynamic_cast<T*>(Find(name));
-    if (!w) throw std::logic_error("no widget " + name + " of the asked kind");
-    return *w;
-  }
-  QtPopupMenu& Menu(const std::string& name);
-  QtTimer& TimerNamed(const std::string& name);
+  QtPopupMenu& Menu(const std::string& name) { return MenuAs<QtPopupMenu>(name); }
+  QtTimer& TimerNamed(const std::string& name) { return TimerAs<QtTimer>(name); }
 
-  void ApplyLayout();
-  const dialog::LayoutState& layoutState() const { return layout_; }
-  // A splitter drag: the docked panel left of it gets the width (clamped).
-  void DragSplitter(const std::string& splitter, int requestedWidth);
-  int DockedWidthLeftOf(const std::string& splitter) const;
-  bool PressCancel() { return window_->PressCancel(); }
+  void ApplyLayout() override;
   bool Dying() const { return dying_; }
-  std::uint64_t NextRowId() { return ++rowIds_; }
+
+ protected:
+  std::unique_ptr<toolkit::Node> MakeWindow(const dialog::WidgetSpec& desc) override;
+  std::unique_ptr<toolkit::Node> MakeWidget(const dialog::WidgetSpec& desc, toolkit::Node& parent) override;
+  std::unique_ptr<dialog::PopupMenu> MakeMenu(const dialog::MenuSpec& desc) override;
+  std::unique_ptr<dialog::Timer> MakeTimer(const dialog::TimerSpec& desc) override;
 
  private:
-  void Build();
-  void Register(std::unique_ptr<QtNode> node, QWidget* widget);
+  std::unique_ptr<toolkit::Node> Known(std::unique_ptr<QtNode> node);
 
-  dialog::FormTree tree_;
   std::unique_ptr<QtSystem> system_;
   QtWindow* window_ = nullptr;
-  std::vector<std::unique_ptr<QtNode>> nodes_;
-  std::map<std::string, QtNode*> byName_;
   std::map<const QWidget*, QtNode*> byWidget_;
-  std::vector<std::unique_ptr<QtPopupMenu>> menus_;
-  std::vector<std::unique_ptr<QtTimer>> timers_;
-  dialog::LayoutState layout_;
   bool dying_ = false;
-  inline static std::uint64_t rowIds_ = 0;  // never reused while the library is loaded
 };
 
 class QtToolkit : public dialog::Toolkit {

@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,6 +48,12 @@ dialog::ShiftState ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons b
   return s;
 }
 
+dialog::MouseButton ButtonOf(Qt::MouseButton b) {
+  if (b == Qt::RightButton) return dialog::MouseButton::Right;
+  if (b == Qt::MiddleButton) return dialog::MouseButton::Middle;
+  return dialog::MouseButton::Left;
+}
+
 int VirtualKeyOf(int key) {
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
@@ -76,108 +83,99 @@ int VirtualKeyOf(int key) {
   }
 }
 
+std::optional<dialog::Point> ContextRequest::Arrived(QPoint client, bool fromKeyboard) {
+  if (fromKeyboard) return dialog::Point{-1, -1};
+  if (QGuiApplication::mouseButtons() & Qt::RightButton) {
+    pending_ = client;
+    return std::nullopt;
+  }
+  return dialog::Point{client.x(), client.y()};
+}
+
+std::optional<QPoint> ContextRequest::Released(dialog::MouseButton button) {
+  if (button != dialog::MouseButton::Right) return std::nullopt;
+  std::optional<QPoint> at = pending_;
+  pending_.reset();
+  return at;
+}
+
 // ---- QtNode and the shared widget behaviour
 
-QtNode::QtNode(QtForm& form, const dialog::WidgetSpec& desc)
-    : form_(&form), desc_(desc), tag_(desc.tag), caption_(desc.caption), hint_(desc.hint),
-      enabled_(desc.enabled), visible_(desc.visible) {
-  if (desc.hasFont) font_ = desc.font;
-}
+QtNode::QtNode(QtForm& form, const dialog::WidgetSpec& desc) : Node(form, desc), form_(&form) {}
 
 void QtNode::Place(const dialog::Rect& b) {
   if (QWidget* w = qwidget()) w->setGeometry(b.left, b.top, b.Width(), b.Height());
 }
 
-template <class I>
-void QtWidgetImpl<I>::SetParent(dialog::Widget& parent) {
-  auto* p = dynamic_cast<QtNode*>(&parent);
-  if (!p) throw dialog::WidgetError("SetParent: not a widget of this toolkit");
-  QWidget* w = qwidget();
-  const QRect g = w->geometry();
-  w->setParent(p->qwidget());
-  w->setGeometry(g);
-  if (visible_) w->show();
-  w->raise();
-  parent_ = p;
-  placedByDialog_ = true;
-}
+void QtNode::ShowHint(const std::string& hint) { qwidget()->setToolTip(ToQt(hint)); }
 
-template <class I>
-void QtWidgetImpl<I>::SetHint(const std::string& hint) {
-  hint_ = hint;
-  qwidget()->setToolTip(ToQt(hint));
-}
+void QtNode::ShowEnabled(bool enabled) { qwidget()->setEnabled(enabled); }
 
-template <class I>
-void QtWidgetImpl<I>::SetEnabled(bool enabled) {
-  enabled_ = enabled;
-  qwidget()->setEnabled(enabled);
-}
-
-template <class I>
-void QtWidgetImpl<I>::SetVisible(bool visible) {
-  visible_ = visible;
+void QtNode::ShowVisible(bool visible) {
   // A sheet is shown by its page control; the window by ShowModal.
   if (desc_.kind == dialog::WidgetKind::TabSheet || desc_.kind == dialog::WidgetKind::Window) return;
   qwidget()->setVisible(visible);
 }
 
-template <class I>
-dialog::Font QtWidgetImpl<I>::GetFont() const {
-  if (font_) return *font_;
-  if (parent_) return parent_->AsWidget().GetFont();
-  return form_->tree().font;
-}
+void QtNode::ShowFont(const dialog::Font& font) { qwidget()->setFont(ToQFont(font)); }
 
 template <class I>
-void QtWidgetImpl<I>::SetFont(const dialog::Font& font) {
-  font_ = font;
-  qwidget()->setFont(ToQFont(font));
+void QtWidgetImpl<I>::SetParent(dialog::Widget& parent) {
+  auto* p = dynamic_cast<QtNode*>(&parent);
+  if (!p) throw dialog::WidgetError("SetParent: not a widget of this toolkit");
+  QWidget* w = this->qwidget();
+  const QRect g = w->geometry();
+  w->setParent(p->qwidget());
+  w->setGeometry(g);
+  if (this->visible_) w->show();
+  w->raise();
+  this->parent_ = p;
+  this->placedByDialog_ = true;
 }
 
 template <class I>
 void QtWidgetImpl<I>::SetFocus() {
-  QWidget* w = qwidget();
+  QWidget* w = this->qwidget();
   if (!w->isVisible() || !w->isEnabled()) throw dialog::WidgetError("Cannot focus a disabled or invisible window");
   w->setFocus(Qt::OtherFocusReason);
 }
 
 template <class I>
 bool QtWidgetImpl<I>::Focused() const {
-  QWidget* f = qwidget()->window()->focusWidget();
-  return f && form_->NodeOf(f) == this;
+  QWidget* f = this->qwidget()->window()->focusWidget();
+  return f && this->form_->NodeOf(f) == this;
 }
 
 template <class I>
 dialog::Rect QtWidgetImpl<I>::Bounds() const {
-  const QRect g = qwidget()->geometry();
+  const QRect g = this->qwidget()->geometry();
   return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
 template <class I>
 int QtWidgetImpl<I>::ClientWidth() const {
-  return qwidget()->width() - 2 * ClientOrigin().x();
+  return this->qwidget()->width() - 2 * this->ClientOrigin().x();
 }
 
 template <class I>
 int QtWidgetImpl<I>::ClientHeight() const {
-  return qwidget()->height() - 2 * ClientOrigin().y();
+  return this->qwidget()->height() - 2 * this->ClientOrigin().y();
 }
 
 template <class I>
 dialog::Point QtWidgetImpl<I>::ScreenToClient(dialog::Point screen) const {
-  const QPoint p = qwidget()->mapFromGlobal(QPoint(screen.x, screen.y)) - ClientOrigin();
+  const QPoint p = this->qwidget()->mapFromGlobal(QPoint(screen.x, screen.y)) - this->ClientOrigin();
   return {p.x(), p.y()};
 }
 
 template <class I>
 dialog::Point QtWidgetImpl<I>::ClientToScreen(dialog::Point client) const {
-  const QPoint p = qwidget()->mapToGlobal(QPoint(client.x, client.y) + ClientOrigin());
+  const QPoint p = this->qwidget()->mapToGlobal(QPoint(client.x, client.y) + this->ClientOrigin());
   return {p.x(), p.y()};
 }
 
 template class QtWidgetImpl<dialog::Widget>;
-template class QtWidgetImpl<dialog::RowListView>;
+template class QtWidgetImpl<toolkit::RowListView>;
 template class QtWidgetImpl<dialog::TabSheet>;
 template class QtWidgetImpl<dialog::PageControl>;
 template class QtWidgetImpl<dialog::Button>;
@@ -232,7 +230,7 @@ class SplitterWidget : public QWidget {
     if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return;
     // The panes follow the pointer while it moves.
     const int dx = e->globalPosition().toPoint().x() - startX_;
-    Safely("SplitterMove", [&] { form_->DragSplitter(name_, startWidth_ + dx); });
+    Safely("SplitterMove", [&] { form_->DragSplitterTo(name_, startWidth_ + dx); });
   }
   void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
 
@@ -269,12 +267,8 @@ void QtButton::ShowCaption(const std::string& caption) { button_->setText(ToQt(c
 bool QtButton::Press() {
   if (form_->Dying() || !button_->isEnabled() || !button_->isVisible()) return false;
   QtWindow& window = form_->qtWindow();
-  const int requests = window.CloseRequests();
-  Safely(desc_.name.c_str(), [&] {
-    if (OnClick) OnClick(*this);
-    if (desc_.modalResult != dialog::ModalResult::None && window.CloseRequests() == requests && !window.Closing())
-      window.Close(desc_.modalResult);
-  });
+  Safely(desc_.name.c_str(),
+         [&] { toolkit::ClickThenClose(*this, desc_.modalResult, window, window.closeRequests()); });
   return true;
 }
 
@@ -298,15 +292,13 @@ void QtSpeedButton::ShowDown() {
 }
 
 void QtSpeedButton::SetDown(bool down) {
-  if (desc_.groupIndex == 0) down = false;  // only grouped buttons stay down
-  if (down == down_) return;
-  if (!down && !desc_.allowAllUp) return;  // one of the group stays down
+  if (!toolkit::TakesDown(desc_, down_, down)) return;
   down_ = down;
   ShowDown();
   if (!down) return;
-  for (QObject* sibling : button_->parentWidget()->children()) {
-    auto* other = dynamic_cast<QtSpeedButton*>(form_->NodeOf(qobject_cast<QWidget*>(sibling)));
-    if (other && other != this && other->desc_.groupIndex == desc_.groupIndex && other->down_) {
+  for (toolkit::Node* n : form_->GroupOf(*this)) {
+    auto* other = dynamic_cast<QtSpeedButton*>(n);
+    if (other && other->down_) {
       other->down_ = false;
       other->ShowDown();
     }
@@ -316,7 +308,7 @@ void QtSpeedButton::SetDown(bool down) {
 void QtSpeedButton::Clicked() {
   if (form_->Dying()) return;
   // Qt has toggled the button already; the group's rules decide instead.
-  if (desc_.groupIndex != 0) SetDown(!down_ || !desc_.allowAllUp);
+  SetDown(toolkit::DownAfterClick(desc_, down_));
   ShowDown();
   Safely(desc_.name.c_str(), [&] {
     if (OnClick) OnClick(*this);

@@ -6,8 +6,9 @@
 // the headless toolkit raises them. Qt's own signals never reach the dialog.
 //
 // Geometry is the shared layout's: a list view has a 2 px frame, a 17 px
-// column header and 16 px rows; a page control draws its tab strip from
-// (2, 2), (font height + 7) px high, and puts its sheets at TabSheetBounds.
+// column header and 16 px rows (toolkit/common/list_geometry.h); a page
+// control draws its tab strip from (2, 2), (font height + 7) px high, and
+// puts its sheets at TabSheetBounds.
 #include <QAction>
 #include <QEvent>
 #include <QLineEdit>
@@ -16,18 +17,20 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTabBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "dialog/form_tree.h"
-#include "dialog/list_rows.h"
 #include "dialog/widgets.h"
+#include "toolkit/common/buttons.h"
+#include "toolkit/common/list_geometry.h"
+#include "toolkit/common/list_rows.h"
+#include "toolkit/common/node.h"
 
 class QTimer;
 
@@ -35,82 +38,66 @@ namespace velko::qt {
 
 class QtForm;
 
-inline constexpr int kHeaderHeight = 17;
-inline constexpr int kRowHeight = 16;
-inline constexpr int kListBorder = 2;
+using toolkit::kHeaderHeight;
+using toolkit::kListBorder;
+using toolkit::kRowHeight;
 
 dialog::ShiftState ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+dialog::MouseButton ButtonOf(Qt::MouseButton button);
 int VirtualKeyOf(int qtKey);  // Windows virtual-key code of a Qt key, 0 when none
+
+// A context-menu request by the pointer comes after the right button's
+// release, as on the native controls; Qt may raise it on the press already.
+class ContextRequest {
+ public:
+  // Where to raise the request now (-1, -1 from the keyboard); nothing while
+  // it waits for the release.
+  std::optional<dialog::Point> Arrived(QPoint client, bool fromKeyboard);
+  // At a button's release: the request that waited for it, if any.
+  std::optional<QPoint> Released(dialog::MouseButton button);
+
+ private:
+  std::optional<QPoint> pending_;
+};
 
 // What every Qt widget of a form shares; reachable from any dialog::Widget
 // by dynamic_cast.
-class QtNode {
+class QtNode : public toolkit::Node {
  public:
   QtNode(QtForm& form, const dialog::WidgetSpec& desc);
-  virtual ~QtNode() = default;
-  virtual dialog::Widget& AsWidget() = 0;
   virtual QWidget* qwidget() const = 0;
   // Where the client area starts inside qwidget().
   virtual QPoint ClientOrigin() const { return {0, 0}; }
   // The widget that takes the pointer capture.
   virtual QWidget* CaptureTarget() const { return qwidget(); }
-  // Shows a caption on the Qt widget (the text is kept by the node).
-  virtual void ShowCaption(const std::string&) {}
-  // Placement by the layout (not by the dialog).
-  virtual void Place(const dialog::Rect& bounds);
+  void Place(const dialog::Rect& bounds) override;
+  void ShowHint(const std::string& hint) override;
+  void ShowEnabled(bool enabled) override;
+  void ShowVisible(bool visible) override;
+  void ShowFont(const dialog::Font& font) override;
 
   QtForm& form() const { return *form_; }
-  const dialog::WidgetSpec& desc() const { return desc_; }
-  QtNode* parentNode() const { return parent_; }
-  void setParentNode(QtNode* parent) { parent_ = parent; }
+  QtNode* parentNode() const { return static_cast<QtNode*>(parent_); }
   // The dialog placed it itself: the layout leaves it alone from then on.
   bool placedByDialog() const { return placedByDialog_; }
 
  protected:
-  template <class I>
-  friend class QtWidgetImpl;
-
   QtForm* form_;
-  dialog::WidgetSpec desc_;
-  QtNode* parent_ = nullptr;
-  int tag_;
-  std::string caption_, hint_;
-  bool enabled_, visible_;
-  std::optional<dialog::Font> font_;
   bool placedByDialog_ = false;
 };
 
 template <class I>
-class QtWidgetImpl : public I, public QtNode {
+class QtWidgetImpl : public toolkit::NodeWidget<I, QtNode> {
  public:
-  QtWidgetImpl(QtForm& form, const dialog::WidgetSpec& desc) : QtNode(form, desc) {}
-  dialog::Widget& AsWidget() override { return *this; }
+  using toolkit::NodeWidget<I, QtNode>::NodeWidget;
 
-  dialog::WidgetKind Kind() const override { return desc_.kind; }
-  const std::string& Name() const override { return desc_.name; }
-  dialog::Widget* Parent() const override { return parent_ ? &parent_->AsWidget() : nullptr; }
   void SetParent(dialog::Widget& parent) override;
-  int Tag() const override { return tag_; }
-  void SetTag(int tag) override { tag_ = tag; }
-  std::string Caption() const override { return caption_; }
-  void SetCaption(const std::string& caption) override {
-    caption_ = caption;
-    ShowCaption(caption);
-  }
-  std::string Hint() const override { return hint_; }
-  void SetHint(const std::string& hint) override;
-  bool Enabled() const override { return enabled_; }
-  void SetEnabled(bool enabled) override;
-  bool Visible() const override { return visible_; }
-  void SetVisible(bool visible) override;
-  dialog::Font GetFont() const override;
-  void SetFont(const dialog::Font& font) override;
   void SetFocus() override;
   bool Focused() const override;
   dialog::Rect Bounds() const override;
   void SetBounds(const dialog::Rect& bounds) override {
-    placedByDialog_ = true;
-    Place(bounds);
+    this->placedByDialog_ = true;
+    this->Place(bounds);
   }
   int ClientWidth() const override;
   int ClientHeight() const override;
@@ -139,21 +126,12 @@ class QtSplitter : public QtWidgetImpl<dialog::Widget> {
   QPointer<QWidget> widget_;
 };
 
-// A row; its state and notifications are the shared dialog::ListRows', this
-// adds the tree item it is mirrored into.
-class QtListItem : public dialog::ListRow {
- public:
-  using ListRow::ListRow;
-  QTreeWidgetItem* treeItem() const { return item_; }
-
- private:
-  friend class QtListView;
-  QTreeWidgetItem* item_ = nullptr;  // null once deleted
-};
-
 class ListTree;
+class RowsModel;
 
-class QtListView : public QtWidgetImpl<dialog::RowListView> {
+// The rows are the shared toolkit::ListRows; Qt sees them through one item
+// model over them and draws them in a QTreeView.
+class QtListView : public QtWidgetImpl<toolkit::RowListView> {
  public:
   QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
   ~QtListView() override;
@@ -168,8 +146,7 @@ class QtListView : public QtWidgetImpl<dialog::RowListView> {
   void ScrollBy(int dx, int dy) override;
 
   // ---- For the widget's own event handling and tests
-  QtListItem& Row(int index) const;
-  QtListItem* RowOf(const QTreeWidgetItem* item) const;
+  toolkit::ListRow& Row(int index) const { return rows_.Row(index); }
   int TopRow() const;
   // A row's rectangle in client coordinates.
   dialog::Rect RowRect(int index) const;
@@ -179,13 +156,6 @@ class QtListView : public QtWidgetImpl<dialog::RowListView> {
   QPoint ClientToViewport(QPoint client) const;
   void FitColumns();
 
-  // One state change of a row as the list control makes it: a single
-  // before/after pair even when selection and focus mark change together.
-  void ChangeState(QtListItem& row, std::optional<bool> selected, std::optional<bool> focused,
-                   std::optional<bool> checked) {
-    rows_.ChangeState(row, selected, focused, checked);
-  }
-
   // The person's gestures, in client coordinates.
   void UserPress(dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
   void UserMove(dialog::ShiftState shift, QPoint client);
@@ -194,14 +164,10 @@ class QtListView : public QtWidgetImpl<dialog::RowListView> {
   void UserContextMenu(QPoint client, bool fromKeyboard);
 
  private:
-  void Mirror(const dialog::RowsChange& change);
-  void ShowSubItems(QtListItem& row);
-  void MoveFocusByKey(int index, bool shift, bool ctrl);
-
   ListTree* tree_;
-  std::unordered_map<const QTreeWidgetItem*, QtListItem*> byItem_;
+  QPointer<RowsModel> model_;
   std::vector<std::string> columnCaptions_;
-  std::optional<QPoint> pendingMenu_;  // a context request waiting for the right button's release
+  ContextRequest context_;
 };
 
 class QtPageControl;
@@ -212,6 +178,7 @@ class QtTabSheet : public QtWidgetImpl<dialog::TabSheet> {
   QWidget* qwidget() const override { return widget_; }
   int PageIndex() const override;
   void SetParent(dialog::Widget&) override {}  // a sheet stays with its page control
+  void Attached() override;                    // joins its page control
   void ShowCaption(const std::string& caption) override;
   QtPageControl& pageControl() const { return *pages_; }
 
@@ -248,7 +215,6 @@ class QtPageControl : public QtWidgetImpl<dialog::PageControl> {
   bool ScrollButtonsShown() const;
   void PlaceStrip();
   void UserPickedTab(int index);  // the tab bar's current changed
-  std::optional<QPoint> pendingMenu_;  // a context request waiting for the right button's release
   void UserMouse(QEvent::Type type, dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
   void UserContextMenu(QPoint client, bool fromKeyboard);
 
@@ -261,16 +227,17 @@ class QtPageControl : public QtWidgetImpl<dialog::PageControl> {
   std::vector<QtTabSheet*> sheets_;
   QtTabSheet* active_ = nullptr;
   int quiet_ = 0;  // > 0 while the program changes the tab bar
+  ContextRequest context_;
 };
 
-class QtButton : public QtWidgetImpl<dialog::Button> {
+class QtButton : public QtWidgetImpl<dialog::Button>, public toolkit::Pressable {
  public:
   QtButton(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
   QWidget* qwidget() const override;
   void ShowCaption(const std::string& caption) override;
   // A click by the person or the Esc key: OnClick, then the button's modal
   // result closes the window unless OnClick asked to close already.
-  bool Press();
+  bool Press() override;
 
  private:
   QPointer<QPushButton> button_;

@@ -1,9 +1,9 @@
 #pragma once
 // The rows of a report-style list and every change made to them, shared by
-// the toolkits so that both raise the notifications of widgets.h in the same
-// order. A toolkit's list view owns one ListRows, forwards the row operations
-// of dialog::ListView to it and adds only its own geometry and drawing; it
-// hears of each change through onChanged to mirror it.
+// the toolkits so that all raise the notifications of dialog/widgets.h in the
+// same order. A toolkit's list view owns one ListRows, forwards the row
+// operations of dialog::ListView to it and adds only its own geometry and
+// drawing; it hears of each change through onChanged to show it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,7 +13,11 @@
 
 #include "dialog/widgets.h"
 
-namespace velko::dialog {
+namespace velko::toolkit {
+
+using dialog::ItemChange;
+using dialog::ListItem;
+using dialog::ListView;
 
 class ListRows;
 
@@ -53,26 +57,28 @@ class ListRow : public ListItem {
   std::vector<std::string> subItems_;
 };
 
-// A change a toolkit mirrors into its own widget. It is reported after the
-// state changed and before OnChange is raised.
+// A change a toolkit shows in its own widget. Inserting, Removing and
+// Sorting come just before the rows change, the others just after it and
+// before OnChange is raised.
 struct RowsChange {
-  enum class Kind { Inserted, Removed, Caption, SubItems, State, Sorted };
+  enum class Kind { Inserting, Inserted, Removing, Removed, Caption, SubItems, State, Sorting, Sorted };
   Kind kind;
-  ListRow* row = nullptr;  // null for Sorted
-  int index = -1;          // Inserted: the new row's place
+  ListRow* row = nullptr;  // null for Inserting, Sorting and Sorted
+  int index = -1;          // Inserting, Inserted, Removing: the row's place
   bool selection = false, focus = false, tick = false;  // State: what changed
+};
+
+// What a key did to the rows (ListRows::Navigate).
+struct KeyResult {
+  bool used = false;        // one of the list's own keys
+  ListRow* moved = nullptr;  // the row the focus mark went to: scroll it into view
 };
 
 class ListRows {
  public:
-  // Makes a new row of the toolkit's own type with a never reused id.
-  using MakeRow = std::function<std::unique_ptr<ListRow>(ListRows&)>;
   explicit ListRows(ListView& owner) : owner_(&owner) {}
   // Called once by the toolkit's list view before any row is added.
-  void Setup(bool checkBoxes, MakeRow makeRow) {
-    checkBoxes_ = checkBoxes;
-    makeRow_ = std::move(makeRow);
-  }
+  void Setup(bool checkBoxes) { checkBoxes_ = checkBoxes; }
   ListRows(const ListRows&) = delete;
   ListRows& operator=(const ListRows&) = delete;
 
@@ -114,7 +120,17 @@ class ListRows {
   void Click(ListRow* row, bool shift, bool ctrl);
   // A right press selects the row alone unless it is selected already.
   void RightPress(ListRow* row);
+  // A press of a pointer button on a row (null: beside the rows): the left
+  // button clicks, the right one as RightPress, the middle one does nothing.
+  void Press(dialog::MouseButton button, ListRow* row, bool shift, bool ctrl);
   void TickFocused();  // the space bar
+  // The list's own keys (toolkit/common/keys.h), as the list control moves
+  // on them: Up, Down, Home, End, PageUp and PageDown (rowsPerPage rows)
+  // move the focus mark and select its row alone; with shift they select
+  // the range from the anchor instead, with ctrl alone they move only the
+  // mark. Space ticks the marked row; with ctrl it toggles the row's
+  // selection. Any other key is not the list's.
+  KeyResult Navigate(int key, bool shift, bool ctrl, int rowsPerPage);
 
  private:
   friend class ListRow;
@@ -130,7 +146,6 @@ class ListRows {
 
   ListView* owner_;
   bool checkBoxes_ = false;
-  MakeRow makeRow_;
   std::vector<std::unique_ptr<ListRow>> rows_;
   std::vector<std::unique_ptr<ListRow>> graveyard_;
   std::uint64_t anchor_ = 0;
@@ -138,7 +153,7 @@ class ListRows {
 
 // A ListView whose rows are a ListRows: a toolkit's list view derives from it
 // and adds only its geometry, hit test and drawing.
-class RowListView : public ListView {
+class RowListView : public dialog::ListView {
  public:
   RowListView() : rows_(*this) {}
 
@@ -163,4 +178,4 @@ class RowListView : public ListView {
   ListRows rows_;
 };
 
-}  // namespace velko::dialog
+}  // namespace velko::toolkit

@@ -1,8 +1,18 @@
-#include "dialog/list_rows.h"
+#include "toolkit/common/list_rows.h"
 
 #include <algorithm>
+#include <atomic>
 
-namespace velko::dialog {
+#include "toolkit/common/keys.h"
+
+namespace velko::toolkit {
+
+using dialog::WidgetError;
+
+namespace {
+// Row ids are never reused while the program runs, whichever list made them.
+std::atomic<std::uint64_t> g_nextRowId{1};
+}  // namespace
 
 // ---------------------------------------------------------------- rows
 
@@ -113,6 +123,7 @@ ListRow& ListRows::Own(const ListItem& item) const {
 
 void ListRows::Bury(std::size_t index) {
   ListRow& row = *rows_[index];
+  Report({RowsChange::Kind::Removing, &row, static_cast<int>(index)});
   row.deleted_ = true;
   row.selected_ = row.focused_ = false;
   graveyard_.push_back(std::move(rows_[index]));
@@ -127,8 +138,9 @@ void ListRows::Clear() {
 
 ListRow& ListRows::Insert(int index) {
   if (index < 0 || index > Count()) throw WidgetError(owner_->Name() + ": no place " + std::to_string(index));
-  std::unique_ptr<ListRow> row = makeRow_(*this);
+  auto row = std::make_unique<ListRow>(*this, g_nextRowId++);
   ListRow& ref = *row;
+  Report({RowsChange::Kind::Inserting, nullptr, index});
   rows_.insert(rows_.begin() + index, std::move(row));
   Report({RowsChange::Kind::Inserted, &ref, index});
   return ref;
@@ -195,6 +207,7 @@ void ListRows::ChangeState(ListRow& row, std::optional<bool> selected, std::opti
 }
 
 void ListRows::SortByCaption(const std::function<int(const std::string&, const std::string&)>& compare) {
+  Report({RowsChange::Kind::Sorting});
   std::stable_sort(rows_.begin(), rows_.end(),
                    [&](const auto& a, const auto& b) { return compare(a->caption_, b->caption_) < 0; });
   Report({RowsChange::Kind::Sorted});
@@ -266,9 +279,47 @@ void ListRows::RightPress(ListRow* row) {
     SetFocusedItem(row);
 }
 
+void ListRows::Press(dialog::MouseButton button, ListRow* row, bool shift, bool ctrl) {
+  if (button == dialog::MouseButton::Left)
+    Click(row, shift, ctrl);
+  else if (button == dialog::MouseButton::Right)
+    RightPress(row);
+}
+
 void ListRows::TickFocused() {
   ListRow* mark = FocusedItem();
   if (mark && checkBoxes_) mark->SetChecked(!mark->checked_);
 }
 
-}  // namespace velko::dialog
+KeyResult ListRows::Navigate(int k, bool shift, bool ctrl, int rowsPerPage) {
+  ListRow* mark = FocusedItem();
+  if (k == key::Space) {
+    if (!mark) return {true};
+    if (ctrl)
+      mark->SetSelected(!mark->selected_);
+    else
+      TickFocused();
+    return {true};
+  }
+  const int at = mark ? mark->Index() : -1;
+  const int page = std::max(rowsPerPage, 1);
+  int to;
+  switch (k) {
+    case key::Up: to = at < 0 ? 0 : at - 1; break;
+    case key::Down: to = at + 1; break;
+    case key::Home: to = 0; break;
+    case key::End: to = Count() - 1; break;
+    case key::PageUp: to = at < 0 ? 0 : at - page; break;
+    case key::PageDown: to = at + page; break;
+    default: return {};
+  }
+  if (Count() == 0) return {true};
+  ListRow& row = *rows_[std::clamp(to, 0, Count() - 1)];
+  if (ctrl && !shift)
+    SetFocusedItem(&row);
+  else
+    Click(&row, shift, false);
+  return {true, row.deleted_ ? nullptr : &row};
+}
+
+}  // namespace velko::toolkit

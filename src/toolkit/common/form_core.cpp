@@ -1,0 +1,110 @@
+#include "toolkit/common/form_core.h"
+
+#include "toolkit/common/buttons.h"
+
+namespace velko::toolkit {
+
+using dialog::WidgetKind;
+using dialog::WidgetSpec;
+
+FormCore::FormCore(const dialog::FormTree& tree) : tree_(tree) {
+  layout_.clientWidth = tree_.clientWidth;
+  layout_.clientHeight = tree_.clientHeight;
+}
+
+FormCore::~FormCore() = default;
+
+Node& FormCore::Adopt(std::unique_ptr<Node> node, Node* parent) {
+  Node& n = *node;
+  n.setParentNode(parent);
+  byName_[n.desc().name] = &n;
+  nodes_.push_back(std::move(node));
+  n.ShowDesign();
+  return n;
+}
+
+void FormCore::Build() {
+  WidgetSpec ws;
+  ws.kind = WidgetKind::Window;
+  ws.name = tree_.windowName;
+  ws.caption = tree_.caption;
+  ws.hasFont = true;
+  ws.font = tree_.font;
+  Node& window = Adopt(MakeWindow(ws), nullptr);
+
+  for (const WidgetSpec& desc : tree_.widgets) {
+    Node* parent = &window;
+    if (!desc.parent.empty() && desc.parent != tree_.windowName) {
+      parent = NodeNamed(desc.parent);
+      if (!parent) throw std::logic_error("form tree: " + desc.name + " comes before its parent " + desc.parent);
+    }
+    if (byName_.count(desc.name)) throw std::logic_error("form tree: two widgets named " + desc.name);
+    if (desc.kind == WidgetKind::Window) throw std::logic_error("form tree: a second window " + desc.name);
+    if (desc.kind == WidgetKind::TabSheet && parent->desc().kind != WidgetKind::PageControl)
+      throw std::logic_error("form tree: sheet " + desc.name + " outside a page control");
+    Adopt(MakeWidget(desc, *parent), parent);
+  }
+  for (const dialog::MenuSpec& m : tree_.menus) menus_.push_back(MakeMenu(m));
+  for (const dialog::TimerSpec& t : tree_.timers) timers_.push_back(MakeTimer(t));
+}
+
+Node* FormCore::NodeNamed(const std::string& name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+dialog::Widget* FormCore::Find(const std::string& name) {
+  Node* n = NodeNamed(name);
+  return n ? &n->AsWidget() : nullptr;
+}
+
+dialog::PopupMenu* FormCore::FindMenu(const std::string& name) {
+  for (auto& m : menus_)
+    if (m->Name() == name) return m.get();
+  return nullptr;
+}
+
+dialog::Timer* FormCore::FindTimer(const std::string& name) {
+  for (auto& t : timers_)
+    if (t->Name() == name) return t.get();
+  return nullptr;
+}
+
+std::vector<Node*> FormCore::ChildrenOf(const Node* parent) const {
+  std::vector<Node*> out;
+  for (const auto& n : nodes_)
+    if (n->parentNode() == parent) out.push_back(n.get());
+  return out;
+}
+
+bool FormCore::PressCancel() {
+  for (const WidgetSpec& w : tree_.widgets) {
+    if (!w.cancel) continue;
+    if (auto* b = dynamic_cast<Pressable*>(NodeNamed(w.name)); b && b->Press()) return true;
+  }
+  return false;
+}
+
+std::vector<Node*> FormCore::GroupOf(const Node& button) const {
+  std::vector<Node*> out;
+  for (Node* n : ChildrenOf(button.parentNode()))
+    if (n != &button && n->desc().kind == WidgetKind::SpeedButton && n->desc().groupIndex == button.desc().groupIndex)
+      out.push_back(n);
+  return out;
+}
+
+void FormCore::DragSplitterTo(const std::string& splitter, int requestedWidth) {
+  const WidgetSpec* panel = PanelLeftOf(tree_, splitter);
+  if (!panel) return;
+  layout_.dockedWidths[panel->name] = ClampSplitterWidth(tree_, layout_, splitter, requestedWidth);
+  ApplyLayout();
+}
+
+int FormCore::DockedWidthLeftOf(const std::string& splitter) const {
+  const WidgetSpec* panel = PanelLeftOf(tree_, splitter);
+  if (!panel) return 0;
+  Node* n = NodeNamed(panel->name);
+  return n ? n->AsWidget().Bounds().Width() : panel->bounds.Width();
+}
+
+}  // namespace velko::toolkit

@@ -1,0 +1,91 @@
+#pragma once
+// One form of a toolkit: built from the widget tree, every widget, menu and
+// timer found by name, the shared placement and the keys and gestures every
+// toolkit answers the same way. A toolkit's form derives from FormCore, says
+// how to make each kind of widget (the Make* members), calls Build once from
+// its constructor, and places its widgets in ApplyLayout.
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dialog/form_tree.h"
+#include "dialog/widgets.h"
+#include "toolkit/common/node.h"
+#include "toolkit/common/placement.h"
+
+namespace velko::toolkit {
+
+class FormCore : public dialog::FormInstance {
+ public:
+  explicit FormCore(const dialog::FormTree& tree);
+  ~FormCore() override;
+
+  dialog::Widget* Find(const std::string& name) override;
+  dialog::PopupMenu* FindMenu(const std::string& name) override;
+  dialog::Timer* FindTimer(const std::string& name) override;
+
+  const dialog::FormTree& tree() const { return tree_; }
+  Node* NodeNamed(const std::string& name) const;  // null when there is none
+  // A widget, menu or timer by name and kind; std::logic_error when there is none.
+  template <class T>
+  T& Get(const std::string& name) {
+    auto* w = dynamic_cast<T*>(Find(name));
+    if (!w) throw std::logic_error("no widget " + name + " of the asked kind");
+    return *w;
+  }
+  template <class M>
+  M& MenuAs(const std::string& name) {
+    auto* m = dynamic_cast<M*>(FindMenu(name));
+    if (!m) throw std::logic_error("no menu " + name);
+    return *m;
+  }
+  template <class T>
+  T& TimerAs(const std::string& name) {
+    auto* t = dynamic_cast<T*>(FindTimer(name));
+    if (!t) throw std::logic_error("no timer " + name);
+    return *t;
+  }
+  // Direct children of a node now (the dialog may move widgets), in creation order.
+  std::vector<Node*> ChildrenOf(const Node* parent) const;
+
+  // ---- What every toolkit does the same
+  // The Esc key: the form's cancel button takes it before the focused
+  // control, when it can take it now.
+  bool PressCancel();
+  // The other speed buttons of a button's group: the same group index under the same parent.
+  std::vector<Node*> GroupOf(const Node& speedButton) const;
+
+  // ---- Placement
+  const LayoutState& layoutState() const { return layout_; }
+  // Places every widget for the window's client size in layout_.
+  virtual void ApplyLayout() = 0;
+  // A splitter drag: the docked panel left of it gets the width (clamped).
+  void DragSplitterTo(const std::string& splitter, int requestedWidth);
+  int DockedWidthLeftOf(const std::string& splitter) const;
+
+ protected:
+  // ---- What a toolkit says: how to make each kind.
+  virtual std::unique_ptr<Node> MakeWindow(const dialog::WidgetSpec& desc) = 0;
+  virtual std::unique_ptr<Node> MakeWidget(const dialog::WidgetSpec& desc, Node& parent) = 0;
+  virtual std::unique_ptr<dialog::PopupMenu> MakeMenu(const dialog::MenuSpec& desc) = 0;
+  virtual std::unique_ptr<dialog::Timer> MakeTimer(const dialog::TimerSpec& desc) = 0;
+
+  // Makes the window, then every widget of the tree under its parent (each
+  // showing its design state), the menus and the timers.
+  void Build();
+
+  dialog::FormTree tree_;
+  LayoutState layout_;
+  std::vector<std::unique_ptr<Node>> nodes_;  // the window first, then the tree's order
+  std::map<std::string, Node*> byName_;
+  std::vector<std::unique_ptr<dialog::PopupMenu>> menus_;
+  std::vector<std::unique_ptr<dialog::Timer>> timers_;
+
+ private:
+  Node& Adopt(std::unique_ptr<Node> node, Node* parent);
+};
+
+}  // namespace velko::toolkit
