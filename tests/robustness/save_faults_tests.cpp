@@ -1,10 +1,12 @@
 // A save that cannot be completed reports its box, returns false and leaves
 // the old file byte for byte; links survive a save.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
+#endif
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -44,6 +46,7 @@ store::Tables DefaultTables() {
   return t;
 }
 
+#ifndef _WIN32
 // Runs body in a child process (so that rlimits and a dropped user stay
 // there) and returns its exit code; 0 means every expectation held.
 int InChild(const std::function<int()>& body) {
@@ -53,6 +56,7 @@ int InChild(const std::function<int()>& body) {
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
+#endif
 
 // The default-section writers and both user writers, each of which must fail cleanly.
 struct Writer {
@@ -85,6 +89,11 @@ TEST(SaveFaults, ReadOnlyFilesAreNeverReplaced) {
   }
 }
 
+#ifdef _WIN32
+TEST(SaveFaults, FolderAnOrdinaryUserMayNotWrite) {
+  GTEST_SKIP() << "wine keeps no access lists, so no folder refuses new files to this user";
+}
+#else
 TEST(SaveFaults, FolderAnOrdinaryUserMayNotWrite) {
   TempFolder folder;
   WriteBytes("prop.ini", kOldProp);
@@ -107,6 +116,7 @@ TEST(SaveFaults, FolderAnOrdinaryUserMayNotWrite) {
   EXPECT_EQ(ReadBytes("prop.ini"), kOldProp);
   EXPECT_EQ(ReadBytes("dir.ini"), kOldDir);
 }
+#endif
 
 TEST(SaveFaults, ParentIsARegularFile) {
   TempFolder folder;
@@ -121,6 +131,11 @@ TEST(SaveFaults, ParentIsARegularFile) {
   EXPECT_EQ(ReadBytes("file"), "not a folder");
 }
 
+#ifdef _WIN32
+TEST(SaveFaults, DiskFullPartWayKeepsTheOldFile) {
+  GTEST_SKIP() << "no per-process file size limit: file_io_win32_tests.cpp";
+}
+#else
 TEST(SaveFaults, DiskFullPartWayKeepsTheOldFile) {
   TempFolder folder;
   const std::string old = kOldProp + std::string(50, ';') + "\r\n";
@@ -146,6 +161,7 @@ TEST(SaveFaults, DiskFullPartWayKeepsTheOldFile) {
   for (const auto& entry : std::filesystem::directory_iterator("."))
     EXPECT_EQ(entry.path().filename().string().rfind(".velko", 0), std::string::npos) << entry.path();
 }
+#endif
 
 TEST(SaveFaults, SymlinkStaysALinkAndItsTargetGetsTheContent) {
   TempFolder folder;
@@ -161,6 +177,9 @@ TEST(SaveFaults, SymlinkStaysALinkAndItsTargetGetsTheContent) {
 }
 
 TEST(SaveFaults, PermissionsOfTheOldFileAreKept) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files have attributes, not modes: file_io_win32_tests.cpp";
+#endif
   TempFolder folder;
   WriteBytes("dir.ini", kOldDir);
   chmod("dir.ini", 0640);

@@ -1,11 +1,13 @@
 // The atomic save and the file helpers.
 #include "store/file_io.h"
 
+#ifndef _WIN32
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
+#endif
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,7 +19,7 @@ namespace {
 
 class FileIoTest : public StoreTest {};
 
-int Mode(const std::string& p) {
+[[maybe_unused]] int Mode(const std::string& p) {
   struct stat st {};
   stat(p.c_str(), &st);
   return st.st_mode & 07777;
@@ -28,7 +30,9 @@ TEST_F(FileIoTest, SaveReplacesAndKeepsMode) {
   chmod(Path("f.ini").c_str(), 0640);
   SaveWholeFile(Path("f.ini"), "new");
   EXPECT_EQ(ReadFile(Path("f.ini")), "new");
+#ifndef _WIN32  // Windows files have attributes, not modes: file_io_win32_tests.cpp
   EXPECT_EQ(Mode(Path("f.ini")), 0640);
+#endif
   SaveWholeFile(Path("g.ini"), "created");
   EXPECT_EQ(ReadFile(Path("g.ini")), "created");
   // no temporary file left behind
@@ -61,6 +65,12 @@ TEST_F(FileIoTest, PathUnderRegularFileFails) {
   EXPECT_FALSE(IsExistingFile(Path("file/x.ini")));
 }
 
+#ifdef _WIN32
+TEST_F(FileIoTest, FailedWriteLeavesOldFileWhole) { GTEST_SKIP() << "no per-process file size limit: file_io_win32_tests.cpp"; }
+TEST_F(FileIoTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
+  GTEST_SKIP() << "wine keeps no access lists, so no folder refuses new files to this user";
+}
+#else
 // Runs f in a child process; returns its exit status (77 = skipped).
 template <typename F>
 int InChild(F f) {
@@ -126,6 +136,7 @@ TEST_F(FileIoTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
   EXPECT_EQ(ReadFile(Path("ro/f.ini")), "new");
   EXPECT_EQ(ReadFile(Path("ro/locked.ini")), "old");
 }
+#endif
 
 TEST_F(FileIoTest, IniRoundTripHasNoBom) {
   IniDocument doc;
@@ -133,7 +144,11 @@ TEST_F(FileIoTest, IniRoundTripHasNoBom) {
   SaveIniFile(doc, Path("a.ini"));
   EXPECT_EQ(ReadFile(Path("a.ini")), "[A]\r\nk=v\r\n\r\n");
   EXPECT_EQ(LoadIniFile(Path("missing.ini")).Text(), "");
+#ifdef _WIN32
+  EXPECT_EQ(FilePath("x.ini"), dir_ + "\\x.ini");
+#else
   EXPECT_EQ(FilePath("x.ini"), dir_ + "/x.ini");
+#endif
 }
 
 }  // namespace
