@@ -34,7 +34,11 @@ bool ToCp932(std::wstring_view in, std::string& out) {
   if (n <= 0 || usedDefault) return false;
   out.resize(static_cast<std::size_t>(n));
   n = WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, in.data(), inLen, out.data(), n, nullptr, &usedDefault);
-  return n == static_cast<int>(out.size()) && !usedDefault;
+  if (n != static_cast<int>(out.size()) || usedDefault) return false;
+  // Only what reads back the same: U+F8F0-U+F8F3 are written as 0xA0,
+  // 0xFD-0xFF, which the code page does not read as characters.
+  std::wstring back;
+  return ToWide(kCp932, out, back) && back == in;
 }
 
 std::string WideToUtf8(std::wstring_view in) {

@@ -164,6 +164,9 @@ TEST(SaveFaults, DiskFullPartWayKeepsTheOldFile) {
 #endif
 
 TEST(SaveFaults, SymlinkStaysALinkAndItsTargetGetsTheContent) {
+#ifdef _WIN32
+  GTEST_SKIP() << "wine makes no symbolic links (and MinGW's std::filesystem cannot)";
+#endif
   TempFolder folder;
   std::filesystem::create_directory("real");
   WriteBytes("real/dir.ini", kOldDir);

@@ -137,7 +137,7 @@ TEST_F(DefaultsTest, FileThatCannotBeCreatedGivesTheWarning) {
     EXPECT_FALSE(c.prop ? SetPropDef(c.names, t) : SetDirDef(c.names, t));
     ASSERT_EQ(port_.shown.size(), 1u);
     const auto& box = port_.shown[0];
-    EXPECT_EQ(box.text, "\"" + dir_ + "/" + c.shown + "\" " + S("ファイルを新規作成できません。"));
+    EXPECT_EQ(box.text, "\"" + dir_ + kPathSeparator + c.shown + "\" " + S("ファイルを新規作成できません。"));
     EXPECT_EQ(box.caption, S("ファイル新規作成エラー"));
     EXPECT_EQ(box.buttons, report::Buttons::Ok);
     EXPECT_EQ(box.icon, report::Icon::Warning);

@@ -42,6 +42,9 @@ TEST_F(FileIoTest, SaveReplacesAndKeepsMode) {
 }
 
 TEST_F(FileIoTest, SymlinkStaysSymlink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "wine makes no symbolic links (and MinGW's std::filesystem cannot)";
+#endif
   std::filesystem::create_directory(Path("real"));
   WriteFile(Path("real/t.ini"), "old");
   std::filesystem::create_symlink("real/t.ini", Path("link.ini"));
@@ -144,11 +147,7 @@ TEST_F(FileIoTest, IniRoundTripHasNoBom) {
   SaveIniFile(doc, Path("a.ini"));
   EXPECT_EQ(ReadFile(Path("a.ini")), "[A]\r\nk=v\r\n\r\n");
   EXPECT_EQ(LoadIniFile(Path("missing.ini")).Text(), "");
-#ifdef _WIN32
-  EXPECT_EQ(FilePath("x.ini"), dir_ + "\\x.ini");
-#else
-  EXPECT_EQ(FilePath("x.ini"), dir_ + "/x.ini");
-#endif
+  EXPECT_EQ(FilePath("x.ini"), dir_ + kPathSeparator + "x.ini");
 }
 
 }  // namespace

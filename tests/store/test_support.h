@@ -13,6 +13,13 @@
 
 namespace velko::store::testing {
 
+// What FilePath puts between the current directory and a name.
+#ifdef _WIN32
+inline const std::string kPathSeparator = "\\";
+#else
+inline const std::string kPathSeparator = "/";
+#endif
+
 // UTF-8 -> code page 932.
 std::string S(const std::string& utf8);
 std::string ReadFile(const std::string& path);
