@@ -75,21 +75,28 @@ std::wstring Folder(const std::wstring& path) {
   return path.substr(0, sep);
 }
 
-// A symbolic link or junction is saved through: the file it finally names
-// gets the content and the link stays.
-std::wstring ResolveLinks(const std::wstring& path, DWORD attributes) {
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
-  Handle h(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!h.ok()) return path;
+// The full path of the open file; empty when the system cannot name it.
+std::wstring FinalPath(const std::wstring& path, DWORD flags) {
+  Handle h(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr));
+  if (!h.ok()) return {};
   std::wstring final(MAX_PATH, L'\0');
   DWORD n = GetFinalPathNameByHandleW(h.get(), final.data(), static_cast<DWORD>(final.size()), 0);
   if (n >= final.size()) {
     final.resize(n + 1);
     n = GetFinalPathNameByHandleW(h.get(), final.data(), static_cast<DWORD>(final.size()), 0);
   }
-  if (n == 0 || n >= final.size()) return path;
+  if (n == 0 || n >= final.size()) return {};
   final.resize(n);
   return final;
+}
+
+// A symbolic link is saved through: the file it finally names gets the
+// content and the link stays. nullopt: a link whose file cannot be named.
+std::optional<std::wstring> ResolveLinks(const std::wstring& path, DWORD attributes) {
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+  std::wstring followed = FinalPath(path, FILE_ATTRIBUTE_NORMAL);
+  if (followed.empty() || followed == FinalPath(path, FILE_FLAG_OPEN_REPARSE_POINT)) return std::nullopt;
+  return followed;
 }
 
 void WriteAll(HANDLE h, std::string_view content, const std::string& path) {
@@ -142,6 +149,8 @@ struct PendingSave {
   std::string_view content;
   std::wstring target;    // the file that gets the content
   bool exists = false;
+  DWORD attributes = 0;   // of the old file, given to the new one
+  bool inPlace = false;   // a link whose final file is not known: written through
   std::wstring temp;      // empty: written in place (no temporary file could be made)
   std::wstring backup;    // the old content while a set is replaced
   bool replaced = false;
@@ -149,15 +158,19 @@ struct PendingSave {
 
 // Checks that the target may be replaced: not a folder, not read-only, writable.
 PendingSave Check(const std::string& path, std::string_view content) {
-  PendingSave p{path, content, {}, false, {}, {}, false};
+  PendingSave p{path, content, {}, false, 0, false, {}, {}, false};
   std::wstring wide = Wide(path);
   DWORD attributes = GetFileAttributesW(wide.c_str());
-  p.target = ResolveLinks(wide, attributes);
+  std::optional<std::wstring> target = ResolveLinks(wide, attributes);
+  p.inPlace = !target;  // replacing would put a plain file in the link's place
+  p.target = target.value_or(wide);
   if (p.target != wide) attributes = GetFileAttributesW(p.target.c_str());
   p.exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (!p.exists) return p;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail("cannot write", path, ERROR_ACCESS_DENIED);
   if (attributes & FILE_ATTRIBUTE_READONLY) Fail("cannot write the read-only file", path, ERROR_ACCESS_DENIED);
+  p.attributes = attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                               FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
   Handle probe(CreateFileW(p.target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!probe.ok()) Fail("cannot write", path, GetLastError());
   return p;
@@ -165,6 +178,7 @@ PendingSave Check(const std::string& path, std::string_view content) {
 
 // Writes the content to a temporary file beside the target, flushed and closed.
 void WriteTemp(PendingSave& p) {
+  if (p.inPlace) return;
   Handle h(INVALID_HANDLE_VALUE);
   DWORD err = ERROR_ACCESS_DENIED;
   p.temp = CreateTemp(Folder(p.target), h, err);
@@ -184,11 +198,12 @@ void WriteTemp(PendingSave& p) {
 // Puts the temporary file in place of the target; with a backup name the old
 // content is kept there. An existing file keeps its attributes and security.
 bool Replace(const PendingSave& p, const wchar_t* backup) {
-  if (p.exists && ReplaceFileW(p.target.c_str(), p.temp.c_str(), backup, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                               nullptr, nullptr))
-    return true;
-  if (backup && p.exists) return false;  // the old content must stay reachable for the set
-  return MoveFileExW(p.temp.c_str(), p.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  bool done = p.exists && ReplaceFileW(p.target.c_str(), p.temp.c_str(), backup, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                       nullptr, nullptr);
+  if (!done && backup && p.exists) return false;  // the old content must stay reachable for the set
+  if (!done) done = MoveFileExW(p.temp.c_str(), p.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (done && p.attributes) SetFileAttributesW(p.target.c_str(), p.attributes);  // best effort (wine keeps none)
+  return done;
 }
 
 void Discard(const std::wstring& file) {

@@ -165,7 +165,7 @@ TEST(SaveFaults, DiskFullPartWayKeepsTheOldFile) {
 
 TEST(SaveFaults, SymlinkStaysALinkAndItsTargetGetsTheContent) {
 #ifdef _WIN32
-  GTEST_SKIP() << "wine makes no symbolic links (and MinGW's std::filesystem cannot)";
+  GTEST_SKIP() << "MinGW's std::filesystem makes no symbolic links: file_io_win32_tests.cpp";
 #endif
   TempFolder folder;
   std::filesystem::create_directory("real");

@@ -43,7 +43,7 @@ TEST_F(FileIoTest, SaveReplacesAndKeepsMode) {
 
 TEST_F(FileIoTest, SymlinkStaysSymlink) {
 #ifdef _WIN32
-  GTEST_SKIP() << "wine makes no symbolic links (and MinGW's std::filesystem cannot)";
+  GTEST_SKIP() << "MinGW's std::filesystem makes no symbolic links: file_io_win32_tests.cpp";
 #endif
   std::filesystem::create_directory(Path("real"));
   WriteFile(Path("real/t.ini"), "old");
