@@ -58,17 +58,13 @@ int main() {
   }
   for (unsigned cp = 1; cp < 0x10000; ++cp) {
     if (cp >= 0xD800 && cp < 0xE000) continue;
-    std::string line;
+    std::printf("u %04X ->", cp);
     try {
-      for (unsigned char c : Utf8ToCp932(Utf8Of(cp))) {
-        char buf[4];
-        std::snprintf(buf, sizeof buf, "%02X", c);
-        line += buf;
-      }
+      for (unsigned char c : Utf8ToCp932(Utf8Of(cp))) std::printf(" %02X", c);
     } catch (const EncodingError&) {
-      line = "-";
+      std::printf(" -");
     }
-    std::printf("u %04X -> %s\n", cp, line.c_str());
+    std::printf("\n");
   }
   return 0;
 }
