@@ -189,6 +189,7 @@ void WriteTemp(PendingSave& p) {
   try {
     WriteFlushClose(h, p.content, p.path);
   } catch (...) {
+    h.Reset(INVALID_HANDLE_VALUE);  // an open file cannot be deleted
     DeleteFileW(p.temp.c_str());
     p.temp.clear();
     throw;

@@ -133,7 +133,7 @@ TEST(SaveFaults, ParentIsARegularFile) {
 
 #ifdef _WIN32
 TEST(SaveFaults, DiskFullPartWayKeepsTheOldFile) {
-  GTEST_SKIP() << "no per-process file size limit: file_io_win32_tests.cpp";
+  GTEST_SKIP() << "needs fork and setrlimit: file_io_win32_tests.cpp limits the wine process instead";
 }
 #else
 TEST(SaveFaults, DiskFullPartWayKeepsTheOldFile) {

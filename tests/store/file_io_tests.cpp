@@ -69,7 +69,9 @@ TEST_F(FileIoTest, PathUnderRegularFileFails) {
 }
 
 #ifdef _WIN32
-TEST_F(FileIoTest, FailedWriteLeavesOldFileWhole) { GTEST_SKIP() << "no per-process file size limit: file_io_win32_tests.cpp"; }
+TEST_F(FileIoTest, FailedWriteLeavesOldFileWhole) {
+  GTEST_SKIP() << "needs fork and setrlimit: file_io_win32_tests.cpp limits the wine process instead";
+}
 TEST_F(FileIoTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
   GTEST_SKIP() << "wine keeps no access lists, so no folder refuses new files to this user";
 }

@@ -3,6 +3,7 @@
 // open, the current directory as "\"-joined path.
 #include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "store/file_io.h"
@@ -100,6 +101,22 @@ TEST_F(FileIoWin32Test, SetIsSavedWhole) {
   SaveFilesTogether({{Path("a.ini"), "new a"}, {Path("n.ini"), "new n"}});
   EXPECT_EQ(ReadFile(Path("a.ini")), "new a");
   EXPECT_EQ(ReadFile(Path("n.ini")), "new n");
+  EXPECT_EQ(Leftovers(), 0);
+}
+
+// wine writes through the process's own file descriptors, so a file size
+// limit set on the process (tests/store/CMakeLists.txt) makes a write stop
+// part-way, as a full disk does.
+TEST_F(FileIoWin32Test, WriteFailingPartWayLeavesOldFilesWhole) {
+  if (!std::getenv("VELKO_FILE_SIZE_LIMIT")) GTEST_SKIP() << "runs in its own CTest entry, under a file size limit";
+  const std::string old(1000, 'o');
+  WriteFile(Path("big.ini"), old);
+  WriteFile(Path("a.ini"), "old a");
+  EXPECT_THROW(SaveWholeFile(Path("big.ini"), std::string(200000, 'n')), report::Failure);
+  EXPECT_THROW(SaveFilesTogether({{Path("a.ini"), "new a"}, {Path("big.ini"), std::string(200000, 'n')}}),
+               report::Failure);
+  EXPECT_EQ(ReadFile(Path("big.ini")), old);
+  EXPECT_EQ(ReadFile(Path("a.ini")), "old a");
   EXPECT_EQ(Leftovers(), 0);
 }
 
