@@ -268,11 +268,13 @@ void SaveFilesTogether(const std::vector<FileToSave>& files) {
       p.backup = CreateTemp(Folder(p.target), h, backupErr);
       if (h.ok()) h.Close();
     }
-    if (Replace(p, p.backup.empty() ? nullptr : p.backup.c_str())) {
+    // Without a backup an old content could not come back: the set stops.
+    const bool canReplace = !p.exists || !p.backup.empty();
+    if (canReplace && Replace(p, p.backup.empty() ? nullptr : p.backup.c_str())) {
       p.replaced = true;
       continue;
     }
-    DWORD err = GetLastError();
+    DWORD err = canReplace ? GetLastError() : backupErr;
     // Back to the old contents: the files replaced so far get them again.
     bool restored = true;
     for (std::size_t j = 0; j <= i; ++j) {
