@@ -1,10 +1,12 @@
 // A save that cannot be completed reports its box, returns false and leaves
 // the old file byte for byte; links survive a save.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
+#endif
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -76,6 +78,11 @@ TEST_P(ReadOnlyFiles, AreNeverReplaced) {
 INSTANTIATE_TEST_SUITE_P(Writers, ReadOnlyFiles, ::testing::ValuesIn(kWriters),
                          [](const auto& info) { return std::string(info.param.name); });
 
+#ifdef _WIN32
+TEST(SaveFaults, FolderAnOrdinaryUserMayNotWrite) {
+  GTEST_SKIP() << "wine keeps no access lists, so no folder refuses new files to this user";
+}
+#else
 TEST(SaveFaults, FolderAnOrdinaryUserMayNotWrite) {
   TempFolder folder;
   WriteBytes("prop.ini", kOldProp);
@@ -98,6 +105,7 @@ TEST(SaveFaults, FolderAnOrdinaryUserMayNotWrite) {
   EXPECT_EQ(ReadBytes("prop.ini"), kOldProp);
   EXPECT_EQ(ReadBytes("dir.ini"), kOldDir);
 }
+#endif
 
 TEST(SaveFaults, ParentIsARegularFile) {
   TempFolder folder;
@@ -112,6 +120,11 @@ TEST(SaveFaults, ParentIsARegularFile) {
   EXPECT_EQ(ReadBytes("file"), "not a folder");
 }
 
+#ifdef _WIN32
+TEST(SaveFaults, DiskFullPartWayKeepsTheOldFile) {
+  GTEST_SKIP() << "needs fork and setrlimit: file_io_win32_tests.cpp limits the wine process instead";
+}
+#else
 TEST(SaveFaults, DiskFullPartWayKeepsTheOldFile) {
   TempFolder folder;
   const std::string old = kOldProp + std::string(50, ';') + "\r\n";
@@ -137,8 +150,12 @@ TEST(SaveFaults, DiskFullPartWayKeepsTheOldFile) {
   for (const auto& entry : std::filesystem::directory_iterator("."))
     EXPECT_EQ(entry.path().filename().string().rfind(".velko", 0), std::string::npos) << entry.path();
 }
+#endif
 
 TEST(SaveFaults, SymlinkStaysALinkAndItsTargetGetsTheContent) {
+#ifdef _WIN32
+  GTEST_SKIP() << "MinGW's std::filesystem makes no symbolic links: file_io_win32_tests.cpp";
+#endif
   TempFolder folder;
   std::filesystem::create_directory("real");
   WriteBytes("real/dir.ini", kOldDir);
@@ -152,6 +169,9 @@ TEST(SaveFaults, SymlinkStaysALinkAndItsTargetGetsTheContent) {
 }
 
 TEST(SaveFaults, PermissionsOfTheOldFileAreKept) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files have attributes, not modes: file_io_win32_tests.cpp";
+#endif
   TempFolder folder;
   WriteBytes("dir.ini", kOldDir);
   chmod("dir.ini", 0640);
