@@ -3,7 +3,10 @@
 // lines in file order, section and key names compared without regard to
 // letter case (ASCII letters of single-byte characters only; double-byte
 // characters compare as they are), lookups taking the first match.
-// Sections and keys are indexed so that n writes cost O(n) in all.
+// Sections and keys are indexed so that n writes cost O(n) in all. Loaded
+// lines stay in one buffer until written, so a document takes little more
+// memory than its file.
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -50,21 +53,34 @@ class IniDocument {
   std::string Text() const;
 
  private:
+  // A line as kept: its text "key=value" (or a line without "="). A loaded
+  // line is a slice of buffer_; a written one owns its text in owned_.
   struct Line {
-    std::string text;
-    std::size_t eq;  // position of the first "=", npos when none
+    std::uint32_t pos;  // offset in buffer_, or index in owned_
+    std::uint32_t len;  // length in buffer_, or kOwned / kDeleted
+    std::uint32_t eq;   // position of the first "=" of a slice, kNoEq when none
   };
-  using LineList = std::list<Line>;
-  // folded key -> its lines with "=" in file order (front = the match)
-  using KeyIndex = std::unordered_map<std::string, std::vector<LineList::iterator>>;
+  struct OwnedLine {
+    std::string text;
+    std::size_t eq;  // npos when none
+  };
+  // Positions of a section's lines by key, letter case ignored: an open
+  // addressing table of the first live line of each key, and for keys that
+  // occur again the later lines as a chain. Built on the first lookup.
+  struct KeyIndex {
+    std::vector<std::uint32_t> slots;  // line position + 1; 0 is empty
+    std::size_t count = 0;
+    std::unordered_map<std::uint32_t, std::uint32_t> next;  // line -> next line of its key
+    std::unordered_map<std::uint32_t, std::uint32_t> tail;  // first line -> last line of its key
+  };
   struct Section;
   using SectionList = std::list<Section>;
   struct Section {
     std::string name;
-    LineList lines;
-    // Built once the section is long enough; small sections are scanned
-    // (a bounded cost), which keeps a document of many small sections light.
-    std::unique_ptr<KeyIndex> index;
+    std::vector<Line> lines;  // deleted lines stay as kDeleted until compacted
+    std::size_t live = 0;     // lines not deleted
+    // mutable: built by the first lookup, which may be a const one
+    mutable std::unique_ptr<KeyIndex> index;
     // Later sections of the same name form a chain from the first one, so
     // that erasing the first finds its successor without a scan.
     SectionList::iterator nextSame;
@@ -83,16 +99,36 @@ class IniDocument {
     template <typename A, typename B>
     bool operator()(const A& a, const B& b) const;
   };
+  static constexpr std::uint32_t kOwned = 0xFFFFFFFF;
+  static constexpr std::uint32_t kDeleted = 0xFFFFFFFE;
+  static constexpr std::uint32_t kNoEq = 0xFFFFFFFF;
+  static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 
+  void Parse(std::string_view text, Section*& current);
   void ParseLine(std::string_view line, Section*& current);
   Section& AddSection(std::string_view name);
-  void AddLine(Section& s, std::string text);
+  void AddParsedLine(Section& s, std::string_view key, std::string_view value, bool hasEq);
+  void AddLine(Section& s, Line line);
   const Section* Find(std::string_view name) const;
   Section* Find(std::string_view name);
-  // The first line of key in s, or s.lines.end().
-  static LineList::iterator FindLine(Section& s, std::string_view key);
-  static void BuildIndex(Section& s);
 
+  std::string_view TextOf(const Line& l) const;
+  std::size_t EqOf(const Line& l) const;
+  std::string_view KeyOf(const Line& l) const { return TextOf(l).substr(0, EqOf(l)); }
+  void SetOwned(Line& l, std::string text, std::size_t eq);
+  void Release(Line& l);
+
+  // Position of the first live line of key in s, or kNoLine.
+  std::size_t FindLine(const Section& s, std::string_view key) const;
+  void BuildIndex(const Section& s) const;
+  void IndexInsert(KeyIndex& index, const Section& s, std::uint32_t pos) const;
+  void IndexRemoveFirst(KeyIndex& index, const Section& s, std::uint32_t pos) const;
+  std::size_t IndexSlot(const KeyIndex& index, const Section& s, std::string_view key) const;
+  void Compact(Section& s);
+
+  std::string buffer_;              // the loaded lines' texts, one after another
+  std::vector<OwnedLine> owned_;    // texts of written lines
+  std::vector<std::uint32_t> freeOwned_;  // slots of owned_ to reuse
   SectionList sections_;
   std::unordered_set<SectionList::const_iterator, NameHash, NameEq> first_;
 };

@@ -17,8 +17,17 @@ constexpr bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || 
 constexpr bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
 // Length in bytes of the character starting at s[i] (1 or 2; 1 for a lead
-// byte at the very end or before a byte that cannot follow it).
-std::size_t CharLength(std::string_view s, std::size_t i);
+// byte at the very end or before a byte that cannot follow it). Inline: the
+// scanners call it for every character.
+inline std::size_t CharLength(std::string_view s, std::size_t i) {
+  return (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
+          IsTrailByte(static_cast<unsigned char>(s[i + 1])))
+             ? 2
+             : 1;
+}
+
+// The byte lowered when it is an ASCII capital letter.
+constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Position of the first character equal to the single-byte c at or after
 // `from`, never matching a second byte; npos when there is none.
