@@ -23,23 +23,30 @@ constexpr std::size_t kScanLimit = 8;
 // than live ones, which keeps a deletion O(1) amortised.
 constexpr std::size_t kCompactMin = 16;
 
-// FNV-1a over the folded bytes, folded on the fly (no copy per lookup):
-// equal names under EqualsIgnoreCase hash alike.
+// A hash of the name with every ASCII capital lowered, eight bytes at a time.
+// Names equal under EqualsIgnoreCase differ only in the case of single-byte
+// letters, so they hash alike; lowering a second byte too only makes a rare
+// collision, which the comparison then settles.
 std::size_t FoldedHash(std::string_view name) {
-  std::size_t h = 1469598103934665603ull;
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = name.size() * kMul;
+  auto mix = [&h](std::uint64_t w) {
+    h = (h ^ text::LowerAscii8(w)) * kMul;
+    h ^= h >> 29;
+  };
   std::size_t i = 0;
-  while (i < name.size()) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    if (text::IsLeadByte(c) && text::CharLength(name, i) == 2) {
-      h = (h ^ c) * 1099511628211ull;
-      h = (h ^ static_cast<unsigned char>(name[i + 1])) * 1099511628211ull;
-      i += 2;
-      continue;
-    }
-    h = (h ^ static_cast<unsigned char>(text::LowerAscii(static_cast<char>(c)))) * 1099511628211ull;
-    ++i;
+  for (; i + 8 <= name.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, name.data() + i, 8);
+    mix(w);
   }
-  return h;
+  if (i < name.size()) {
+    std::uint64_t w = 0;
+    for (std::size_t k = 0; i + k < name.size(); ++k) w |= std::uint64_t{static_cast<unsigned char>(name[i + k])} << (8 * k);
+    mix(w);
+  }
+  h ^= h >> 32;
+  return static_cast<std::size_t>(h);
 }
 
 // A section name is trimmed like any text, except that a control byte right
@@ -68,14 +75,15 @@ bool IniDocument::NameEq::operator()(const A& a, const B& b) const {
 
 IniDocument::IniDocument(std::string_view text) {
   buffer_.reserve(text.size());  // the kept texts are never longer than the file
-  Section* current = nullptr;
-  Parse(text, current);
+  ParseState state;
+  Parse(text, state);
+  EndSection(state);
 }
 
 // Splits text at every CR and at every LF (the empty line between the two
 // bytes of a CR LF is dropped like any empty line). Each search runs ahead
 // once: its result stays valid until the scan passes it.
-void IniDocument::Parse(std::string_view text, Section*& current) {
+void IniDocument::Parse(std::string_view text, ParseState& state) {
   if (text.empty()) return;
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -88,26 +96,39 @@ void IniDocument::Parse(std::string_view text, Section*& current) {
     const char* stop = end;
     if (nextCr) stop = nextCr;
     if (nextLf && nextLf < stop) stop = nextLf;
-    if (stop > p) ParseLine(std::string_view(p, static_cast<std::size_t>(stop - p)), current);
+    if (stop > p) ParseLine(std::string_view(p, static_cast<std::size_t>(stop - p)), state);
     p = stop + 1;
   }
 }
 
-void IniDocument::ParseLine(std::string_view raw, Section*& current) {
+void IniDocument::ParseLine(std::string_view raw, ParseState& state) {
   std::string_view line = TrimIni(raw);
   if (line.empty() || line[0] == ';') return;
   if (line[0] == '[' && text::EndsWithChar(line, ']')) {
-    current = &AddSection(TrimSectionName(line.substr(1, line.size() - 2)));
+    EndSection(state);
+    state.current = &AddSection(TrimSectionName(line.substr(1, line.size() - 2)));
     return;
   }
-  if (!current) return;  // lines before the first section are dropped
+  if (!state.current) return;  // lines before the first section are dropped
   const void* eq = std::memchr(line.data(), '=', line.size());  // '=' is never a second byte
   if (!eq) {
-    AddParsedLine(*current, line, {}, false);
+    state.pending.push_back(ParsedLine(line, {}, false));
   } else {
     const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(eq) - line.data());
-    AddParsedLine(*current, TrimIni(line.substr(0, at)), TrimIni(line.substr(at + 1)), true);
+    state.pending.push_back(ParsedLine(TrimIni(line.substr(0, at)), TrimIni(line.substr(at + 1)), true));
   }
+}
+
+void IniDocument::EndSection(ParseState& state) {
+  if (!state.current || state.pending.empty()) return;
+  Section& s = *state.current;
+  if (s.lines.empty() && !s.index) {
+    s.lines.assign(state.pending.begin(), state.pending.end());  // one block of the exact size
+    s.live = s.lines.size();
+  } else {
+    for (const Line& l : state.pending) AddLine(s, l);
+  }
+  state.pending.clear();
 }
 
 IniDocument::Section& IniDocument::AddSection(std::string_view name) {
@@ -124,7 +145,7 @@ IniDocument::Section& IniDocument::AddSection(std::string_view name) {
   return *it;
 }
 
-void IniDocument::AddParsedLine(Section& s, std::string_view key, std::string_view value, bool hasEq) {
+IniDocument::Line IniDocument::ParsedLine(std::string_view key, std::string_view value, bool hasEq) {
   const std::size_t len = key.size() + (hasEq ? 1 + value.size() : 0);
   if (len < kDeleted && buffer_.size() + len <= kOwned) {
     Line l{static_cast<std::uint32_t>(buffer_.size()), static_cast<std::uint32_t>(len),
@@ -134,8 +155,7 @@ void IniDocument::AddParsedLine(Section& s, std::string_view key, std::string_vi
       buffer_ += '=';
       buffer_.append(value);
     }
-    AddLine(s, l);
-    return;
+    return l;
   }
   // beyond what 32-bit offsets reach: the line keeps its own text
   std::string text(key);
@@ -145,7 +165,7 @@ void IniDocument::AddParsedLine(Section& s, std::string_view key, std::string_vi
   }
   Line l{0, kDeleted, kNoEq};  // no slot yet
   SetOwned(l, std::move(text), hasEq ? key.size() : std::string::npos);
-  AddLine(s, l);
+  return l;
 }
 
 void IniDocument::AddLine(Section& s, Line line) {
@@ -254,6 +274,9 @@ void IniDocument::IndexRemoveFirst(KeyIndex& index, const Section& s, std::uint3
 
 void IniDocument::BuildIndex(const Section& s) const {
   s.index = std::make_unique<KeyIndex>();
+  std::size_t size = 16;
+  while (size * 3 < s.live * 4) size *= 2;
+  s.index->slots.assign(size, 0);
   for (std::size_t p = 0; p < s.lines.size(); ++p) {
     const Line& l = s.lines[p];
     if (l.len != kDeleted && EqOf(l) != std::string::npos) IndexInsert(*s.index, s, static_cast<std::uint32_t>(p));
@@ -282,8 +305,11 @@ void IniDocument::Compact(Section& s) {
 }
 
 const IniDocument::Section* IniDocument::Find(std::string_view name) const {
+  if (last_.section && text::EqualsIgnoreCase(last_.section->name, name)) return last_.section;
   auto it = first_.find(name);
-  return it == first_.end() ? nullptr : &**it;
+  if (it == first_.end()) return nullptr;
+  last_.section = &**it;
+  return last_.section;
 }
 
 IniDocument::Section* IniDocument::Find(std::string_view name) {
@@ -322,6 +348,7 @@ void IniDocument::EraseSection(std::string_view section) {
   if (found == first_.end()) return;
   SectionList::iterator victim = sections_.erase(*found, *found);
   first_.erase(found);
+  last_.section = nullptr;
   // the next section of the same name, if any, becomes the first
   if (victim->nextSame != sections_.end()) {
     victim->nextSame->lastSame = victim->lastSame;
@@ -394,6 +421,7 @@ std::vector<std::string> IniDocument::Lines() const {
 }
 
 void IniDocument::SetLines(const std::vector<std::string>& lines) {
+  last_.section = nullptr;
   first_.clear();
   sections_.clear();
   owned_.clear();
@@ -402,30 +430,35 @@ void IniDocument::SetLines(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) total += l.size();
   std::string().swap(buffer_);
   buffer_.reserve(total);
-  Section* current = nullptr;
+  ParseState state;
   // a line of the view may itself hold line breaks: each part is a line
-  for (const std::string& l : lines) Parse(l, current);
+  for (const std::string& l : lines) Parse(l, state);
+  EndSection(state);
 }
 
 std::string IniDocument::Text() const {
   std::size_t size = 0;
   for (const Section& s : sections_) {
-    size += s.name.size() + 5;
+    size += s.name.size() + 6;  // "[" name "]" CR LF, and the empty line
     for (const Line& l : s.lines)
       if (l.len != kDeleted) size += TextOf(l).size() + 2;
   }
-  std::string out;
-  out.reserve(size);
+  std::string out(size, '\0');
+  char* p = out.data();
+  auto put = [&p](std::string_view t) {
+    std::memcpy(p, t.data(), t.size());
+    p += t.size();
+  };
   for (const Section& s : sections_) {
-    out += '[';
-    out += s.name;
-    out += "]\r\n";
+    put("[");
+    put(s.name);
+    put("]\r\n");
     for (const Line& l : s.lines) {
       if (l.len == kDeleted) continue;
-      out += TextOf(l);
-      out += "\r\n";
+      put(TextOf(l));
+      put("\r\n");
     }
-    out += "\r\n";
+    put("\r\n");
   }
   return out;
 }

@@ -5,7 +5,8 @@
 // characters compare as they are), lookups taking the first match.
 // Sections and keys are indexed so that n writes cost O(n) in all. Loaded
 // lines stay in one buffer until written, so a document takes little more
-// memory than its file.
+// memory than its file. Lookups fill caches (the last section found, a
+// section's key table), so even const use is for one thread at a time.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace velko::store {
@@ -104,10 +106,17 @@ class IniDocument {
   static constexpr std::uint32_t kNoEq = 0xFFFFFFFF;
   static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 
-  void Parse(std::string_view text, Section*& current);
-  void ParseLine(std::string_view line, Section*& current);
+  // A parse in progress: the lines of the current section gather in
+  // pending and move into it in one piece when the section ends.
+  struct ParseState {
+    Section* current = nullptr;
+    std::vector<Line> pending;
+  };
+  void Parse(std::string_view text, ParseState& state);
+  void ParseLine(std::string_view line, ParseState& state);
+  void EndSection(ParseState& state);
   Section& AddSection(std::string_view name);
-  void AddParsedLine(Section& s, std::string_view key, std::string_view value, bool hasEq);
+  Line ParsedLine(std::string_view key, std::string_view value, bool hasEq);
   void AddLine(Section& s, Line line);
   const Section* Find(std::string_view name) const;
   Section* Find(std::string_view name);
@@ -126,11 +135,24 @@ class IniDocument {
   std::size_t IndexSlot(const KeyIndex& index, const Section& s, std::string_view key) const;
   void Compact(Section& s);
 
+  // The section the last lookup found, since readers ask for many keys of one
+  // section in a row; empty in a document moved from.
+  struct LastFound {
+    const Section* section = nullptr;
+    LastFound() = default;
+    LastFound(LastFound&& o) noexcept : section(std::exchange(o.section, nullptr)) {}
+    LastFound& operator=(LastFound&& o) noexcept {
+      section = std::exchange(o.section, nullptr);
+      return *this;
+    }
+  };
+
   std::string buffer_;              // the loaded lines' texts, one after another
   std::vector<OwnedLine> owned_;    // texts of written lines
   std::vector<std::uint32_t> freeOwned_;  // slots of owned_ to reuse
   SectionList sections_;
   std::unordered_set<SectionList::const_iterator, NameHash, NameEq> first_;
+  mutable LastFound last_;
 };
 
 // The text with leading and trailing spaces and control characters removed.

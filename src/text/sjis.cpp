@@ -1,5 +1,7 @@
 #include "text/sjis.h"
 
+#include <cstring>
+
 namespace velko::text {
 
 std::size_t FindChar(std::string_view s, char c, std::size_t from) {
@@ -40,11 +42,20 @@ std::string FoldCase(std::string_view s) {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  const std::size_t n = a.size();
+  std::size_t i = 0;
+  // Eight single-byte characters at a time while neither side has a byte of
+  // 0x80 or more.
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if ((x | y) & 0x8080808080808080ull) break;
+    if (LowerAscii8(x) != LowerAscii8(y)) return false;
+  }
   // Both sides stay on the same character boundaries: equal single bytes and
   // letters differing in case advance by one, equal double-byte characters by
   // two. Only a lead byte needs the character-aware step.
-  std::size_t i = 0;
-  const std::size_t n = a.size();
   while (i < n) {
     const char x = a[i], y = b[i];
     if (x == y) {

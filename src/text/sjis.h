@@ -5,6 +5,7 @@
 // must step over whole characters. Bytes below 0x40 (',', '=', ';', quotes,
 // spaces, CR, LF) never occur as a second byte and are safe to find byte-wise.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,16 @@ inline std::size_t CharLength(std::string_view s, std::size_t i) {
 
 // The byte lowered when it is an ASCII capital letter.
 constexpr char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// LowerAscii on each of the eight bytes of w at once (bytes of 0x80 and up
+// stay as they are).
+constexpr std::uint64_t LowerAscii8(std::uint64_t w) {
+  constexpr std::uint64_t k01 = 0x0101010101010101ull, k80 = 0x8080808080808080ull;
+  const std::uint64_t low7 = w & ~k80;
+  const std::uint64_t atLeastA = low7 + k01 * (0x80 - 'A');
+  const std::uint64_t aboveZ = low7 + k01 * (0x80 - 'Z' - 1);
+  return w | ((atLeastA & ~aboveZ & ~w & k80) >> 2);  // 0x20 into each byte 'A'..'Z'
+}
 
 // Position of the first character equal to the single-byte c at or after
 // `from`, never matching a second byte; npos when there is none.
