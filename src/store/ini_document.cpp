@@ -32,7 +32,7 @@ std::size_t FoldedHash(std::string_view name) {
   std::uint64_t h = name.size() * kMul;
   auto mix = [&h](std::uint64_t w) {
     h = (h ^ text::LowerAscii8(w)) * kMul;
-    h ^= h >> 29;
+    h ^= h >> 32;
   };
   std::size_t i = 0;
   for (; i + 8 <= name.size(); i += 8) {
@@ -40,12 +40,25 @@ std::size_t FoldedHash(std::string_view name) {
     std::memcpy(&w, name.data() + i, 8);
     mix(w);
   }
-  if (i < name.size()) {
-    std::uint64_t w = 0;
-    for (std::size_t k = 0; i + k < name.size(); ++k) w |= std::uint64_t{static_cast<unsigned char>(name[i + k])} << (8 * k);
+  const std::size_t rest = name.size() - i;
+  const char* tail = name.data() + i;
+  if (rest >= 4) {  // two four-byte loads that may overlap
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, tail, 4);
+    std::memcpy(&hi, tail + rest - 4, 4);
+    mix(lo | std::uint64_t{hi} << 32);
+  } else if (rest > 0) {
+    std::uint64_t w = static_cast<unsigned char>(tail[0]);
+    w |= std::uint64_t{static_cast<unsigned char>(tail[rest / 2])} << 8;
+    w |= std::uint64_t{static_cast<unsigned char>(tail[rest - 1])} << 16;
     mix(w);
   }
-  h ^= h >> 32;
+  // every input bit reaches the low bits the tables use
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
   return static_cast<std::size_t>(h);
 }
 

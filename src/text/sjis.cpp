@@ -42,6 +42,7 @@ std::string FoldCase(std::string_view s) {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (a == b) return true;  // the usual case: a name asked for as it is written
   const std::size_t n = a.size();
   std::size_t i = 0;
   // Eight single-byte characters at a time while neither side has a byte of
