@@ -86,23 +86,19 @@ bool IniDocument::NameEq::operator()(const A& a, const B& b) const {
   return text::EqualsIgnoreCase(Of(a), Of(b));
 }
 
-IniDocument::IniDocument(std::string_view text) {
-  buffer_.reserve(text.size());  // the kept texts are never longer than the file
-  ParseState state;
-  Parse(text, state);
-  EndSection(state);
-}
+IniDocument::IniDocument(std::string_view text) { Load(std::string(text)); }
 
-// Splits text at every CR and at every LF (the empty line between the two
+// Splits the text at every CR and at every LF (the empty line between the two
 // bytes of a CR LF is dropped like any empty line). Each search runs ahead
 // once: its result stays valid until the scan passes it.
-void IniDocument::Parse(std::string_view text, ParseState& state) {
-  if (text.empty()) return;
-  const char* p = text.data();
-  const char* const end = p + text.size();
+void IniDocument::Load(std::string text) {
+  buffer_ = std::move(text);
+  ParseState state;
+  const char* p = buffer_.data();
+  const char* const end = p + buffer_.size();
   auto search = [&](char c) { return static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(end - p))); };
-  const char* nextCr = search('\r');
-  const char* nextLf = search('\n');
+  const char* nextCr = p < end ? search('\r') : nullptr;
+  const char* nextLf = p < end ? search('\n') : nullptr;
   while (p < end) {
     if (nextCr && nextCr < p) nextCr = search('\r');
     if (nextLf && nextLf < p) nextLf = search('\n');
@@ -112,6 +108,9 @@ void IniDocument::Parse(std::string_view text, ParseState& state) {
     if (stop > p) ParseLine(std::string_view(p, static_cast<std::size_t>(stop - p)), state);
     p = stop + 1;
   }
+  EndSection(state);
+  buffer_.resize(state.write);
+  if (buffer_.capacity() / 5 * 4 > buffer_.size()) buffer_.shrink_to_fit();  // keep the memory near the file's size
 }
 
 void IniDocument::ParseLine(std::string_view raw, ParseState& state) {
@@ -125,10 +124,10 @@ void IniDocument::ParseLine(std::string_view raw, ParseState& state) {
   if (!state.current) return;  // lines before the first section are dropped
   const void* eq = std::memchr(line.data(), '=', line.size());  // '=' is never a second byte
   if (!eq) {
-    state.pending.push_back(ParsedLine(line, {}, false));
+    state.pending.push_back(ParsedLine(line, {}, false, state));
   } else {
     const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(eq) - line.data());
-    state.pending.push_back(ParsedLine(TrimIni(line.substr(0, at)), TrimIni(line.substr(at + 1)), true));
+    state.pending.push_back(ParsedLine(TrimIni(line.substr(0, at)), TrimIni(line.substr(at + 1)), true, state));
   }
 }
 
@@ -158,16 +157,21 @@ IniDocument::Section& IniDocument::AddSection(std::string_view name) {
   return *it;
 }
 
-IniDocument::Line IniDocument::ParsedLine(std::string_view key, std::string_view value, bool hasEq) {
+// key and value lie in buffer_ at or after state.write, in this order.
+IniDocument::Line IniDocument::ParsedLine(std::string_view key, std::string_view value, bool hasEq,
+                                          ParseState& state) {
   const std::size_t len = key.size() + (hasEq ? 1 + value.size() : 0);
-  if (len < kDeleted && buffer_.size() + len <= kOwned) {
-    Line l{static_cast<std::uint32_t>(buffer_.size()), static_cast<std::uint32_t>(len),
+  if (len < kDeleted && state.write + len <= kOwned) {
+    Line l{static_cast<std::uint32_t>(state.write), static_cast<std::uint32_t>(len),
            hasEq ? static_cast<std::uint32_t>(key.size()) : kNoEq};
-    buffer_.append(key);
+    char* out = buffer_.data() + state.write;
+    std::memmove(out, key.data(), key.size());
     if (hasEq) {
-      buffer_ += '=';
-      buffer_.append(value);
+      // the "=" lands at or before the one read, the value at or before its own place
+      out[key.size()] = '=';
+      std::memmove(out + key.size() + 1, value.data(), value.size());
     }
+    state.write += len;
     return l;
   }
   // beyond what 32-bit offsets reach: the line keeps its own text
@@ -439,14 +443,16 @@ void IniDocument::SetLines(const std::vector<std::string>& lines) {
   sections_.clear();
   owned_.clear();
   freeOwned_.clear();
-  std::size_t total = 0;
-  for (const std::string& l : lines) total += l.size();
-  std::string().swap(buffer_);
-  buffer_.reserve(total);
-  ParseState state;
   // a line of the view may itself hold line breaks: each part is a line
-  for (const std::string& l : lines) Parse(l, state);
-  EndSection(state);
+  std::size_t total = 0;
+  for (const std::string& l : lines) total += l.size() + 1;
+  std::string text;
+  text.reserve(total);
+  for (const std::string& l : lines) {
+    text += l;
+    text += '\n';
+  }
+  Load(std::move(text));
 }
 
 std::string IniDocument::Text() const {

@@ -7,6 +7,7 @@
 // lines stay in one buffer until written, so a document takes little more
 // memory than its file. Lookups fill caches (the last section found, a
 // section's key table), so even const use is for one thread at a time.
+#include <concepts>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -24,6 +25,12 @@ class IniDocument {
   IniDocument() = default;
   // Parses text as on load (CR LF, LF or CR line breaks).
   explicit IniDocument(std::string_view text);
+  // The same, keeping the string's own storage for the lines.
+  template <typename S>
+    requires std::same_as<S, std::string>
+  explicit IniDocument(S&& text) {
+    Load(std::move(text));
+  }
   IniDocument(IniDocument&&) = default;
   IniDocument& operator=(IniDocument&&) = default;
   IniDocument(const IniDocument&) = delete;
@@ -106,17 +113,20 @@ class IniDocument {
   static constexpr std::uint32_t kNoEq = 0xFFFFFFFF;
   static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 
-  // A parse in progress: the lines of the current section gather in
-  // pending and move into it in one piece when the section ends.
+  // A parse in progress over buffer_: each kept line's text is moved down to
+  // `write` (never past the bytes still to read); the lines of the current
+  // section gather in pending and move into it in one piece when it ends.
   struct ParseState {
     Section* current = nullptr;
     std::vector<Line> pending;
+    std::size_t write = 0;
   };
-  void Parse(std::string_view text, ParseState& state);
+  // Takes text as buffer_ and parses it in place.
+  void Load(std::string text);
   void ParseLine(std::string_view line, ParseState& state);
   void EndSection(ParseState& state);
   Section& AddSection(std::string_view name);
-  Line ParsedLine(std::string_view key, std::string_view value, bool hasEq);
+  Line ParsedLine(std::string_view key, std::string_view value, bool hasEq, ParseState& state);
   void AddLine(Section& s, Line line);
   const Section* Find(std::string_view name) const;
   Section* Find(std::string_view name);
