@@ -66,7 +66,9 @@ TEST(Sjis, CaseInsensitiveCompareMatchesCharacterByCharacter) {
     }
     if (rng() % 4 == 0 && !b.empty()) b[rng() % b.size()] = alphabet[rng() % alphabet.size()];
     ASSERT_EQ(EqualsIgnoreCase(a, b), reference(a, b)) << a << " / " << b;
-    if (reference(a, b)) ASSERT_EQ(FoldCase(a), FoldCase(b)) << a;
+    if (reference(a, b)) {
+      ASSERT_EQ(FoldCase(a), FoldCase(b)) << a;
+    }
   }
 }
 
