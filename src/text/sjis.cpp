@@ -40,9 +40,8 @@ std::string FoldCase(std::string_view s) {
   return out;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a == b) return true;  // the usual case: a name asked for as it is written
+// a and b are of the same size.
+bool EqualsFoldedBytes(std::string_view a, std::string_view b) {
   const std::size_t n = a.size();
   std::size_t i = 0;
   // Eight single-byte characters at a time while neither side has a byte of

@@ -49,7 +49,11 @@ bool EndsWithChar(std::string_view s, char c);
 
 // Case-insensitive comparison the way the INI files compare section and key
 // names: ASCII letters fold only when they are single-byte characters.
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// Inline for the usual case of equal bytes; the folding compare is out of line.
+bool EqualsFoldedBytes(std::string_view a, std::string_view b);
+inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a == b || EqualsFoldedBytes(a, b));
+}
 
 // The folded form used as an index key: ASCII letters of single-byte
 // characters lowered, double-byte characters kept as they are.
