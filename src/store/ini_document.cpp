@@ -188,7 +188,11 @@ IniDocument::Line IniDocument::ParsedLine(std::string_view key, std::string_view
 void IniDocument::AddLine(Section& s, Line line) {
   s.lines.push_back(line);
   ++s.live;
-  if (s.index && EqOf(line) != std::string::npos) IndexInsert(*s.index, s, static_cast<std::uint32_t>(s.lines.size() - 1));
+  // a table that covered every line goes on covering them all
+  if (s.index && s.index->covered == s.lines.size() - 1) {
+    ++s.index->covered;
+    if (EqOf(line) != std::string::npos) IndexInsert(*s.index, s, static_cast<std::uint32_t>(s.lines.size() - 1));
+  }
 }
 
 std::string_view IniDocument::TextOf(const Line& l) const {
@@ -294,18 +298,35 @@ void IniDocument::BuildIndex(const Section& s) const {
   std::size_t size = 16;
   while (size * 3 < s.live * 4) size *= 2;
   s.index->slots.assign(size, 0);
-  for (std::size_t p = 0; p < s.lines.size(); ++p) {
-    const Line& l = s.lines[p];
-    if (l.len != kDeleted && EqOf(l) != std::string::npos) IndexInsert(*s.index, s, static_cast<std::uint32_t>(p));
-  }
 }
 
 std::size_t IniDocument::FindLine(const Section& s, std::string_view key) const {
   if (!s.index && s.lines.size() > kScanLimit) BuildIndex(s);
   if (s.index) {
-    if (s.index->slots.empty()) return kNoLine;
-    const std::uint32_t v = s.index->slots[IndexSlot(*s.index, s, key)];
-    return v == 0 ? kNoLine : v - 1;
+    KeyIndex& index = *s.index;
+    std::size_t slot = IndexSlot(index, s, key);
+    if (index.slots[slot]) return index.slots[slot] - 1;
+    // Not among the covered lines: cover the next ones until the key turns
+    // up. A reader walking the keys in order finds each one in the next line,
+    // at the slot the lookup just probed.
+    const std::size_t tableSize = index.slots.size();
+    while (index.covered < s.lines.size()) {
+      const std::uint32_t p = static_cast<std::uint32_t>(index.covered++);
+      const Line& l = s.lines[p];
+      if (l.len == kDeleted || EqOf(l) == std::string::npos) continue;
+      if (!text::EqualsIgnoreCase(KeyOf(l), key)) {
+        IndexInsert(index, s, p);
+        continue;
+      }
+      if (index.slots.size() != tableSize || index.slots[slot] || (index.count + 1) * 4 > tableSize * 3) {
+        IndexInsert(index, s, p);  // the table grew, the slot was taken or the table must grow
+      } else {
+        index.slots[slot] = p + 1;
+        ++index.count;
+      }
+      return p;
+    }
+    return kNoLine;
   }
   for (std::size_t p = 0; p < s.lines.size(); ++p) {
     const Line& l = s.lines[p];

@@ -75,10 +75,12 @@ class IniDocument {
   };
   // Positions of a section's lines by key, letter case ignored: an open
   // addressing table of the first live line of each key, and for keys that
-  // occur again the later lines as a chain. Built on the first lookup.
+  // occur again the later lines as a chain. Made by the first lookup, it
+  // takes in the lines from the first on as lookups need them.
   struct KeyIndex {
     std::vector<std::uint32_t> slots;  // line position + 1; 0 is empty
     std::size_t count = 0;
+    std::size_t covered = 0;  // lines [0, covered) are in the table
     std::unordered_map<std::uint32_t, std::uint32_t> next;  // line -> next line of its key
     std::unordered_map<std::uint32_t, std::uint32_t> tail;  // first line -> last line of its key
   };
@@ -139,7 +141,7 @@ class IniDocument {
 
   // Position of the first live line of key in s, or kNoLine.
   std::size_t FindLine(const Section& s, std::string_view key) const;
-  void BuildIndex(const Section& s) const;
+  void BuildIndex(const Section& s) const;  // an empty table sized for the section
   void IndexInsert(KeyIndex& index, const Section& s, std::uint32_t pos) const;
   void IndexRemoveFirst(KeyIndex& index, const Section& s, std::uint32_t pos) const;
   std::size_t IndexSlot(const KeyIndex& index, const Section& s, std::string_view key) const;
