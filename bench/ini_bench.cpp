@@ -62,6 +62,19 @@ void BM_WriteExistingKey(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// Deleting a key and writing it back: flat however large the file (deleted
+// lines are compacted now and then, O(1) amortised).
+void BM_DeleteAndRewriteKey(benchmark::State& state) {
+  IniDocument doc(MakeFile(state.range(0)));
+  const std::string section = "Section" + std::to_string(SectionCount(state.range(0)) / 2);
+  const std::string key = "\x8a\xb3\x8e\xd2\x94\xd4\x8d\x86" "7";
+  for (auto _ : state) {
+    doc.DeleteKey(section, key);
+    doc.Write(section, key, "594,12,1,8,1");
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 // Appending n new keys must cost O(n) in all, not O(n^2).
 void BM_WriteNewKeys(benchmark::State& state) {
   const int64_t n = state.range(0);
@@ -130,6 +143,7 @@ void BM_LoadWalkSave(benchmark::State& state) {
 BENCHMARK(BM_Load)->VELKO_SIZES->Complexity(benchmark::oN);
 BENCHMARK(BM_LookupLastKey)->VELKO_SIZES->Unit(benchmark::kNanosecond)->Complexity(benchmark::o1);
 BENCHMARK(BM_WriteExistingKey)->VELKO_SIZES->Unit(benchmark::kNanosecond)->Complexity(benchmark::o1);
+BENCHMARK(BM_DeleteAndRewriteKey)->VELKO_SIZES->Unit(benchmark::kNanosecond)->Complexity(benchmark::o1);
 BENCHMARK(BM_WriteNewKeys)->VELKO_SIZES->Complexity(benchmark::oN);
 BENCHMARK(BM_EraseSection)->VELKO_SIZES->Unit(benchmark::kMicrosecond)->Iterations(20)->Complexity(benchmark::o1);
 BENCHMARK(BM_LinesRoundTrip)->VELKO_SIZES->Complexity(benchmark::oN);

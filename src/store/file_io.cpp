@@ -49,7 +49,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 
 IniDocument LoadIniFile(const std::string& path) {
   std::optional<std::string> content = ReadWholeFile(path);
-  return content ? IniDocument(*content) : IniDocument();
+  return content ? IniDocument(std::move(*content)) : IniDocument();
 }
 
 void SaveIniFile(const IniDocument& doc, const std::string& path) { SaveWholeFile(path, doc.Text()); }

@@ -1,6 +1,7 @@
 #include "store/ini_document.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/sjis.h"
 
@@ -13,47 +14,54 @@ std::string_view TrimIni(std::string_view s) {
   return s.substr(b, e - b);
 }
 
-IniDocument::IniDocument(std::string_view text) {
-  Section* current = nullptr;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", i);
-    if (end == std::string_view::npos) end = text.size();
-    ParseLine(text.substr(i, end - i), current);
-    if (end >= text.size()) break;
-    i = end + 1;
-    if (text[end] == '\r' && i < text.size() && text[i] == '\n') ++i;  // CR LF is one break
-  }
-}
-
 namespace {
+
 // Sections up to this many lines are scanned: a bounded cost per lookup that
 // spares the usual small sections an index of their own.
-constexpr std::size_t kIndexThreshold = 64;
-}
+constexpr std::size_t kScanLimit = 8;
+// A section is compacted once it holds more deleted lines than this and
+// than live ones, which keeps a deletion O(1) amortised.
+constexpr std::size_t kCompactMin = 16;
 
-std::size_t IniDocument::NameHash::operator()(std::string_view name) const {
-  // FNV-1a over the folded bytes, folded on the fly (no copy per lookup).
-  std::size_t h = static_cast<std::size_t>(1469598103934665603ull);  // cut to 32 bits on a 32-bit build
+// A hash of the name with every ASCII capital lowered, eight bytes at a time.
+// Names equal under EqualsIgnoreCase differ only in the case of single-byte
+// letters, so they hash alike; lowering a second byte too only makes a rare
+// collision, which the comparison then settles.
+std::size_t FoldedHash(std::string_view name) {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = name.size() * kMul;
+  auto mix = [&h](std::uint64_t w) {
+    h = (h ^ text::LowerAscii8(w)) * kMul;
+    h ^= h >> 32;
+  };
   std::size_t i = 0;
-  while (i < name.size()) {
-    const std::size_t len = text::CharLength(name, i);
-    for (std::size_t k = 0; k < len; ++k) {
-      unsigned char c = static_cast<unsigned char>(name[i + k]);
-      if (len == 1 && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-      h = (h ^ c) * 1099511628211ull;
-    }
-    i += len;
+  for (; i + 8 <= name.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, name.data() + i, 8);
+    mix(w);
   }
-  return h;
+  const std::size_t rest = name.size() - i;
+  const char* tail = name.data() + i;
+  if (rest >= 4) {  // two four-byte loads that may overlap
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, tail, 4);
+    std::memcpy(&hi, tail + rest - 4, 4);
+    mix(lo | std::uint64_t{hi} << 32);
+  } else if (rest > 0) {
+    std::uint64_t w = static_cast<unsigned char>(tail[0]);
+    w |= std::uint64_t{static_cast<unsigned char>(tail[rest / 2])} << 8;
+    w |= std::uint64_t{static_cast<unsigned char>(tail[rest - 1])} << 16;
+    mix(w);
+  }
+  // every input bit reaches the low bits the tables use
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return static_cast<std::size_t>(h);
 }
 
-template <typename A, typename B>
-bool IniDocument::NameEq::operator()(const A& a, const B& b) const {
-  return text::EqualsIgnoreCase(Of(a), Of(b));
-}
-
-namespace {
 // A section name is trimmed like any text, except that a control byte right
 // after a lead byte stays: cutting it would leave a name ending in a lone
 // lead byte, whose "[name]" header would read back as a double-byte
@@ -68,29 +76,75 @@ std::string_view TrimSectionName(std::string_view s) {
   }
   return s.substr(start, end - start);
 }
+
 }  // namespace
 
-void IniDocument::ParseLine(std::string_view raw, Section*& current) {
+std::size_t IniDocument::NameHash::operator()(std::string_view name) const { return FoldedHash(name); }
+
+template <typename A, typename B>
+bool IniDocument::NameEq::operator()(const A& a, const B& b) const {
+  return text::EqualsIgnoreCase(Of(a), Of(b));
+}
+
+IniDocument::IniDocument(std::string_view text) { Load(std::string(text)); }
+
+// Splits the text at every CR and at every LF (the empty line between the two
+// bytes of a CR LF is dropped like any empty line). Each search runs ahead
+// once: its result stays valid until the scan passes it.
+void IniDocument::Load(std::string text) {
+  buffer_ = std::move(text);
+  ParseState state;
+  const char* p = buffer_.data();
+  const char* const end = p + buffer_.size();
+  auto search = [&](char c) { return static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(end - p))); };
+  const char* nextCr = p < end ? search('\r') : nullptr;
+  const char* nextLf = p < end ? search('\n') : nullptr;
+  while (p < end) {
+    if (nextCr && nextCr < p) nextCr = search('\r');
+    if (nextLf && nextLf < p) nextLf = search('\n');
+    const char* stop = end;
+    if (nextCr) stop = nextCr;
+    if (nextLf && nextLf < stop) stop = nextLf;
+    if (stop > p) ParseLine(std::string_view(p, static_cast<std::size_t>(stop - p)), state);
+    p = stop + 1;
+  }
+  EndSection(state);
+  buffer_.resize(state.write);
+  if (buffer_.capacity() / 5 * 4 > buffer_.size()) buffer_.shrink_to_fit();  // keep the memory near the file's size
+}
+
+void IniDocument::ParseLine(std::string_view raw, ParseState& state) {
   std::string_view line = TrimIni(raw);
   if (line.empty() || line[0] == ';') return;
   if (line[0] == '[' && text::EndsWithChar(line, ']')) {
-    current = &AddSection(TrimSectionName(line.substr(1, line.size() - 2)));
+    EndSection(state);
+    state.current = &AddSection(TrimSectionName(line.substr(1, line.size() - 2)));
     return;
   }
-  if (!current) return;  // lines before the first section are dropped
-  std::size_t eq = line.find('=');  // '=' is never a second byte
-  if (eq == std::string_view::npos) {
-    AddLine(*current, std::string(line));
+  if (!state.current) return;  // lines before the first section are dropped
+  const void* eq = std::memchr(line.data(), '=', line.size());  // '=' is never a second byte
+  if (!eq) {
+    state.pending.push_back(ParsedLine(line, {}, false, state));
   } else {
-    std::string text(TrimIni(line.substr(0, eq)));
-    text += '=';
-    text += TrimIni(line.substr(eq + 1));
-    AddLine(*current, std::move(text));
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(eq) - line.data());
+    state.pending.push_back(ParsedLine(TrimIni(line.substr(0, at)), TrimIni(line.substr(at + 1)), true, state));
   }
 }
 
+void IniDocument::EndSection(ParseState& state) {
+  if (!state.current || state.pending.empty()) return;
+  Section& s = *state.current;
+  if (s.lines.empty() && !s.index) {
+    s.lines.assign(state.pending.begin(), state.pending.end());  // one block of the exact size
+    s.live = s.lines.size();
+  } else {
+    for (const Line& l : state.pending) AddLine(s, l);
+  }
+  state.pending.clear();
+}
+
 IniDocument::Section& IniDocument::AddSection(std::string_view name) {
-  sections_.push_back(Section{std::string(name), {}, nullptr, sections_.end(), sections_.end()});
+  sections_.push_back(Section{std::string(name), {}, 0, nullptr, sections_.end(), sections_.end()});
   auto it = std::prev(sections_.end());
   it->lastSame = it;
   auto [pos, inserted] = first_.insert(SectionList::const_iterator(it));
@@ -103,37 +157,197 @@ IniDocument::Section& IniDocument::AddSection(std::string_view name) {
   return *it;
 }
 
-void IniDocument::BuildIndex(Section& s) {
+// key and value lie in buffer_ at or after state.write, in this order.
+IniDocument::Line IniDocument::ParsedLine(std::string_view key, std::string_view value, bool hasEq,
+                                          ParseState& state) {
+  const std::size_t len = key.size() + (hasEq ? 1 + value.size() : 0);
+  if (len < kDeleted && state.write + len <= kOwned) {
+    Line l{static_cast<std::uint32_t>(state.write), static_cast<std::uint32_t>(len),
+           hasEq ? static_cast<std::uint32_t>(key.size()) : kNoEq};
+    char* out = buffer_.data() + state.write;
+    std::memmove(out, key.data(), key.size());
+    if (hasEq) {
+      // the "=" lands at or before the one read, the value at or before its own place
+      out[key.size()] = '=';
+      std::memmove(out + key.size() + 1, value.data(), value.size());
+    }
+    state.write += len;
+    return l;
+  }
+  // beyond what 32-bit offsets reach: the line keeps its own text
+  std::string text(key);
+  if (hasEq) {
+    text += '=';
+    text += value;
+  }
+  Line l{0, kDeleted, kNoEq};  // no slot yet
+  SetOwned(l, std::move(text), hasEq ? key.size() : std::string::npos);
+  return l;
+}
+
+void IniDocument::AddLine(Section& s, Line line) {
+  s.lines.push_back(line);
+  ++s.live;
+  // a table that covered every line goes on covering them all
+  if (s.index && s.index->covered == s.lines.size() - 1) {
+    ++s.index->covered;
+    if (EqOf(line) != std::string::npos) IndexInsert(*s.index, s, static_cast<std::uint32_t>(s.lines.size() - 1));
+  }
+}
+
+std::string_view IniDocument::TextOf(const Line& l) const {
+  if (l.len == kOwned) return owned_[l.pos].text;
+  return std::string_view(buffer_.data() + l.pos, l.len);
+}
+
+std::size_t IniDocument::EqOf(const Line& l) const {
+  if (l.len == kOwned) return owned_[l.pos].eq;
+  return l.eq == kNoEq ? std::string::npos : l.eq;
+}
+
+void IniDocument::SetOwned(Line& l, std::string text, std::size_t eq) {
+  if (l.len != kOwned) {
+    if (freeOwned_.empty()) {
+      owned_.push_back(OwnedLine{});
+      l.pos = static_cast<std::uint32_t>(owned_.size() - 1);
+    } else {
+      l.pos = freeOwned_.back();
+      freeOwned_.pop_back();
+    }
+    l.len = kOwned;
+  }
+  owned_[l.pos] = OwnedLine{std::move(text), eq};
+}
+
+void IniDocument::Release(Line& l) {
+  if (l.len == kOwned) {
+    owned_[l.pos] = OwnedLine{};
+    freeOwned_.push_back(l.pos);
+  }
+  l.len = kDeleted;
+}
+
+std::size_t IniDocument::IndexSlot(const KeyIndex& index, const Section& s, std::string_view key) const {
+  const std::size_t mask = index.slots.size() - 1;
+  for (std::size_t i = FoldedHash(key) & mask;; i = (i + 1) & mask) {
+    const std::uint32_t v = index.slots[i];
+    if (v == 0 || text::EqualsIgnoreCase(KeyOf(s.lines[v - 1]), key)) return i;
+  }
+}
+
+void IniDocument::IndexInsert(KeyIndex& index, const Section& s, std::uint32_t pos) const {
+  if ((index.count + 1) * 4 > index.slots.size() * 3) {  // keep the table at most 3/4 full
+    std::vector<std::uint32_t> old(std::max<std::size_t>(16, index.slots.size() * 2), 0);
+    old.swap(index.slots);
+    for (std::uint32_t v : old)
+      if (v) index.slots[IndexSlot(index, s, KeyOf(s.lines[v - 1]))] = v;
+  }
+  const std::size_t i = IndexSlot(index, s, KeyOf(s.lines[pos]));
+  const std::uint32_t first = index.slots[i];
+  if (first == 0) {
+    index.slots[i] = pos + 1;
+    ++index.count;
+    return;
+  }
+  // a later line of a key already present: the end of its chain
+  auto t = index.tail.find(first - 1);
+  if (t == index.tail.end()) {
+    index.next[first - 1] = pos;
+    index.tail.emplace(first - 1, pos);
+  } else {
+    index.next[t->second] = pos;
+    t->second = pos;
+  }
+}
+
+void IniDocument::IndexRemoveFirst(KeyIndex& index, const Section& s, std::uint32_t pos) const {
+  std::size_t i = IndexSlot(index, s, KeyOf(s.lines[pos]));
+  auto n = index.next.find(pos);
+  if (n != index.next.end()) {
+    // the next line of the key becomes its first
+    const std::uint32_t second = n->second;
+    index.next.erase(n);
+    index.slots[i] = second + 1;
+    auto t = index.tail.find(pos);
+    const std::uint32_t last = t->second;
+    index.tail.erase(t);
+    if (last != second) index.tail.emplace(second, last);
+    return;
+  }
+  // the key's only line: empty its slot and move up the entries probed past it
+  const std::size_t mask = index.slots.size() - 1;
+  std::size_t j = i;
+  while (true) {
+    j = (j + 1) & mask;
+    const std::uint32_t v = index.slots[j];
+    if (v == 0) break;
+    const std::size_t home = FoldedHash(KeyOf(s.lines[v - 1])) & mask;
+    // v may move to i when its home is not cyclically within (i, j]
+    const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+    if (!between) {
+      index.slots[i] = v;
+      i = j;
+    }
+  }
+  index.slots[i] = 0;
+  --index.count;
+}
+
+void IniDocument::BuildIndex(const Section& s) const {
   s.index = std::make_unique<KeyIndex>();
-  for (auto it = s.lines.begin(); it != s.lines.end(); ++it)
-    if (it->eq != std::string::npos) (*s.index)[text::FoldCase(std::string_view(it->text).substr(0, it->eq))].push_back(it);
+  std::size_t size = 16;
+  while (size * 3 < s.live * 4) size *= 2;
+  s.index->slots.assign(size, 0);
 }
 
-void IniDocument::AddLine(Section& s, std::string text) {
-  std::size_t eq = text.find('=');
-  s.lines.push_back(Line{std::move(text), eq});
+std::size_t IniDocument::FindLine(const Section& s, std::string_view key) const {
+  if (!s.index && s.lines.size() > kScanLimit) BuildIndex(s);
   if (s.index) {
-    auto it = std::prev(s.lines.end());
-    if (eq != std::string::npos) (*s.index)[text::FoldCase(std::string_view(it->text).substr(0, eq))].push_back(it);
-  } else if (s.lines.size() >= kIndexThreshold) {
-    BuildIndex(s);
+    KeyIndex& index = *s.index;
+    std::size_t slot = IndexSlot(index, s, key);
+    if (index.slots[slot]) return index.slots[slot] - 1;
+    // Not among the covered lines: cover the next ones until the key turns
+    // up. A reader walking the keys in order finds each one in the next line,
+    // at the slot the lookup just probed.
+    const std::size_t tableSize = index.slots.size();
+    while (index.covered < s.lines.size()) {
+      const std::uint32_t p = static_cast<std::uint32_t>(index.covered++);
+      const Line& l = s.lines[p];
+      if (l.len == kDeleted || EqOf(l) == std::string::npos) continue;
+      if (!text::EqualsIgnoreCase(KeyOf(l), key)) {
+        IndexInsert(index, s, p);
+        continue;
+      }
+      if (index.slots.size() != tableSize || index.slots[slot] || (index.count + 1) * 4 > tableSize * 3) {
+        IndexInsert(index, s, p);  // the table grew, the slot was taken or the table must grow
+      } else {
+        index.slots[slot] = p + 1;
+        ++index.count;
+      }
+      return p;
+    }
+    return kNoLine;
   }
+  for (std::size_t p = 0; p < s.lines.size(); ++p) {
+    const Line& l = s.lines[p];
+    if (l.len == kDeleted) continue;
+    const std::size_t eq = EqOf(l);
+    if (eq != std::string::npos && text::EqualsIgnoreCase(TextOf(l).substr(0, eq), key)) return p;
+  }
+  return kNoLine;
 }
 
-IniDocument::LineList::iterator IniDocument::FindLine(Section& s, std::string_view key) {
-  if (s.index) {
-    auto it = s.index->find(text::FoldCase(key));
-    return it == s.index->end() || it->second.empty() ? s.lines.end() : it->second.front();
-  }
-  for (auto it = s.lines.begin(); it != s.lines.end(); ++it)
-    if (it->eq != std::string::npos && text::EqualsIgnoreCase(std::string_view(it->text).substr(0, it->eq), key))
-      return it;
-  return s.lines.end();
+void IniDocument::Compact(Section& s) {
+  std::erase_if(s.lines, [](const Line& l) { return l.len == kDeleted; });
+  s.index.reset();  // positions moved: the next lookup rebuilds it
 }
 
 const IniDocument::Section* IniDocument::Find(std::string_view name) const {
+  if (last_.section && text::EqualsIgnoreCase(last_.section->name, name)) return last_.section;
   auto it = first_.find(name);
-  return it == first_.end() ? nullptr : &**it;
+  if (it == first_.end()) return nullptr;
+  last_.section = &**it;
+  return last_.section;
 }
 
 IniDocument::Section* IniDocument::Find(std::string_view name) {
@@ -141,25 +355,30 @@ IniDocument::Section* IniDocument::Find(std::string_view name) {
 }
 
 std::string IniDocument::Read(std::string_view section, std::string_view key, std::string_view def) const {
-  Section* s = const_cast<IniDocument*>(this)->Find(section);
+  const Section* s = Find(section);
   if (!s) return std::string(def);
-  auto line = FindLine(*s, key);
-  return line == s->lines.end() ? std::string(def) : line->text.substr(line->eq + 1);
+  const std::size_t p = FindLine(*s, key);
+  if (p == kNoLine) return std::string(def);
+  const Line& l = s->lines[p];
+  return std::string(TextOf(l).substr(EqOf(l) + 1));
 }
 
 void IniDocument::Write(std::string_view section, std::string_view key, std::string_view value) {
   Section* s = Find(section);
   if (!s) s = &AddSection(section);
-  std::string text(key);
+  std::string text;
+  text.reserve(key.size() + 1 + value.size());
+  text += key;
   text += '=';
   text += value;
-  auto line = FindLine(*s, key);
-  if (line != s->lines.end()) {
-    line->text = std::move(text);  // same folded name: the index stays valid
-    line->eq = key.size();
+  const std::size_t p = FindLine(*s, key);
+  if (p != kNoLine) {
+    SetOwned(s->lines[p], std::move(text), key.size());  // same folded name: the index stays valid
     return;
   }
-  AddLine(*s, std::move(text));
+  Line l{0, kDeleted, kNoEq};  // no slot yet
+  SetOwned(l, std::move(text), key.size());
+  AddLine(*s, l);
 }
 
 void IniDocument::EraseSection(std::string_view section) {
@@ -167,25 +386,26 @@ void IniDocument::EraseSection(std::string_view section) {
   if (found == first_.end()) return;
   SectionList::iterator victim = sections_.erase(*found, *found);
   first_.erase(found);
+  last_.section = nullptr;
   // the next section of the same name, if any, becomes the first
   if (victim->nextSame != sections_.end()) {
     victim->nextSame->lastSame = victim->lastSame;
     first_.insert(SectionList::const_iterator(victim->nextSame));
   }
+  for (Line& l : victim->lines) Release(l);
   sections_.erase(victim);
 }
 
 void IniDocument::DeleteKey(std::string_view section, std::string_view key) {
   Section* s = Find(section);
   if (!s) return;
-  auto line = FindLine(*s, key);
-  if (line == s->lines.end()) return;
-  if (s->index) {
-    auto it = s->index->find(text::FoldCase(key));
-    it->second.erase(it->second.begin());
-    if (it->second.empty()) s->index->erase(it);
-  }
-  s->lines.erase(line);
+  const std::size_t p = FindLine(*s, key);
+  if (p == kNoLine) return;
+  if (s->index) IndexRemoveFirst(*s->index, *s, static_cast<std::uint32_t>(p));
+  Release(s->lines[p]);
+  --s->live;
+  const std::size_t deleted = s->lines.size() - s->live;
+  if (deleted > kCompactMin && deleted > s->live) Compact(*s);
 }
 
 std::vector<std::string> IniDocument::SectionNames() const {
@@ -199,64 +419,86 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
   std::vector<std::string> names;
   const Section* s = Find(section);
   if (!s) return names;
-  names.reserve(s->lines.size());
-  for (const Line& l : s->lines) names.push_back(l.eq == std::string::npos ? std::string() : l.text.substr(0, l.eq));
+  names.reserve(s->live);
+  for (const Line& l : s->lines) {
+    if (l.len == kDeleted) continue;
+    const std::size_t eq = EqOf(l);
+    names.emplace_back(eq == std::string::npos ? std::string_view() : TextOf(l).substr(0, eq));
+  }
   return names;
 }
 
 bool IniDocument::SectionExists(std::string_view section) const {
   const Section* s = Find(section);
-  return s && !s->lines.empty();
+  return s && s->live > 0;
 }
 
 bool IniDocument::KeyExists(std::string_view section, std::string_view key) const {
-  Section* s = const_cast<IniDocument*>(this)->Find(section);
+  const Section* s = Find(section);
   if (!s) return false;
   if (key.empty()) {
-    for (const Line& l : s->lines)
-      if (l.eq == std::string::npos || l.eq == 0) return true;
+    for (const Line& l : s->lines) {
+      if (l.len == kDeleted) continue;
+      const std::size_t eq = EqOf(l);
+      if (eq == std::string::npos || eq == 0) return true;
+    }
     return false;
   }
-  return FindLine(*s, key) != s->lines.end();
+  return FindLine(*s, key) != kNoLine;
 }
 
 std::vector<std::string> IniDocument::Lines() const {
   std::vector<std::string> lines;
   for (const Section& s : sections_) {
     lines.push_back("[" + s.name + "]");
-    for (const Line& l : s.lines) lines.push_back(l.text);
+    for (const Line& l : s.lines)
+      if (l.len != kDeleted) lines.emplace_back(TextOf(l));
     lines.emplace_back();
   }
   return lines;
 }
 
 void IniDocument::SetLines(const std::vector<std::string>& lines) {
+  last_.section = nullptr;
   first_.clear();
   sections_.clear();
-  Section* current = nullptr;
+  owned_.clear();
+  freeOwned_.clear();
+  // a line of the view may itself hold line breaks: each part is a line
+  std::size_t total = 0;
+  for (const std::string& l : lines) total += l.size() + 1;
+  std::string text;
+  text.reserve(total);
   for (const std::string& l : lines) {
-    // a line of the view may itself hold line breaks: parse each part
-    std::string_view rest(l);
-    while (true) {
-      std::size_t br = rest.find_first_of("\r\n");
-      ParseLine(rest.substr(0, br), current);
-      if (br == std::string_view::npos) break;
-      rest.remove_prefix(br + 1);
-    }
+    text += l;
+    text += '\n';
   }
+  Load(std::move(text));
 }
 
 std::string IniDocument::Text() const {
-  std::string out;
+  std::size_t size = 0;
   for (const Section& s : sections_) {
-    out += '[';
-    out += s.name;
-    out += "]\r\n";
+    size += s.name.size() + 6;  // "[" name "]" CR LF, and the empty line
+    for (const Line& l : s.lines)
+      if (l.len != kDeleted) size += TextOf(l).size() + 2;
+  }
+  std::string out(size, '\0');
+  char* p = out.data();
+  auto put = [&p](std::string_view t) {
+    std::memcpy(p, t.data(), t.size());
+    p += t.size();
+  };
+  for (const Section& s : sections_) {
+    put("[");
+    put(s.name);
+    put("]\r\n");
     for (const Line& l : s.lines) {
-      out += l.text;
-      out += "\r\n";
+      if (l.len == kDeleted) continue;
+      put(TextOf(l));
+      put("\r\n");
     }
-    out += "\r\n";
+    put("\r\n");
   }
   return out;
 }

@@ -1,13 +1,8 @@
 #include "text/sjis.h"
 
-namespace velko::text {
+#include <cstring>
 
-std::size_t CharLength(std::string_view s, std::size_t i) {
-  return (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
-          IsTrailByte(static_cast<unsigned char>(s[i + 1])))
-             ? 2
-             : 1;
-}
+namespace velko::text {
 
 std::size_t FindChar(std::string_view s, char c, std::size_t from) {
   std::size_t i = 0;
@@ -31,33 +26,53 @@ bool EndsWithChar(std::string_view s, char c) {
   return last != std::string_view::npos && lastLen == 1 && s[last] == c;
 }
 
-namespace {
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
 std::string FoldCase(std::string_view s) {
   std::string out(s);
   std::size_t i = 0;
   while (i < out.size()) {
-    std::size_t len = CharLength(out, i);
-    if (len == 1) out[i] = Lower(out[i]);
-    i += len;
+    if (IsLeadByte(static_cast<unsigned char>(out[i]))) {
+      i += CharLength(out, i);  // a double-byte character stays; a lone lead byte is no letter
+    } else {
+      out[i] = LowerAscii(out[i]);
+      ++i;
+    }
   }
   return out;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+// a and b are of the same size.
+bool EqualsFoldedBytes(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
   std::size_t i = 0;
-  while (i < a.size()) {
-    std::size_t len = CharLength(a, i);
-    if (len != CharLength(b, i)) return false;
-    if (len == 1) {
-      if (Lower(a[i]) != Lower(b[i])) return false;
-    } else if (a[i] != b[i] || a[i + 1] != b[i + 1]) {
-      return false;
+  // Eight single-byte characters at a time while neither side has a byte of
+  // 0x80 or more.
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if ((x | y) & 0x8080808080808080ull) break;
+    if (LowerAscii8(x) != LowerAscii8(y)) return false;
+  }
+  // Both sides stay on the same character boundaries: equal single bytes and
+  // letters differing in case advance by one, equal double-byte characters by
+  // two. Only a lead byte needs the character-aware step.
+  while (i < n) {
+    const char x = a[i], y = b[i];
+    if (x == y) {
+      if (!IsLeadByte(static_cast<unsigned char>(x))) {
+        ++i;
+        continue;
+      }
+      const std::size_t len = CharLength(a, i);
+      if (len != CharLength(b, i)) return false;
+      if (len == 2 && a[i + 1] != b[i + 1]) return false;
+      i += len;
+      continue;
     }
-    i += len;
+    // different bytes match only as the two cases of an ASCII letter, which
+    // are single-byte characters on both sides
+    if (LowerAscii(x) != LowerAscii(y)) return false;
+    ++i;
   }
   return true;
 }

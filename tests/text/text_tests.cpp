@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "text/codec.h"
 #include "text/collation.h"
 #include "text/resource_text.h"
@@ -36,6 +38,38 @@ TEST(Sjis, SecondBytesAreNotCharacters) {
   EXPECT_TRUE(EqualsIgnoreCase("Default_PatInfo", "DEFAULT_patinfo"));
   EXPECT_NE(FoldCase(Utf8ToCp932("ア")), FoldCase(Utf8ToCp932("ヂ")));
   EXPECT_EQ(TruncateChars(Utf8ToCp932("ああ"), 3), Utf8ToCp932("あ"));
+}
+
+// The word-at-a-time compare against a character-by-character reference, over
+// pairs that differ in letter case, in a lead byte's second byte or in one
+// byte, after ASCII prefixes of every length around a word.
+TEST(Sjis, CaseInsensitiveCompareMatchesCharacterByCharacter) {
+  auto reference = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size();) {
+      const std::size_t len = CharLength(a, i);
+      if (len != CharLength(b, i)) return false;
+      if (len == 1 ? LowerAscii(a[i]) != LowerAscii(b[i]) : a.substr(i, 2) != b.substr(i, 2)) return false;
+      i += len;
+    }
+    return true;
+  };
+  const std::string alphabet = std::string("aAzZ@[`{=\x83\x41\x61\x5B\xE0\xFC\x7F\x80\xA5", 18);
+  std::mt19937 rng(932);
+  for (int n = 0; n < 100000; ++n) {
+    std::string a(rng() % 12, 'x');
+    for (char& c : a) c = "aBcDeFgH"[rng() % 8];
+    for (int k = rng() % 6; k > 0; --k) a += alphabet[rng() % alphabet.size()];
+    std::string b = a;
+    for (char& c : b) {
+      if (rng() % 3 == 0) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    }
+    if (rng() % 4 == 0 && !b.empty()) b[rng() % b.size()] = alphabet[rng() % alphabet.size()];
+    ASSERT_EQ(EqualsIgnoreCase(a, b), reference(a, b)) << a << " / " << b;
+    if (reference(a, b)) {
+      ASSERT_EQ(FoldCase(a), FoldCase(b)) << a;
+    }
+  }
 }
 
 TEST(Resources, ConvertOnceToCodePage932) {
