@@ -143,6 +143,25 @@ void IniDocument::EndSection(ParseState& state) {
   state.pending.clear();
 }
 
+IniDocument::IniDocument(IniDocument&& o) noexcept { *this = std::move(o); }
+
+IniDocument& IniDocument::operator=(IniDocument&& o) noexcept {
+  if (this == &o) return *this;
+  const SectionList::iterator oldEnd = o.sections_.end();
+  buffer_ = std::move(o.buffer_);
+  owned_ = std::move(o.owned_);
+  freeOwned_ = std::move(o.freeOwned_);
+  sections_ = std::move(o.sections_);
+  first_ = std::move(o.first_);
+  last_ = std::move(o.last_);
+  for (Section& section : sections_) {
+    if (section.nextSame == oldEnd) section.nextSame = sections_.end();
+  }
+  o.sections_.clear();
+  o.first_.clear();
+  return *this;
+}
+
 IniDocument::Section& IniDocument::AddSection(std::string_view name) {
   sections_.push_back(Section{std::string(name), {}, 0, nullptr, sections_.end(), sections_.end()});
   auto it = std::prev(sections_.end());

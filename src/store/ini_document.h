@@ -31,8 +31,10 @@ class IniDocument {
   explicit IniDocument(S&& text) {
     Load(std::move(text));
   }
-  IniDocument(IniDocument&&) = default;
-  IniDocument& operator=(IniDocument&&) = default;
+  // A section chain ends at sections_.end(), which a moved list does not
+  // keep: the moves re-point those ends.
+  IniDocument(IniDocument&& o) noexcept;
+  IniDocument& operator=(IniDocument&& o) noexcept;
   IniDocument(const IniDocument&) = delete;
   IniDocument& operator=(const IniDocument&) = delete;
 

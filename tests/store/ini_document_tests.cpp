@@ -11,6 +11,25 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Sections of one name form a chain; a document that was moved (returned
+// from a load, assigned) must erase and find along it as the original does.
+TEST(IniDocument, MovedDocumentKeepsItsSectionChains) {
+  const std::string text = "[A]\r\nk=1\r\n[B]\r\nx=0\r\n[a]\r\nk=2\r\n[A]\r\nk=3\r\n";
+  IniDocument original(text);
+  IniDocument constructed(std::move(IniDocument(text)));
+  IniDocument assigned;
+  assigned = IniDocument(text);
+  for (IniDocument* doc : {&original, &constructed, &assigned}) {
+    for (int round = 0; round < 3; ++round) {
+      doc->EraseSection("A");
+      doc->Write("A", "k", "w" + std::to_string(round));
+    }
+  }
+  EXPECT_EQ(constructed.Text(), original.Text());
+  EXPECT_EQ(assigned.Text(), original.Text());
+  EXPECT_EQ(assigned.Read("a", "k"), original.Read("a", "k"));
+}
+
 TEST(IniDocument, LoadRules) {
   IniDocument doc(
       "before=dropped\r\n"
