@@ -14,8 +14,10 @@
 #include <chrono>
 
 #include "toolkit/qt/qt_safely.h"
+#include "toolkit/qt/qt_standard_texts.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
+#include "toolkit/qt/qt_window_icon.h"
 
 namespace velko::qt {
 
@@ -48,8 +50,12 @@ class FormDialog : public QDialog {
       e->accept();
       return;
     }
-    // No default button: Enter presses nothing.
+    // No default button: Enter presses the focused button, if any, and nothing else.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      auto* button = qobject_cast<QPushButton*>(focusWidget());
+      if (button && button->isEnabled() && button->isVisible() &&
+          (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        button->click();
       e->accept();
       return;
     }
@@ -89,9 +95,12 @@ report::Answer QtMessageBoxes::Show(const report::MessageBoxRequest& request) {
   if (request.buttons == report::Buttons::YesNo) {
     first = box.addButton(QMessageBox::Yes);
     second = box.addButton(QMessageBox::No);
+    SetStandardText(*first, QMessageBox::Yes);
+    SetStandardText(*second, QMessageBox::No);
     box.setEscapeButton(second);
   } else {
     first = box.addButton(QMessageBox::Ok);
+    SetStandardText(*first, QMessageBox::Ok);
     box.setEscapeButton(first);
   }
   box.setDefaultButton(request.defaultButton == 1 && second ? second : first);
@@ -132,7 +141,10 @@ void QtSystem::ReleaseCapture() {
 // ---- The window
 
 QtWindow::QtWindow(QtForm& form, const dialog::WidgetSpec& desc)
-    : QtWidgetImpl(form, desc), dialog_(new FormDialog(*this)) {}
+    : QtWidgetImpl(form, desc), dialog_(new FormDialog(*this)) {
+  // The host's icon file replaces it when there is one (LoadIcon).
+  dialog_->setWindowIcon(BuiltInWindowIcon());
+}
 
 QtWindow::~QtWindow() { delete dialog_; }
 

@@ -218,7 +218,7 @@ class ListTree : public QTreeView {
 
   void keyPressEvent(QKeyEvent* e) override {
     bool used = true;
-    Safely(owner_->Name().c_str(), [&] { used = owner_->UserKey(e->key(), e->modifiers()); });
+    Safely(owner_->Name().c_str(), [&] { used = owner_->UserKey(e->key(), e->modifiers(), e->text()); });
     if (used) {
       e->accept();
       return;
@@ -381,14 +381,47 @@ void QtListView::UserPress(dialog::MouseButton button, dialog::ShiftState shift,
     row->SetChecked(!row->Checked());
   else
     rows_.Press(button, row, shift.shift, shift.ctrl);
+  // A left press beside the rows starts a rubber band.
+  const bool onRows = tree_->viewport()->rect().contains(ClientToViewport(client));
+  if (button == dialog::MouseButton::Left && !row && onRows && !shift.shift) {
+    band_.Start(rows_, shift.ctrl);
+    bandStart_ = client;
+  }
   if (OnMouseDown && !form_->Dying()) OnMouseDown(*this, button, shift, client.x(), client.y());
 }
 
+void QtListView::DragBand(QPoint client) {
+  const QRect band = QRect(bandStart_, client).normalized();
+  // The rows whose rectangles the band meets.
+  int first = -1, last = -2;
+  for (int i = 0; i < rows_.Count(); ++i) {
+    const dialog::Rect r = RowRect(i);
+    if (r.top <= band.bottom() && r.bottom > band.top() && r.left <= band.right() && r.right > band.left()) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  }
+  band_.Cover(rows_, first, last);
+  if (!bandShown_) bandShown_ = new QRubberBand(QRubberBand::Rectangle, tree_->viewport());
+  bandShown_->setGeometry(QRect(ClientToViewport(band.topLeft()), band.size()));
+  bandShown_->show();
+}
+
 void QtListView::UserMove(dialog::ShiftState shift, QPoint client) {
+  // The list keeps the pointer to itself while it draws the band.
+  if (band_.Active()) {
+    if (shift.left) DragBand(client);
+    return;
+  }
   if (OnMouseMove) OnMouseMove(*this, shift, client.x(), client.y());
 }
 
 void QtListView::UserRelease(dialog::MouseButton button, dialog::ShiftState shift, QPoint client) {
+  if (band_.Active() && button == dialog::MouseButton::Left) {
+    band_.End();
+    if (bandShown_) bandShown_->hide();
+    return;
+  }
   if (OnMouseUp) OnMouseUp(*this, button, shift, client.x(), client.y());
   if (auto at = context_.Released(button); at && !form_->Dying()) UserContextMenu(*at, false);
 }
@@ -399,7 +432,7 @@ void QtListView::UserContextMenu(QPoint client, bool fromKeyboard) {
   if (at && OnContextPopup) OnContextPopup(*this, *at, handled);
 }
 
-bool QtListView::UserKey(int key, Qt::KeyboardModifiers modifiers) {
+bool QtListView::UserKey(int key, Qt::KeyboardModifiers modifiers, const QString& typed) {
   const int vk = VirtualKeyOf(key);
   if (vk && OnKeyDown) OnKeyDown(*this, vk, ShiftFrom(modifiers, QGuiApplication::mouseButtons()));
   switch (key) {
@@ -416,8 +449,22 @@ bool QtListView::UserKey(int key, Qt::KeyboardModifiers modifiers) {
   }
   const toolkit::KeyResult r = rows_.Navigate(vk, modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier,
                                               toolkit::PageStep(tree_->viewport()->height() / kRowHeight));
-  if (r.moved) tree_->scrollTo(model_->index(r.moved->Index(), 0));
-  return true;  // no type-ahead: it would move the focus mark unseen
+  if (r.used) {
+    if (r.moved) tree_->scrollTo(model_->index(r.moved->Index(), 0));
+    return true;
+  }
+  if (key == Qt::Key_Left || key == Qt::Key_Right) {
+    // A column wider than the list scrolls sideways.
+    QScrollBar* bar = tree_->horizontalScrollBar();
+    bar->setValue(bar->value() + (key == Qt::Key_Left ? -1 : 1) * bar->singleStep());
+    return true;
+  }
+  const bool letter = !typed.isEmpty() && typed[0].unicode() >= 0x20 && typed[0] != QChar(0x7f);
+  if (letter && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && CanHold(typed)) {
+    const toolkit::KeyResult t = typeAhead_.Type(rows_, FromQt(typed), form_->system().TickCount());
+    if (t.moved) tree_->scrollTo(model_->index(t.moved->Index(), 0));
+  }
+  return true;  // the other keys do nothing in the list
 }
 
 }  // namespace velko::qt

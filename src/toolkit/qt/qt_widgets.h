@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRubberBand>
 #include <QToolButton>
 #include <QTabBar>
 #include <QTreeView>
@@ -30,6 +31,7 @@
 #include "toolkit/common/buttons.h"
 #include "toolkit/common/list_geometry.h"
 #include "toolkit/common/list_rows.h"
+#include "toolkit/common/list_search.h"
 #include "toolkit/common/node.h"
 
 class QTimer;
@@ -160,12 +162,18 @@ class QtListView : public QtWidgetImpl<toolkit::RowListView> {
   void UserPress(dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
   void UserMove(dialog::ShiftState shift, QPoint client);
   void UserRelease(dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
-  bool UserKey(int qtKey, Qt::KeyboardModifiers modifiers);  // true: the key was used
+  // true: the key was used; `typed` is the text the key types.
+  bool UserKey(int qtKey, Qt::KeyboardModifiers modifiers, const QString& typed = {});
   void UserContextMenu(QPoint client, bool fromKeyboard);
 
  private:
+  void DragBand(QPoint client);
   ListTree* tree_;
   QPointer<RowsModel> model_;
+  toolkit::TypeAhead typeAhead_;
+  toolkit::RubberBand band_;
+  QPoint bandStart_;
+  QPointer<QRubberBand> bandShown_;
   std::vector<std::string> columnCaptions_;
   ContextRequest context_;
 };
@@ -217,6 +225,9 @@ class QtPageControl : public QtWidgetImpl<dialog::PageControl> {
   void UserPickedTab(int index);  // the tab bar's current changed
   void UserMouse(QEvent::Type type, dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
   void UserContextMenu(QPoint client, bool fromKeyboard);
+  // Disabled, the tabs stop answering and nothing on the sheets takes input,
+  // but the sheets keep their look.
+  void ShowEnabled(bool enabled) override;
 
  private:
   void Activate(QtTabSheet* sheet);
