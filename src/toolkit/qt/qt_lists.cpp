@@ -104,7 +104,11 @@ class RowsModel : public QAbstractTableModel {
     return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(captions_->size()));
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    // Checkable for assistive tools; the view never ticks by itself (every gesture goes to the rows).
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0 && rows_->CheckBoxes()) f |= Qt::ItemIsUserCheckable;
+    return f;
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
@@ -176,6 +180,9 @@ class ListTree : public QTreeView {
  protected:
   bool viewportEvent(QEvent* e) override {
     if (form_->Dying()) return QTreeView::viewportEvent(e);
+    // The viewport's events come through a filter, ahead of Qt's own check
+    // that a disabled widget takes no input.
+    if (!isEnabled() && (dynamic_cast<QMouseEvent*>(e) || e->type() == QEvent::ContextMenu)) return true;
     switch (e->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
@@ -244,15 +251,25 @@ QtListView::QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* pa
   model_ = new RowsModel(rows_, columnCaptions_, tree_);
   rows_.Setup(desc.checkBoxes);
   rows_.onChanged = [this](const toolkit::RowsChange& change) {
-    if (model_) model_->Show(change);
+    if (!model_) return;
+    using Kind = toolkit::RowsChange::Kind;
+    // What the selection model does while rows come and go is not the person's.
+    if (change.kind == Kind::Inserting || change.kind == Kind::Removing || change.kind == Kind::Sorting) ++mirroring_;
+    model_->Show(change);
+    if (change.kind == Kind::Inserted || change.kind == Kind::Removed || change.kind == Kind::Sorted) --mirroring_;
+    if (change.kind == Kind::State && change.selection) MirrorSelection(*change.row);
   };
   rows_.muted = [this] { return form_->Dying(); };
   tree_->setModel(model_);
   tree_->setRootIsDecorated(false);
   tree_->setUniformRowHeights(true);
   tree_->setItemDelegate(new RowDelegate(desc.checkBoxes, tree_));
-  // The rows keep the selection; Qt's selection model holds none.
-  tree_->setSelectionMode(QAbstractItemView::NoSelection);
+  // The rows keep the selection; Qt's selection model mirrors it for
+  // assistive tools, and what they select there goes to the rows.
+  tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  QObject::connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged,
+                   [this](const QItemSelection& on, const QItemSelection& off) { SelectionPicked(on, off); });
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   tree_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -295,6 +312,30 @@ QtListView::QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* pa
 }
 
 QtListView::~QtListView() = default;
+
+void QtListView::MirrorSelection(const toolkit::ListRow& row) {
+  const int r = row.Index();
+  if (r < 0 || mirroring_) return;
+  ++mirroring_;
+  tree_->selectionModel()->select(model_->index(r, 0), (row.Selected() ? QItemSelectionModel::Select
+                                                                        : QItemSelectionModel::Deselect) |
+                                                           QItemSelectionModel::Rows);
+  --mirroring_;
+}
+
+void QtListView::SelectionPicked(const QItemSelection& on, const QItemSelection& off) {
+  if (mirroring_ || form_->Dying()) return;
+  ++mirroring_;
+  Safely(desc_.name.c_str(), [&] {
+    for (auto [selection, value] : {std::pair{&off, false}, std::pair{&on, true}})
+      for (const QModelIndex& i : selection->indexes())
+        if (i.column() == 0 && i.row() < rows_.Count() && rows_.Row(i.row()).Selected() != value)
+          rows_.Row(i.row()).SetSelected(value);
+  });
+  --mirroring_;
+}
+
+void QtListView::SetAccessibleName(const QString& name) { tree_->setAccessibleName(name); }
 
 QWidget* QtListView::qwidget() const { return tree_; }
 

@@ -126,7 +126,10 @@ int QtTabSheet::PageIndex() const { return pages_->IndexOf(*this); }
 
 void QtTabSheet::Attached() { pages_->AddSheet(*this); }
 
-void QtTabSheet::ShowCaption(const std::string& caption) { pages_->SetTabText(*this, ToQtLiteral(caption)); }
+void QtTabSheet::ShowCaption(const std::string& caption) {
+  pages_->SetTabText(*this, ToQtLiteral(caption));
+  form_->NameLists();
+}
 
 // ---- The page control
 

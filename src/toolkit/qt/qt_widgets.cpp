@@ -289,6 +289,11 @@ QtSpeedButton::QtSpeedButton(QtForm& form, const dialog::WidgetSpec& desc, QWidg
 
 QWidget* QtSpeedButton::qwidget() const { return button_; }
 
+void QtSpeedButton::ShowHint(const std::string& hint) {
+  QtNode::ShowHint(hint);
+  button_->setAccessibleName(ToQt(hint));
+}
+
 void QtSpeedButton::ShowDown() {
   if (button_->isCheckable()) button_->setChecked(down_);
 }

@@ -10,6 +10,7 @@
 // control draws its tab strip from (2, 2), (font height + 7) px high, and
 // puts its sheets at TabSheetBounds.
 #include <QAction>
+#include <QItemSelection>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -165,9 +166,13 @@ class QtListView : public QtWidgetImpl<toolkit::RowListView> {
   // true: the key was used; `typed` is the text the key types.
   bool UserKey(int qtKey, Qt::KeyboardModifiers modifiers, const QString& typed = {});
   void UserContextMenu(QPoint client, bool fromKeyboard);
+  void SetAccessibleName(const QString& name);
 
  private:
   void DragBand(QPoint client);
+  void MirrorSelection(const toolkit::ListRow& row);
+  void SelectionPicked(const QItemSelection& on, const QItemSelection& off);
+  int mirroring_ = 0;
   ListTree* tree_;
   QPointer<RowsModel> model_;
   toolkit::TypeAhead typeAhead_;
@@ -261,6 +266,7 @@ class QtSpeedButton : public QtWidgetImpl<dialog::SpeedButton> {
   bool Down() const override { return down_; }
   void SetDown(bool down) override;
   int GroupIndex() const override { return desc_.groupIndex; }
+  void ShowHint(const std::string& hint) override;  // also its accessible name: it shows no text
 
  private:
   void ShowDown();
