@@ -201,6 +201,8 @@ struct LeaveCase {
   bool windowOpen;   // the dialog still shows
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
 class RenameLeaveTest : public RealInputTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(RenameLeaveTest, EndsAsThePlatformWindowDoesWithoutAnErrorBox) {

@@ -314,6 +314,27 @@ TEST_F(QtWindowTest, RenameFromThePageMenuAndEnterRenamesTheTab) {
   EXPECT_TRUE(frm_->PropChanged);
 }
 
+TEST_F(QtWindowTest, TopSheetShownByTheProgramWhileRenamingConfirmsWithoutABox) {
+  struct Recorder : report::MessageBoxPort {
+    std::vector<report::MessageBoxRequest> shown;
+    report::Answer Show(const report::MessageBoxRequest& r) override {
+      shown.push_back(r);
+      return report::Answer::Ok;
+    }
+  } boxes;
+  report::ScopedMessageBoxPort port(&boxes);
+  frm_->PmnuPageRenameClick();
+  auto* edit = static_cast<QLineEdit*>(form_->Node("EdtRename")->qwidget());
+  ASSERT_TRUE(edit->hasFocus());
+  edit->selectAll();
+  Type(edit, QString::fromUtf8("患者"));
+  // The sheet that holds the editor hides with the focus on it.
+  Pages("PageCustom").SetActivePageIndex(1);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(Pages("PageProp").Page(0).Caption(), Sjis("患者"));
+  EXPECT_FALSE(edit->isVisible());
+}
+
 TEST_F(QtWindowTest, TextCodePage932CannotHoldIsRefusedWithABox) {
   struct Recorder : report::MessageBoxPort {
     std::vector<report::MessageBoxRequest> shown;

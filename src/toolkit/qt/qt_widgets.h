@@ -3,7 +3,9 @@
 // on a row or a check box, the space bar, arrow keys, a picked tab) is taken
 // from Qt before Qt acts on it and replayed through the same interface
 // operations the dialog uses, so the notifications come in exactly the order
-// the headless toolkit raises them. Qt's own signals never reach the dialog.
+// the headless toolkit raises them. Qt's own signals never reach the dialog;
+// the one way in from Qt is an assistive tool selecting rows in a list's
+// selection model, which mirrors the rows' selection and passes its changes on.
 //
 // Geometry is the shared layout's: a list view has a 2 px frame, a 17 px
 // column header and 16 px rows (toolkit/common/list_geometry.h); a page
