@@ -75,5 +75,28 @@ TEST_F(FormTest, RubberBandSelectsTheCoveredRowsAndCtrlKeepsTheEarlierOnes) {
   EXPECT_EQ(SelectedRows(list), std::vector<int>{3});
 }
 
+// The gestures: a letter on a list searches, Enter and Space on a button click it.
+TEST_F(FormTest, LetterKeysSearchTheFocusedListAndEnterOrSpaceClickTheFocusedButton) {
+  HeadlessListView& list = Filled("LstvProp1", 4);
+  list.Row(2).SetCaption("Beta");
+  ASSERT_TRUE(g.Focus("LstvProp1"));
+  ASSERT_TRUE(g.PressKey('B'));
+  EXPECT_EQ(list.FocusedItem(), &list.Row(2));
+  ASSERT_TRUE(g.PressKey('A', {.ctrl = true}));  // with ctrl it is no search
+  EXPECT_EQ(list.FocusedItem(), &list.Row(2));
+
+  for (int k : {key::Enter, key::Space}) {
+    SCOPED_TRACE(k);
+    int clicks = 0;
+    auto& button = form.Get<HeadlessButton>("BbtnPropDel");
+    button.OnClick = [&](dialog::Button&) { ++clicks; };
+    ASSERT_TRUE(g.Focus("BbtnPropDel"));
+    ASSERT_TRUE(g.PressKey(k));
+    EXPECT_EQ(clicks, 1);
+    ASSERT_TRUE(g.PressKey(k, {.shift = true}));  // not with a modifier
+    EXPECT_EQ(clicks, 1);
+  }
+}
+
 }  // namespace
 }  // namespace velko::headless
