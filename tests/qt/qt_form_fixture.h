@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dialog/frm_custom.h"
+#include "report/message_box.h"
 #include "text/codec.h"
 #include "toolkit/qt/qt_toolkit.h"
 
@@ -133,6 +134,15 @@ class QtFormTest : public ::testing::Test {
   std::unique_ptr<dialog::TFrmCustom> frm_;
   qt::QtForm* form_ = nullptr;
   std::vector<std::string> log_;
+};
+
+// Every box the dialog would show, answered OK without a modal loop.
+struct BoxRecorder : report::MessageBoxPort {
+  std::vector<report::MessageBoxRequest> shown;
+  report::Answer Show(const report::MessageBoxRequest& r) override {
+    shown.push_back(r);
+    return report::Answer::Ok;
+  }
 };
 
 // The test program's main: offscreen unless told otherwise.

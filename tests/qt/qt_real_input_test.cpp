@@ -21,15 +21,6 @@ using namespace velko::qt_test;
 
 namespace {
 
-// Every box the dialog would show, answered OK without a modal loop.
-struct BoxRecorder : report::MessageBoxPort {
-  std::vector<report::MessageBoxRequest> shown;
-  report::Answer Show(const report::MessageBoxRequest& r) override {
-    shown.push_back(r);
-    return report::Answer::Ok;
-  }
-};
-
 class RealInputTest : public QtFormTest {
  protected:
   QLineEdit* Editor() { return static_cast<QLineEdit*>(form_->Node("EdtRename")->qwidget()); }

@@ -315,13 +315,7 @@ TEST_F(QtWindowTest, RenameFromThePageMenuAndEnterRenamesTheTab) {
 }
 
 TEST_F(QtWindowTest, TopSheetShownByTheProgramWhileRenamingConfirmsWithoutABox) {
-  struct Recorder : report::MessageBoxPort {
-    std::vector<report::MessageBoxRequest> shown;
-    report::Answer Show(const report::MessageBoxRequest& r) override {
-      shown.push_back(r);
-      return report::Answer::Ok;
-    }
-  } boxes;
+  BoxRecorder boxes;
   report::ScopedMessageBoxPort port(&boxes);
   frm_->PmnuPageRenameClick();
   auto* edit = static_cast<QLineEdit*>(form_->Node("EdtRename")->qwidget());
@@ -336,13 +330,7 @@ TEST_F(QtWindowTest, TopSheetShownByTheProgramWhileRenamingConfirmsWithoutABox) 
 }
 
 TEST_F(QtWindowTest, TextCodePage932CannotHoldIsRefusedWithABox) {
-  struct Recorder : report::MessageBoxPort {
-    std::vector<report::MessageBoxRequest> shown;
-    report::Answer Show(const report::MessageBoxRequest& r) override {
-      shown.push_back(r);
-      return report::Answer::Ok;
-    }
-  } boxes;
+  BoxRecorder boxes;
   report::ScopedMessageBoxPort port(&boxes);
   frm_->PmnuPageRenameClick();
   auto* edit = static_cast<QLineEdit*>(form_->Node("EdtRename")->qwidget());
