@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -394,6 +395,8 @@ TEST_F(RealInputTest, WindowHasAnIconOfItsOwnWithoutTheHostsIconFile) {
   ASSERT_FALSE(fs::exists("Lumaro.ico"));
   EXPECT_FALSE(form_->dialog()->windowIcon().isNull());
   EXPECT_FALSE(form_->dialog()->windowIcon().pixmap(16, 16).isNull());
+  // Read once and unregistered: nothing of the library stays in Qt's resources.
+  EXPECT_FALSE(QFile::exists(":/velko/window_icon_16.png"));
 }
 
 TEST_F(RealInputTest, AssistiveToolsSeeTicksSelectionNamesAndMenus) {
