@@ -68,6 +68,27 @@ TEST_F(RenameTest, NewNameByEnterOrFocusLossIsSaved) {
   }
 }
 
+// The other top tab, picked (the focus moves first) or shown by the program
+// (the sheet under the focus hides first): the name is confirmed, no box.
+TEST_F(RenameTest, TheOtherTopSheetConfirmsTheNameWhicheverComesFirst) {
+  for (bool picked : {true, false}) {
+    SCOPED_TRACE(picked ? "picked" : "shown by the program");
+    Open();
+    OpenEditor(1);
+    Type(J("走査情報"));
+    if (picked) {
+      ASSERT_TRUE(g().PickTab("PageCustom", 1));
+    } else {
+      dlg().PageCustom->SetActivePageIndex(1);
+    }
+    EXPECT_EQ(dlg().TabsProp[1]->Caption(), J("走査情報"));
+    EXPECT_FALSE(Editor().Visible());
+    EXPECT_TRUE(dlg().PageProp->Enabled());
+    EXPECT_TRUE(Boxes().empty());
+    boxes().Clear();
+  }
+}
+
 TEST_F(RenameTest, SameTextMarksNothingButACaseChangeCounts) {
   Open();
   OpenEditor(0);

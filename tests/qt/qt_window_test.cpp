@@ -30,120 +30,15 @@
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
 
+#include "qt_form_fixture.h"
+
 namespace fs = std::filesystem;
 using namespace velko;
+using namespace velko::qt_test;
 
 namespace {
 
-std::string Sjis(const char* utf8) { return text::Utf8ToCp932(utf8); }
-
-// A fresh, empty current directory for each test: the files live there.
-class TempCwd {
- public:
-  TempCwd() {
-    char tmpl[] = "/tmp/velko_qt_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  ~TempCwd() {
-    fs::current_path(old_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  const fs::path& dir() const { return dir_; }
-
- private:
-  fs::path dir_, old_;
-};
-
-// Text as an input method commits it (Japanese cannot be typed key by key).
-void Type(QWidget* w, const QString& text) {
-  QInputMethodEvent commit;
-  commit.setCommitString(text);
-  QApplication::sendEvent(w, &commit);
-}
-
-// Runs a step once the modal loop (a menu or a box) has started.
-void Soon(std::function<void()> step, int ms = 50) { QTimer::singleShot(ms, qApp, std::move(step)); }
-
-class QtWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    frm_ = std::make_unique<dialog::TFrmCustom>(
-        toolkit_, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
-    form_ = dynamic_cast<qt::QtForm*>(&frm_->form());
-    ASSERT_NE(form_, nullptr);
-    // Shown without its own loop, so the test can act in between; showing
-    // runs FormShow as the modal loop would.
-    form_->dialog()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->dialog()));
-    form_->dialog()->activateWindow();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    frm_.reset();
-    QApplication::processEvents();
-  }
-
-  qt::QtListView& List(const std::string& name) { return form_->Get<qt::QtListView>(name); }
-  qt::QtPageControl& Pages(const std::string& name) { return form_->Get<qt::QtPageControl>(name); }
-  QTreeView* Tree(qt::QtListView& l) { return static_cast<QTreeView*>(l.qwidget()); }
-  QPushButton* PushButton(const std::string& name) {
-    return static_cast<QPushButton*>(form_->Node(name)->qwidget());
-  }
-  // A point of a list's client area, on its viewport.
-  QPoint OnViewport(qt::QtListView& l, dialog::Point client) { return l.ClientToViewport({client.x, client.y}); }
-  QPoint RowText(qt::QtListView& l, int row) {
-    dialog::Rect r = l.RowRect(row);
-    return OnViewport(l, {r.left + 40, (r.top + r.bottom) / 2});
-  }
-  QPoint TabCentre(qt::QtPageControl& p, int index) {
-    QRect r = p.tabBar()->tabRect(index);
-    return r.center();
-  }
-  std::vector<std::string> Captions(qt::QtListView& l) {
-    std::vector<std::string> out;
-    for (int i = 0; i < l.Count(); ++i) out.push_back(l.Item(i).Caption());
-    return out;
-  }
-  std::vector<int> SheetTags(qt::QtPageControl& p) {
-    std::vector<int> out;
-    for (int i = 0; i < p.PageCount(); ++i) out.push_back(p.Page(i).Tag());
-    return out;
-  }
-  // Records the notifications of a list while still running the dialog's handlers.
-  std::vector<std::string>& Record(qt::QtListView& l) {
-    auto changing = l.OnChanging;
-    auto change = l.OnChange;
-    auto select = l.OnSelectItem;
-    l.OnChanging = [this, changing](dialog::ListView& v, dialog::ListItem& r) {
-      log_.push_back("changing " + std::to_string(r.Index()) + (r.Checked() ? " ticked" : " unticked"));
-      if (changing) changing(v, r);
-    };
-    l.OnChange = [this, change](dialog::ListView& v, dialog::ListItem& r, dialog::ItemChange c) {
-      log_.push_back(std::string("change ") + std::to_string(r.Index()) +
-                     (c == dialog::ItemChange::State ? " state" : c == dialog::ItemChange::Text ? " text" : " image"));
-      if (change) change(v, r, c);
-    };
-    l.OnSelectItem = [this, select](dialog::ListView& v, dialog::ListItem& r, bool s) {
-      log_.push_back("select " + std::to_string(r.Index()) + (s ? " on" : " off"));
-      if (select) select(v, r, s);
-    };
-    return log_;
-  }
-  void PickTopTab(int index) {
-    qt::QtPageControl& top = Pages("PageCustom");
-    QTest::mouseClick(top.tabBar(), Qt::LeftButton, {}, TabCentre(top, index));
-    QApplication::processEvents();
-  }
-
-  TempCwd cwd_;
-  qt::QtToolkit toolkit_;
-  std::unique_ptr<dialog::TFrmCustom> frm_;
-  qt::QtForm* form_ = nullptr;
-  std::vector<std::string> log_;
-};
+using QtWindowTest = QtFormTest;
 
 TEST_F(QtWindowTest, ShownDialogIsUnchangedWithOkDisabledAndJapaneseTexts) {
   EXPECT_FALSE(PushButton("BbtnOk")->isEnabled());
@@ -267,9 +162,9 @@ TEST_F(QtWindowTest, ViewShowsTheRowsThroughOneModelAsTheyChange) {
 
   l.SortByCaption([](const std::string& a, const std::string& b) { return b.compare(a); });
   for (int i = 0; i < l.Count(); ++i) EXPECT_EQ(shown(i), qt::ToQt(l.Item(i).Caption())) << i;
-  // The rows keep the selection; Qt's own selection holds nothing.
+  // The rows keep the selection; Qt's own selection mirrors it for assistive tools.
   l.Item(2).SetSelected(true);
-  EXPECT_FALSE(Tree(l)->selectionModel()->hasSelection());
+  EXPECT_EQ(Tree(l)->selectionModel()->selectedRows(), QModelIndexList{m->index(2, 0)});
   EXPECT_EQ(l.SelCount(), 1);
 }
 
@@ -419,14 +314,23 @@ TEST_F(QtWindowTest, RenameFromThePageMenuAndEnterRenamesTheTab) {
   EXPECT_TRUE(frm_->PropChanged);
 }
 
+TEST_F(QtWindowTest, TopSheetShownByTheProgramWhileRenamingConfirmsWithoutABox) {
+  BoxRecorder boxes;
+  report::ScopedMessageBoxPort port(&boxes);
+  frm_->PmnuPageRenameClick();
+  auto* edit = static_cast<QLineEdit*>(form_->Node("EdtRename")->qwidget());
+  ASSERT_TRUE(edit->hasFocus());
+  edit->selectAll();
+  Type(edit, QString::fromUtf8("患者"));
+  // The sheet that holds the editor hides with the focus on it.
+  Pages("PageCustom").SetActivePageIndex(1);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(Pages("PageProp").Page(0).Caption(), Sjis("患者"));
+  EXPECT_FALSE(edit->isVisible());
+}
+
 TEST_F(QtWindowTest, TextCodePage932CannotHoldIsRefusedWithABox) {
-  struct Recorder : report::MessageBoxPort {
-    std::vector<report::MessageBoxRequest> shown;
-    report::Answer Show(const report::MessageBoxRequest& r) override {
-      shown.push_back(r);
-      return report::Answer::Ok;
-    }
-  } boxes;
+  BoxRecorder boxes;
   report::ScopedMessageBoxPort port(&boxes);
   frm_->PmnuPageRenameClick();
   auto* edit = static_cast<QLineEdit*>(form_->Node("EdtRename")->qwidget());
@@ -569,9 +473,4 @@ TEST(QtWindowModal, ScreenshotOfTheShownDialogIsWrittenAndNotBlank) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return RunWithQApplication(argc, argv); }

@@ -263,7 +263,18 @@ bool Gestures::PressKey(int k, ShiftState shift) {
   if (auto* list = dynamic_cast<HeadlessListView*>(focused)) {
     if (list->OnKeyDown) list->OnKeyDown(*list, k, shift);
     toolkit::KeyResult r = list->rows().Navigate(k, shift.shift, shift.ctrl, toolkit::PageStep(list->VisibleRows()));
+    // A letter or digit searches the captions.
+    const bool typed = (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9');
+    if (!r.used && typed && !shift.ctrl && !shift.alt)
+      r = list->typeAhead().Type(list->rows(), std::string(1, static_cast<char>(k)),
+                                 form_.headlessSystem().TickCount());
     if (r.moved) list->ScrollIntoView(r.moved->Index());
+    return true;
+  }
+  // Enter and Space click the focused push or bitmap button.
+  if (auto* button = dynamic_cast<HeadlessButton*>(focused); button && noModifier &&
+      (k == key::Enter || k == key::Space)) {
+    button->Press();
     return true;
   }
   if (auto* edit = dynamic_cast<HeadlessEdit*>(focused)) {

@@ -58,8 +58,10 @@ class Gestures {
   // To the focused control. Escape presses the cancel button when it can
   // take it (no modifier held); a list hears OnKeyDown, then does what
   // toolkit::ListRows::Navigate does with the key (moves the mark, selects,
-  // ticks on Space); the edit hears Enter, Backspace and Escape as
-  // OnKeyPress. With a menu open, keys go to it.
+  // ticks on Space), a letter or digit without ctrl searching the captions
+  // as toolkit::TypeAhead does; the edit hears Enter, Backspace and Escape
+  // as OnKeyPress; Enter and Space click a push or bitmap button. With a
+  // menu open, keys go to it.
   bool PressKey(int key, dialog::ShiftState shift = {});
   bool PressKeyOn(const std::string& widget, int key, dialog::ShiftState shift = {});
   // Types code page 932 bytes into the edit, each raising OnKeyPress first;

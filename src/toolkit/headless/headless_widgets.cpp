@@ -185,10 +185,12 @@ int HeadlessPageControl::ActivePageIndex() const { return active_ ? IndexOf(*act
 void HeadlessPageControl::Activate(HeadlessTabSheet* sheet) {
   if (sheet == active_) return;
   HeadlessTabSheet* old = active_;
-  active_ = sheet;
-  // The keyboard focus cannot stay on a sheet that is no longer shown.
+  // The keyboard focus cannot stay on a sheet that is no longer shown; it
+  // leaves while the sheet still shows, as in the real window, so that the
+  // control losing it can still focus a control of that sheet.
   HeadlessNode* focus = form_->FocusedNode();
   if (old && focus && old->Contains(focus)) form_->MoveFocus(IsShowing() ? this : nullptr, false);
+  active_ = sheet;
 }
 
 void HeadlessPageControl::SetActivePageIndex(int index) { Activate(&static_cast<HeadlessTabSheet&>(Page(index))); }

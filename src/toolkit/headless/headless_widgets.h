@@ -22,6 +22,7 @@
 #include "toolkit/common/buttons.h"
 #include "toolkit/common/list_geometry.h"
 #include "toolkit/common/list_rows.h"
+#include "toolkit/common/list_search.h"
 #include "toolkit/common/node.h"
 
 namespace velko::headless {
@@ -105,9 +106,11 @@ class HeadlessListView : public WidgetImpl<toolkit::RowListView> {
   int ColumnWidth(int column) const;  // auto-sized columns share what the others leave
   bool CheckBoxes() const { return desc_.checkBoxes; }
   bool ColumnClickable() const { return desc_.columnClick; }
+  toolkit::TypeAhead& typeAhead() { return typeAhead_; }
 
  private:
   void ClampTopRow();
+  toolkit::TypeAhead typeAhead_;
 
   struct Column {
     std::string caption;

@@ -1,6 +1,8 @@
 // The form: the dialog window built from the widget tree, placed by the
 // shared layout on every resize; the system services; the message boxes.
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QMenu>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDialog>
@@ -14,8 +16,10 @@
 #include <chrono>
 
 #include "toolkit/qt/qt_safely.h"
+#include "toolkit/qt/qt_standard_texts.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
+#include "toolkit/qt/qt_window_icon.h"
 
 namespace velko::qt {
 
@@ -48,8 +52,12 @@ class FormDialog : public QDialog {
       e->accept();
       return;
     }
-    // No default button: Enter presses nothing.
+    // No default button: Enter presses the focused button, if any, and nothing else.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      auto* button = qobject_cast<QPushButton*>(focusWidget());
+      if (button && button->isEnabled() && button->isVisible() &&
+          (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        button->click();
       e->accept();
       return;
     }
@@ -76,6 +84,45 @@ class FormDialog : public QDialog {
   QtWindow* owner_;
 };
 
+namespace {
+
+// An assistive tool finds the open popup menus among the window's children:
+// Qt lists popups nowhere else.
+class FormAccessible : public QAccessibleWidget {
+ public:
+  explicit FormAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Dialog) {}
+  int childCount() const override { return QAccessibleWidget::childCount() + static_cast<int>(Menus().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const int own = QAccessibleWidget::childCount();
+    if (index < own) return QAccessibleWidget::child(index);
+    const QList<QMenu*> menus = Menus();
+    return index - own < menus.size() ? QAccessible::queryAccessibleInterface(menus[index - own]) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const int own = QAccessibleWidget::indexOfChild(child);
+    if (own >= 0 || !child) return own;
+    const qsizetype menu = Menus().indexOf(qobject_cast<QMenu*>(child->object()));
+    return menu < 0 ? -1 : QAccessibleWidget::childCount() + static_cast<int>(menu);
+  }
+
+ private:
+  QList<QMenu*> Menus() const {
+    QList<QMenu*> shown;
+    for (QMenu* m : widget()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+      if (m->isVisible()) shown << m;
+    return shown;
+  }
+};
+
+QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
+  auto* dialog = dynamic_cast<FormDialog*>(object);
+  return dialog ? new FormAccessible(dialog) : nullptr;
+}
+
+int g_accessibleWindows = 0;
+
+}  // namespace
+
 // ---- Message boxes
 
 report::Answer QtMessageBoxes::Show(const report::MessageBoxRequest& request) {
@@ -89,9 +136,12 @@ report::Answer QtMessageBoxes::Show(const report::MessageBoxRequest& request) {
   if (request.buttons == report::Buttons::YesNo) {
     first = box.addButton(QMessageBox::Yes);
     second = box.addButton(QMessageBox::No);
+    SetStandardText(*first, QMessageBox::Yes);
+    SetStandardText(*second, QMessageBox::No);
     box.setEscapeButton(second);
   } else {
     first = box.addButton(QMessageBox::Ok);
+    SetStandardText(*first, QMessageBox::Ok);
     box.setEscapeButton(first);
   }
   box.setDefaultButton(request.defaultButton == 1 && second ? second : first);
@@ -132,9 +182,17 @@ void QtSystem::ReleaseCapture() {
 // ---- The window
 
 QtWindow::QtWindow(QtForm& form, const dialog::WidgetSpec& desc)
-    : QtWidgetImpl(form, desc), dialog_(new FormDialog(*this)) {}
+    : QtWidgetImpl(form, desc), dialog_(new FormDialog(*this)) {
+  // Only while a window lives: the host may unload the library afterwards.
+  if (g_accessibleWindows++ == 0) QAccessible::installFactory(FormAccessibleFactory);
+  // The host's icon file replaces it when there is one (LoadIcon).
+  dialog_->setWindowIcon(BuiltInWindowIcon());
+}
 
-QtWindow::~QtWindow() { delete dialog_; }
+QtWindow::~QtWindow() {
+  delete dialog_;
+  if (--g_accessibleWindows == 0) QAccessible::removeFactory(FormAccessibleFactory);
+}
 
 QWidget* QtWindow::qwidget() const { return dialog_; }
 
@@ -261,6 +319,20 @@ QtForm::QtForm(const dialog::FormTree& tree) : FormCore(tree), system_(std::make
   dlg->setMinimumSize(tree_.minOuterWidth - frameW, tree_.minOuterHeight - frameH);
   dlg->resize(tree_.clientWidth, tree_.clientHeight);
   ApplyLayout();
+  NameLists();
+}
+
+void QtForm::NameLists() {
+  for (const auto& n : nodes_) {
+    auto* list = dynamic_cast<QtListView*>(n.get());
+    if (!list) continue;
+    for (toolkit::Node* p = list->parentNode(); p; p = p->parentNode()) {
+      const std::string caption = p->AsWidget().Caption();
+      if (caption.empty() || p == window_) continue;
+      list->SetAccessibleName(ToQtLiteral(caption));
+      break;
+    }
+  }
 }
 
 QtForm::~QtForm() {

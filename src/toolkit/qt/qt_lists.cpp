@@ -104,7 +104,11 @@ class RowsModel : public QAbstractTableModel {
     return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(captions_->size()));
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    // Checkable for assistive tools; the view never ticks by itself (every gesture goes to the rows).
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0 && rows_->CheckBoxes()) f |= Qt::ItemIsUserCheckable;
+    return f;
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
@@ -176,6 +180,9 @@ class ListTree : public QTreeView {
  protected:
   bool viewportEvent(QEvent* e) override {
     if (form_->Dying()) return QTreeView::viewportEvent(e);
+    // The viewport's events come through a filter, ahead of Qt's own check
+    // that a disabled widget takes no input.
+    if (!isEnabled() && (dynamic_cast<QMouseEvent*>(e) || e->type() == QEvent::ContextMenu)) return true;
     switch (e->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
@@ -218,7 +225,7 @@ class ListTree : public QTreeView {
 
   void keyPressEvent(QKeyEvent* e) override {
     bool used = true;
-    Safely(owner_->Name().c_str(), [&] { used = owner_->UserKey(e->key(), e->modifiers()); });
+    Safely(owner_->Name().c_str(), [&] { used = owner_->UserKey(e->key(), e->modifiers(), e->text()); });
     if (used) {
       e->accept();
       return;
@@ -244,15 +251,25 @@ QtListView::QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* pa
   model_ = new RowsModel(rows_, columnCaptions_, tree_);
   rows_.Setup(desc.checkBoxes);
   rows_.onChanged = [this](const toolkit::RowsChange& change) {
-    if (model_) model_->Show(change);
+    if (!model_) return;
+    using Kind = toolkit::RowsChange::Kind;
+    // What the selection model does while rows come and go is not the person's.
+    if (change.kind == Kind::Inserting || change.kind == Kind::Removing || change.kind == Kind::Sorting) ++mirroring_;
+    model_->Show(change);
+    if (change.kind == Kind::Inserted || change.kind == Kind::Removed || change.kind == Kind::Sorted) --mirroring_;
+    if (change.kind == Kind::State && change.selection) MirrorSelection(*change.row);
   };
   rows_.muted = [this] { return form_->Dying(); };
   tree_->setModel(model_);
   tree_->setRootIsDecorated(false);
   tree_->setUniformRowHeights(true);
   tree_->setItemDelegate(new RowDelegate(desc.checkBoxes, tree_));
-  // The rows keep the selection; Qt's selection model holds none.
-  tree_->setSelectionMode(QAbstractItemView::NoSelection);
+  // The rows keep the selection; Qt's selection model mirrors it for
+  // assistive tools, and what they select there goes to the rows.
+  tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  QObject::connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged,
+                   [this](const QItemSelection& on, const QItemSelection& off) { SelectionPicked(on, off); });
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   tree_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -295,6 +312,30 @@ QtListView::QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* pa
 }
 
 QtListView::~QtListView() = default;
+
+void QtListView::MirrorSelection(const toolkit::ListRow& row) {
+  const int r = row.Index();
+  if (r < 0 || mirroring_) return;
+  ++mirroring_;
+  tree_->selectionModel()->select(model_->index(r, 0), (row.Selected() ? QItemSelectionModel::Select
+                                                                        : QItemSelectionModel::Deselect) |
+                                                           QItemSelectionModel::Rows);
+  --mirroring_;
+}
+
+void QtListView::SelectionPicked(const QItemSelection& on, const QItemSelection& off) {
+  if (mirroring_ || form_->Dying()) return;
+  ++mirroring_;
+  Safely(desc_.name.c_str(), [&] {
+    for (auto [selection, value] : {std::pair{&off, false}, std::pair{&on, true}})
+      for (const QModelIndex& i : selection->indexes())
+        if (i.column() == 0 && i.row() < rows_.Count() && rows_.Row(i.row()).Selected() != value)
+          rows_.Row(i.row()).SetSelected(value);
+  });
+  --mirroring_;
+}
+
+void QtListView::SetAccessibleName(const QString& name) { tree_->setAccessibleName(name); }
 
 QWidget* QtListView::qwidget() const { return tree_; }
 
@@ -381,14 +422,47 @@ void QtListView::UserPress(dialog::MouseButton button, dialog::ShiftState shift,
     row->SetChecked(!row->Checked());
   else
     rows_.Press(button, row, shift.shift, shift.ctrl);
+  // A left press beside the rows starts a rubber band.
+  const bool onRows = tree_->viewport()->rect().contains(ClientToViewport(client));
+  if (button == dialog::MouseButton::Left && !row && onRows && !shift.shift) {
+    band_.Start(rows_, shift.ctrl);
+    bandStart_ = client;
+  }
   if (OnMouseDown && !form_->Dying()) OnMouseDown(*this, button, shift, client.x(), client.y());
 }
 
+void QtListView::DragBand(QPoint client) {
+  const QRect band = QRect(bandStart_, client).normalized();
+  // The rows whose rectangles the band meets.
+  int first = -1, last = -2;
+  for (int i = 0; i < rows_.Count(); ++i) {
+    const dialog::Rect r = RowRect(i);
+    if (r.top <= band.bottom() && r.bottom > band.top() && r.left <= band.right() && r.right > band.left()) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  }
+  band_.Cover(rows_, first, last);
+  if (!bandShown_) bandShown_ = new QRubberBand(QRubberBand::Rectangle, tree_->viewport());
+  bandShown_->setGeometry(QRect(ClientToViewport(band.topLeft()), band.size()));
+  bandShown_->show();
+}
+
 void QtListView::UserMove(dialog::ShiftState shift, QPoint client) {
+  // The list keeps the pointer to itself while it draws the band.
+  if (band_.Active()) {
+    if (shift.left) DragBand(client);
+    return;
+  }
   if (OnMouseMove) OnMouseMove(*this, shift, client.x(), client.y());
 }
 
 void QtListView::UserRelease(dialog::MouseButton button, dialog::ShiftState shift, QPoint client) {
+  if (band_.Active() && button == dialog::MouseButton::Left) {
+    band_.End();
+    if (bandShown_) bandShown_->hide();
+    return;
+  }
   if (OnMouseUp) OnMouseUp(*this, button, shift, client.x(), client.y());
   if (auto at = context_.Released(button); at && !form_->Dying()) UserContextMenu(*at, false);
 }
@@ -399,7 +473,7 @@ void QtListView::UserContextMenu(QPoint client, bool fromKeyboard) {
   if (at && OnContextPopup) OnContextPopup(*this, *at, handled);
 }
 
-bool QtListView::UserKey(int key, Qt::KeyboardModifiers modifiers) {
+bool QtListView::UserKey(int key, Qt::KeyboardModifiers modifiers, const QString& typed) {
   const int vk = VirtualKeyOf(key);
   if (vk && OnKeyDown) OnKeyDown(*this, vk, ShiftFrom(modifiers, QGuiApplication::mouseButtons()));
   switch (key) {
@@ -416,8 +490,22 @@ bool QtListView::UserKey(int key, Qt::KeyboardModifiers modifiers) {
   }
   const toolkit::KeyResult r = rows_.Navigate(vk, modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier,
                                               toolkit::PageStep(tree_->viewport()->height() / kRowHeight));
-  if (r.moved) tree_->scrollTo(model_->index(r.moved->Index(), 0));
-  return true;  // no type-ahead: it would move the focus mark unseen
+  if (r.used) {
+    if (r.moved) tree_->scrollTo(model_->index(r.moved->Index(), 0));
+    return true;
+  }
+  if (key == Qt::Key_Left || key == Qt::Key_Right) {
+    // A column wider than the list scrolls sideways.
+    QScrollBar* bar = tree_->horizontalScrollBar();
+    bar->setValue(bar->value() + (key == Qt::Key_Left ? -1 : 1) * bar->singleStep());
+    return true;
+  }
+  const bool letter = !typed.isEmpty() && typed[0].unicode() >= 0x20 && typed[0] != QChar(0x7f);
+  if (letter && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && CanHold(typed)) {
+    const toolkit::KeyResult t = typeAhead_.Type(rows_, FromQt(typed), form_->system().TickCount());
+    if (t.moved) tree_->scrollTo(model_->index(t.moved->Index(), 0));
+  }
+  return true;  // the other keys do nothing in the list
 }
 
 }  // namespace velko::qt

@@ -2,6 +2,7 @@
 // in the area the shared layout gives them. A QTabWidget would place the
 // sheets by its own style metrics; this one puts them exactly at
 // TabSheetBounds, so both toolkits agree on every sheet's size.
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -125,7 +126,10 @@ int QtTabSheet::PageIndex() const { return pages_->IndexOf(*this); }
 
 void QtTabSheet::Attached() { pages_->AddSheet(*this); }
 
-void QtTabSheet::ShowCaption(const std::string& caption) { pages_->SetTabText(*this, ToQtLiteral(caption)); }
+void QtTabSheet::ShowCaption(const std::string& caption) {
+  pages_->SetTabText(*this, ToQtLiteral(caption));
+  form_->NameLists();
+}
 
 // ---- The page control
 
@@ -137,8 +141,12 @@ QtPageControl::QtPageControl(QtForm& form, const dialog::WidgetSpec& desc, QWidg
   bar_->setExpanding(false);
   bar_->setDrawBase(false);
   bar_->setMovable(false);
-  bar_->setFocusPolicy(Qt::TabFocus);
+  // A press on a tab takes the focus before the sheet changes, as the tab
+  // control does: the control that loses it still shows when it hears so.
+  bar_->setFocusPolicy(Qt::StrongFocus);
   widget_->setFocusProxy(bar_);
+  // The strip's arrows are no tab stop of their own.
+  for (QToolButton* b : bar_->findChildren<QToolButton*>()) b->setFocusPolicy(Qt::NoFocus);
   --quiet_;
   QObject::connect(bar_, &QTabBar::currentChanged, [this](int index) { UserPickedTab(index); });
 }
@@ -185,6 +193,11 @@ int QtPageControl::ActivePageIndex() const { return active_ ? IndexOf(*active_) 
 void QtPageControl::Activate(QtTabSheet* sheet) {
   if (sheet != active_) {
     QtTabSheet* old = active_;
+    // The focus leaves a sheet before it hides, so that whoever hears of
+    // the loss can still focus a control of the sheet it is on.
+    QWidget* focus = QApplication::focusWidget();
+    if (old && focus && old->qwidget()->isAncestorOf(focus) && bar_->isVisible() && bar_->isEnabled())
+      bar_->setFocus(Qt::OtherFocusReason);
     active_ = sheet;
     if (sheet) sheet->qwidget()->show();
     if (old) old->qwidget()->hide();
@@ -206,6 +219,23 @@ void QtPageControl::SetActivePage(dialog::TabSheet& sheet) {
   auto* s = dynamic_cast<QtTabSheet*>(&sheet);
   if (!s || IndexOf(*s) < 0) throw dialog::WidgetError("the sheet belongs to another page control");
   Activate(s);
+}
+
+void QtPageControl::ShowEnabled(bool enabled) {
+  widget_->setEnabled(enabled);
+  for (QtTabSheet* sheet : sheets_) {
+    QWidget* w = sheet->qwidget();
+    if (enabled) {
+      w->setPalette(QPalette());
+      continue;
+    }
+    QPalette look = w->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto r = static_cast<QPalette::ColorRole>(role);
+      look.setBrush(QPalette::Disabled, r, look.brush(QPalette::Active, r));
+    }
+    w->setPalette(look);
+  }
 }
 
 void QtPageControl::UserPickedTab(int index) {

@@ -115,6 +115,8 @@ class QtForm : public toolkit::FormCore {
 
   void ApplyLayout() override;
   bool Dying() const { return dying_; }
+  // Each list is known to assistive tools by the caption of the sheet or box it is on.
+  void NameLists();
 
  protected:
   std::unique_ptr<toolkit::Node> MakeWindow(const dialog::WidgetSpec& desc) override;

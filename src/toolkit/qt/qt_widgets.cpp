@@ -3,6 +3,7 @@
 #include "toolkit/qt/qt_widgets.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -23,6 +24,7 @@
 #include "text/resource_text.h"
 #include "toolkit/qt/qt_glyphs.h"
 #include "toolkit/qt/qt_safely.h"
+#include "toolkit/qt/qt_standard_texts.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
 
@@ -287,6 +289,11 @@ QtSpeedButton::QtSpeedButton(QtForm& form, const dialog::WidgetSpec& desc, QWidg
 
 QWidget* QtSpeedButton::qwidget() const { return button_; }
 
+void QtSpeedButton::ShowHint(const std::string& hint) {
+  QtNode::ShowHint(hint);
+  button_->setAccessibleName(ToQt(hint));
+}
+
 void QtSpeedButton::ShowDown() {
   if (button_->isCheckable()) button_->setChecked(down_);
 }
@@ -346,6 +353,13 @@ class EditLine : public QLineEdit {
   void inputMethodEvent(QInputMethodEvent* e) override {
     KeyPresses(e->commitString());
     QLineEdit::inputMethodEvent(e);
+  }
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    QMenu* menu = createStandardContextMenu();
+    RetextEditMenu(*menu);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+    e->accept();
   }
   void focusOutEvent(QFocusEvent* e) override {
     QLineEdit::focusOutEvent(e);

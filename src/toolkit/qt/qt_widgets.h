@@ -3,18 +3,22 @@
 // on a row or a check box, the space bar, arrow keys, a picked tab) is taken
 // from Qt before Qt acts on it and replayed through the same interface
 // operations the dialog uses, so the notifications come in exactly the order
-// the headless toolkit raises them. Qt's own signals never reach the dialog.
+// the headless toolkit raises them. Qt's own signals never reach the dialog;
+// the one way in from Qt is an assistive tool selecting rows in a list's
+// selection model, which mirrors the rows' selection and passes its changes on.
 //
 // Geometry is the shared layout's: a list view has a 2 px frame, a 17 px
 // column header and 16 px rows (toolkit/common/list_geometry.h); a page
 // control draws its tab strip from (2, 2), (font height + 7) px high, and
 // puts its sheets at TabSheetBounds.
 #include <QAction>
+#include <QItemSelection>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRubberBand>
 #include <QToolButton>
 #include <QTabBar>
 #include <QTreeView>
@@ -30,6 +34,7 @@
 #include "toolkit/common/buttons.h"
 #include "toolkit/common/list_geometry.h"
 #include "toolkit/common/list_rows.h"
+#include "toolkit/common/list_search.h"
 #include "toolkit/common/node.h"
 
 class QTimer;
@@ -160,12 +165,22 @@ class QtListView : public QtWidgetImpl<toolkit::RowListView> {
   void UserPress(dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
   void UserMove(dialog::ShiftState shift, QPoint client);
   void UserRelease(dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
-  bool UserKey(int qtKey, Qt::KeyboardModifiers modifiers);  // true: the key was used
+  // true: the key was used; `typed` is the text the key types.
+  bool UserKey(int qtKey, Qt::KeyboardModifiers modifiers, const QString& typed = {});
   void UserContextMenu(QPoint client, bool fromKeyboard);
+  void SetAccessibleName(const QString& name);
 
  private:
+  void DragBand(QPoint client);
+  void MirrorSelection(const toolkit::ListRow& row);
+  void SelectionPicked(const QItemSelection& on, const QItemSelection& off);
+  int mirroring_ = 0;
   ListTree* tree_;
   QPointer<RowsModel> model_;
+  toolkit::TypeAhead typeAhead_;
+  toolkit::RubberBand band_;
+  QPoint bandStart_;
+  QPointer<QRubberBand> bandShown_;
   std::vector<std::string> columnCaptions_;
   ContextRequest context_;
 };
@@ -217,6 +232,9 @@ class QtPageControl : public QtWidgetImpl<dialog::PageControl> {
   void UserPickedTab(int index);  // the tab bar's current changed
   void UserMouse(QEvent::Type type, dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
   void UserContextMenu(QPoint client, bool fromKeyboard);
+  // Disabled, the tabs stop answering and nothing on the sheets takes input,
+  // but the sheets keep their look.
+  void ShowEnabled(bool enabled) override;
 
  private:
   void Activate(QtTabSheet* sheet);
@@ -250,6 +268,7 @@ class QtSpeedButton : public QtWidgetImpl<dialog::SpeedButton> {
   bool Down() const override { return down_; }
   void SetDown(bool down) override;
   int GroupIndex() const override { return desc_.groupIndex; }
+  void ShowHint(const std::string& hint) override;  // also its accessible name: it shows no text
 
  private:
   void ShowDown();

@@ -1,0 +1,9 @@
+#pragma once
+// The window's own icon, compiled into the library, for a host without an icon file.
+#include <QIcon>
+
+namespace velko::qt {
+
+QIcon BuiltInWindowIcon();
+
+}  // namespace velko::qt
