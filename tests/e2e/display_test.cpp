@@ -178,11 +178,18 @@ class GuardedXServer : public ::testing::Test {
   static void SetUpTestSuite() {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;
     folder_ = new TempFolder;
-    for (int n = 5700; n < 5800 && display_.empty(); ++n) {
-      if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        display_ = ":" + std::to_string(n);
-    }
     cookieFile_ = (folder_->path() / "cookies").string();
+    // Test processes run side by side: each starts where its pid points and
+    // keeps a display only when its own server is the one that came up.
+    const int start = 5700 + static_cast<int>(getpid() % 1000);
+    for (int n = start; n < start + 20 && server_ <= 0; ++n) {
+      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        continue;
+      display_ = ":" + std::to_string(n);
+      StartServer();
+    }
+  }
+  static void StartServer() {
     WriteCookie(cookieFile_, display_.substr(1));
     std::fflush(nullptr);
     server_ = fork();
@@ -195,8 +202,19 @@ class GuardedXServer : public ::testing::Test {
       _exit(127);
     }
     const fs::path socket = "/tmp/.X11-unix/X" + display_.substr(1);
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!fs::exists(socket)) StopServer();
+    bool alive = true;
+    for (int i = 0; i < 200 && alive && !fs::exists(socket); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      alive = waitpid(server_, nullptr, WNOHANG) == 0;
+    }
+    // give the server a moment to fail on a display another one took
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    alive = alive && waitpid(server_, nullptr, WNOHANG) == 0;
+    if (!alive) {
+      server_ = 0;
+    } else if (!fs::exists(socket)) {
+      StopServer();
+    }
   }
   static void TearDownTestSuite() {
     StopServer();
