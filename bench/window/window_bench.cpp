@@ -1,8 +1,10 @@
-// Runs the empty dialog and the library's host in pairs, as whole processes,
+// Runs the empty dialog and the library's host in turns, as whole processes,
 // and prints the medians of their phases and the library's time against the
 // empty dialog's.
 //
-//   window_bench [--runs N] EMPTY_DIALOG WINDOW_HOST LIBRARY
+//   window_bench [--runs N] EMPTY_DIALOG WINDOW_HOST LIBRARY [LIBRARY...]
+//
+// Further libraries (another build, to compare) get a row each.
 //
 // The host runs in a scratch folder whose three INI files its first
 // (untimed) run creates, so the timed runs read the files and write none.
@@ -102,8 +104,8 @@ int main(int argc, char** argv) {
       paths.push_back(argv[i]);
     }
   }
-  if (paths.size() != 3) {
-    std::fprintf(stderr, "usage: window_bench [--runs N] EMPTY_DIALOG WINDOW_HOST LIBRARY\n");
+  if (paths.size() < 3) {
+    std::fprintf(stderr, "usage: window_bench [--runs N] EMPTY_DIALOG WINDOW_HOST LIBRARY [LIBRARY...]\n");
     return 2;
   }
   namespace fs = std::filesystem;
@@ -112,17 +114,20 @@ int main(int argc, char** argv) {
   if (!mkdtemp(scratch)) return 1;
   fs::current_path(scratch);
 
-  Program empty{"empty QDialog", {paths[0]}, {}};
-  Program host{"CustomizeVelkoDisp", {paths[1], paths[2]}, {}};
+  std::vector<Program> programs{{"empty QDialog", {paths[0]}, {}}};
+  for (std::size_t i = 2; i < paths.size(); ++i)
+    programs.push_back({i == 2 ? "CustomizeVelkoDisp" : fs::path(paths[i]).filename().string(), {paths[1], paths[i]}, {}});
   Split split;
-  // Untimed: the host's first run creates the files, both warm the caches.
-  bool ok = RunOnce(empty.argv, split) && RunOnce(host.argv, split);
+  // Untimed: the host's first run creates the files, every run warms the caches.
+  bool ok = true;
+  for (const Program& p : programs) ok = ok && RunOnce(p.argv, split);
   for (const char* name : {"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"}) ok = ok && fs::exists(name);
   for (int i = 0; ok && i < runs; ++i) {
-    // Paired, in turns, so that other load on the machine falls on both.
-    for (Program* p : i % 2 ? std::vector<Program*>{&host, &empty} : std::vector<Program*>{&empty, &host}) {
-      if (!(ok = RunOnce(p->argv, split))) break;
-      for (const auto& [name, ms] : split) p->runs[name].push_back(ms);
+    // In turns, each run in another order, so that other load on the machine falls on all.
+    for (std::size_t k = 0; ok && k < programs.size(); ++k) {
+      Program& p = programs[(k + static_cast<std::size_t>(i)) % programs.size()];
+      ok = RunOnce(p.argv, split);
+      for (const auto& [name, ms] : split) p.runs[name].push_back(ms);
     }
   }
   fs::current_path("/");
@@ -133,16 +138,17 @@ int main(int argc, char** argv) {
   }
 
   const char* platform = std::getenv("QT_QPA_PLATFORM");
-  std::printf("platform %s, medians of %d runs in ms (whole processes, paired)\n\n",
+  std::printf("platform %s, medians of %d runs in ms (whole processes in turns)\n\n",
               platform && *platform ? platform : "default", runs);
   std::printf("| %-22s | %7s |", "program", "total");
   for (const std::string& phase : kPhases) std::printf(" %8s |", phase.c_str());
   std::printf("\n|%s|%s|", std::string(24, '-').c_str(), std::string(9, '-').c_str());
   for (std::size_t i = 0; i < kPhases.size(); ++i) std::printf("%s|", std::string(10, '-').c_str());
   std::printf("\n");
-  PrintRow(empty);
-  PrintRow(host);
-  std::printf("\nCustomizeVelkoDisp / empty QDialog: %.2fx\n",
-              Median(host.runs.at("total")) / Median(empty.runs.at("total")));
+  for (const Program& p : programs) PrintRow(p);
+  std::printf("\n");
+  const double floor = Median(programs[0].runs.at("total"));
+  for (std::size_t i = 1; i < programs.size(); ++i)
+    std::printf("%s / empty QDialog: %.2fx\n", programs[i].label.c_str(), Median(programs[i].runs.at("total")) / floor);
   return 0;
 }
