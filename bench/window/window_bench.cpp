@@ -1,6 +1,6 @@
-// Runs the empty dialog and the library's host in turns, as whole processes,
-// and prints the medians of their phases and the library's time against the
-// empty dialog's.
+// Runs the empty dialog (bare, and with text in the dialog's six fonts) and
+// the library's host in turns, as whole processes, and prints the medians of
+// their phases and each one's time against the empty dialog's.
 //
 //   window_bench [--runs N] EMPTY_DIALOG WINDOW_HOST LIBRARY [LIBRARY...]
 //
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(scratch)) return 1;
   fs::current_path(scratch);
 
-  std::vector<Program> programs{{"empty QDialog", {paths[0]}, {}}};
+  std::vector<Program> programs{{"empty QDialog", {paths[0]}, {}}, {"QDialog, six fonts", {paths[0], "--texts"}, {}}};
   for (std::size_t i = 2; i < paths.size(); ++i)
     programs.push_back({i == 2 ? "CustomizeVelkoDisp" : fs::path(paths[i]).filename().string(), {paths[1], paths[i]}, {}});
   Split split;
@@ -138,8 +138,11 @@ int main(int argc, char** argv) {
   }
 
   const char* platform = std::getenv("QT_QPA_PLATFORM");
-  std::printf("platform %s, medians of %d runs in ms (whole processes in turns)\n\n",
-              platform && *platform ? platform : "default", runs);
+  const char* display = std::getenv("DISPLAY");
+  const std::string where = platform && *platform ? platform
+                            : display && *display ? std::string("xcb on X display ") + display
+                                                  : "Qt's default";
+  std::printf("platform %s, medians of %d runs in ms (whole processes in turns)\n\n", where.c_str(), runs);
   std::printf("| %-22s | %7s |", "program", "total");
   for (const std::string& phase : kPhases) std::printf(" %8s |", phase.c_str());
   std::printf("\n|%s|%s|", std::string(24, '-').c_str(), std::string(9, '-').c_str());
@@ -149,6 +152,6 @@ int main(int argc, char** argv) {
   std::printf("\n");
   const double floor = Median(programs[0].runs.at("total"));
   for (std::size_t i = 1; i < programs.size(); ++i)
-    std::printf("%s / empty QDialog: %.2fx\n", programs[i].label.c_str(), Median(programs[i].runs.at("total")) / floor);
+    std::printf("%-22s %.2fx the empty QDialog\n", programs[i].label.c_str(), Median(programs[i].runs.at("total")) / floor);
   return 0;
 }
