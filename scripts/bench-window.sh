@@ -9,11 +9,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKO_WITH_QT=ON
-cmake --build build-bench -j "$(nproc)" --target window_bench window_empty_dialog window_host VelkoCustmLib
+cmake -S . -B build-bench-window -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKO_WITH_QT=ON
+cmake --build build-bench-window -j "$(nproc)" --target window_bench window_empty_dialog window_host VelkoCustmLib
 
-bin=$PWD/build-bench/bench
-lib=$PWD/build-bench/src/lib/libVelkoCustmLib.so
+bin=$PWD/build-bench-window/bench
+lib=$PWD/build-bench-window/src/lib/libVelkoCustmLib.so
 runs=${VELKO_WINDOW_RUNS:-15}
 # Qt wants a private runtime folder; one for the run keeps its warnings out.
 runtime=$(mktemp -d)
