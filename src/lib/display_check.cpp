@@ -67,9 +67,13 @@ QStringList PlatformPluginFolders() {
 // (read from the files, none of them loaded).
 bool PluginInstalled(const std::string& name) {
   const QString key = QString::fromStdString(name);
+  // Qt names its own plugins libq<name>.so: that file is read first.
+  const QString usual = QStringLiteral("libq") + key + QStringLiteral(".so");
   for (const QString& folder : PlatformPluginFolders()) {
     const QDir dir(folder);
-    for (const QString& file : dir.entryList(QDir::Files)) {
+    QStringList files = dir.entryList(QDir::Files);
+    if (files.removeOne(usual)) files.prepend(usual);
+    for (const QString& file : files) {
       const QJsonObject meta = QPluginLoader(dir.filePath(file)).metaData();
       if (!meta.value("IID").toString().startsWith(kPlatformInterface)) continue;
       for (const auto& k : meta.value("MetaData").toObject().value("Keys").toArray())
