@@ -1,6 +1,8 @@
 #pragma once
 // Runs a piece of a test in a child process, so that a kill, an rlimit, a
-// mount namespace or a dropped user stays there.
+// mount namespace or a dropped user stays there. POSIX only: Windows has no
+// fork.
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,3 +33,4 @@ inline bool BecomeNobody() {
 }
 
 }  // namespace velko::testing
+#endif

@@ -1,12 +1,15 @@
 // The property and unused-items files saved as one set: kills at random
 // moments, a failure at every step, two processes at once. After each, once
 // the files are read again, every file holds its old or its new bytes and
-// every item stands in exactly one of the two lists.
+// every item stands in exactly one of the two lists. Also the journal and
+// the temporary files a save leaves behind.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -23,7 +26,9 @@
 #include "support/temp_folder.h"
 
 using namespace velko;
+#ifndef _WIN32
 using velko::testing::InChild;
+#endif
 using velko::testing::ReadBytes;
 using velko::testing::TempFolder;
 using velko::testing::WriteBytes;
@@ -106,6 +111,11 @@ int OwnFilesLeft() {
 
 }  // namespace
 
+#ifdef _WIN32
+TEST(SaveSetKills, EveryFileOldOrNewAndEveryItemInExactlyOneList) {
+  GTEST_SKIP() << "needs fork and SIGKILL; JournalLeftBehind and the failing steps stand in";
+}
+#else
 TEST(SaveSetKills, EveryFileOldOrNewAndEveryItemInExactlyOneList) {
   TempFolder folder;
   const PairState a = Pair(0b1111100000, 0);
@@ -150,6 +160,7 @@ TEST(SaveSetKills, EveryFileOldOrNewAndEveryItemInExactlyOneList) {
   EXPECT_EQ(doubled, 0);
   EXPECT_EQ(left, 0);
 }
+#endif
 
 TEST(SaveSetFaults, AFailureAtAnyStepLeavesTheOldSetOrTheNewOne) {
   TempFolder folder;
@@ -203,6 +214,17 @@ TEST(SaveSetFaults, ASecondFileThatCannotBeWrittenReplacesNeither) {
   EXPECT_EQ(OwnFilesLeft(), 0);
 }
 
+#ifdef _WIN32
+TEST(SaveSetConcurrency, TwoProcessesSavingAtOnceLeaveOneWholeSet) {
+  GTEST_SKIP() << "needs fork: the lock's processes are tested on POSIX";
+}
+TEST(SaveSetConcurrency, ALoadUnderTheLockSeesWholeSets) {
+  GTEST_SKIP() << "needs fork: the lock's processes are tested on POSIX";
+}
+TEST(SaveSetKills, EndingAtEachStepLeavesTheOldSetOrTheNewOne) {
+  GTEST_SKIP() << "needs fork; SaveSetRecovery.AJournalLeftBehindIsCompletedByTheNextLoad stands in";
+}
+#else
 // Two processes each save their own view of the settings several times at
 // the same moment; afterwards the pair is one of the two views, whole.
 TEST(SaveSetConcurrency, TwoProcessesSavingAtOnceLeaveOneWholeSet) {
@@ -295,6 +317,7 @@ TEST(SaveSetKills, EndingAtEachStepLeavesTheOldSetOrTheNewOne) {
   }
   EXPECT_GT(journalsLeft, 0);  // some ends fall between the journal and the last rename
 }
+#endif
 
 // A journal that is not the library's, or names files that are not its own
 // temporary files, renames nothing and is dropped.
@@ -318,6 +341,50 @@ TEST(SaveSetRecovery, AForeignJournalMovesNothing) {
     EXPECT_EQ(ReadBytes("notes.txt"), "the user's notes") << journal;
     EXPECT_FALSE(std::filesystem::exists(store::fs::kJournalName)) << journal;
   }
+}
+
+// The journal a save ended after its first rename, or before it, leaves
+// behind: the next load finishes the renames it names and removes it.
+TEST(SaveSetRecovery, AJournalLeftBehindIsCompletedByTheNextLoad) {
+  TempFolder folder;
+  const PairState a = Pair(0b0000011111, 16);
+  const PairState b = Pair(0b0000011110, 17);
+  auto entry = [](const std::string& name) {
+    const std::string path = store::fs::Absolute(name);
+    return std::to_string(path.size()) + " " + path + "\n";
+  };
+  const std::string journal = "velko save journal 1\n" + entry(".velko_save_p1") + entry("prop.ini") +
+                              entry(".velko_save_u1") + entry("unused.ini") + "end\n";
+  for (const bool firstDone : {false, true}) {
+    Put(a);
+    WriteBytes(firstDone ? "prop.ini" : ".velko_save_p1", b.prop);
+    WriteBytes(".velko_save_u1", b.unused);
+    WriteBytes(store::fs::kJournalName, journal);
+    EXPECT_TRUE(Is(Load(), b)) << "first rename done: " << firstDone;
+    EXPECT_EQ(OwnFilesLeft(), 0) << "first rename done: " << firstDone;
+  }
+}
+
+// The library's temporary files left by a kill go at the next load once a
+// later save completed; a newer one, a folder and other files stay.
+TEST(SaveSetRecovery, OwnTemporariesOlderThanTheLastSaveGoAtTheNextLoad) {
+  TempFolder folder;
+  WriteBytes(".velko_save_old111", "a copy left by a kill");
+  WriteBytes(".velko_save_new222", "of a save still to come");
+  WriteBytes(".velko_saved_notes", "not the library's");
+  WriteBytes("notes.txt", "the user's");
+  std::filesystem::create_directory(".velko_save_dir333");
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const char* old : {".velko_save_old111", ".velko_saved_notes", "notes.txt"})
+    std::filesystem::last_write_time(old, now - std::chrono::hours(1));
+  std::filesystem::last_write_time(".velko_save_new222", now + std::chrono::hours(1));
+  store::SaveWholeFile("prop.ini", "[S]\r\nk=v\r\n");  // the last completed save
+  EXPECT_TRUE(store::ReadWholeFile("prop.ini").has_value());
+  EXPECT_FALSE(std::filesystem::exists(".velko_save_old111"));
+  EXPECT_TRUE(std::filesystem::exists(".velko_save_new222"));
+  EXPECT_TRUE(std::filesystem::exists(".velko_saved_notes"));
+  EXPECT_TRUE(std::filesystem::exists("notes.txt"));
+  EXPECT_TRUE(std::filesystem::is_directory(".velko_save_dir333"));
 }
 
 // A save inside a load's lock, named with another spelling of the same

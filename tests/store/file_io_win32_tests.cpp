@@ -27,22 +27,22 @@ class FileIoWin32Test : public StoreTest {
 };
 
 TEST_F(FileIoWin32Test, ReadOnlyAttributeIsNeverReplaced) {
-  WriteFile(Path("ro.ini"), "old");
-  WriteFile(Path("b.ini"), "old b");
+  WriteBytes(Path("ro.ini"), "old");
+  WriteBytes(Path("b.ini"), "old b");
   ASSERT_TRUE(SetFileAttributesA(Path("ro.ini").c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_THROW(SaveWholeFile(Path("ro.ini"), "new"), report::Failure);
   EXPECT_THROW(SaveFilesTogether({{Path("b.ini"), "new b"}, {Path("ro.ini"), "new"}}), report::Failure);
-  EXPECT_EQ(ReadFile(Path("ro.ini")), "old");
-  EXPECT_EQ(ReadFile(Path("b.ini")), "old b");
+  EXPECT_EQ(ReadBytes(Path("ro.ini")), "old");
+  EXPECT_EQ(ReadBytes(Path("b.ini")), "old b");
   EXPECT_EQ(Leftovers(), 0);
   SetFileAttributesA(Path("ro.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(FileIoWin32Test, AttributesOfTheOldFileAreKept) {
-  WriteFile(Path("h.ini"), "old");
+  WriteBytes(Path("h.ini"), "old");
   ASSERT_TRUE(SetFileAttributesA(Path("h.ini").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
   SaveWholeFile(Path("h.ini"), "new");
-  EXPECT_EQ(ReadFile(Path("h.ini")), "new");
+  EXPECT_EQ(ReadBytes(Path("h.ini")), "new");
   EXPECT_TRUE(Attributes("h.ini") & FILE_ATTRIBUTE_HIDDEN);
   EXPECT_EQ(Leftovers(), 0);
 }
@@ -50,14 +50,14 @@ TEST_F(FileIoWin32Test, AttributesOfTheOldFileAreKept) {
 // 表 is 95 5C: its second byte is the separator's byte, and no ANSI code page
 // but 932 reads the name right.
 TEST_F(FileIoWin32Test, ShiftJisNamesReachTheWideApi) {
-  const std::string name = S("表示設定.ini");
+  const std::string name = Sjis("表示設定.ini");
   SaveWholeFile(Path(name), "content");
   EXPECT_NE(GetFileAttributesW(WPath(L"表示設定.ini").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(IsExistingFile(Path(name)));
   EXPECT_EQ(ReadWholeFile(Path(name)).value_or(""), "content");
   EXPECT_EQ(FilePath(name), dir_ + "\\" + name);
   EXPECT_TRUE(FileExists(name));
-  EXPECT_TRUE(CreateEmptyFile(Path(S("新規.ini"))));
+  EXPECT_TRUE(CreateEmptyFile(Path(Sjis("新規.ini"))));
   EXPECT_NE(GetFileAttributesW(WPath(L"新規.ini").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
@@ -73,9 +73,9 @@ TEST_F(FileIoWin32Test, FolderCodePage932CannotNameIsLeftToTheSystem) {
 // The host may hold a file open: a save that cannot replace it fails and
 // leaves it (and the other files of the set) as they were.
 TEST_F(FileIoWin32Test, FileHeldOpenByAnotherProgramIsLeftWhole) {
-  WriteFile(Path("a.ini"), "old a");
-  WriteFile(Path("b.ini"), "old b");
-  WriteFile(Path("held.ini"), "old held");
+  WriteBytes(Path("a.ini"), "old a");
+  WriteBytes(Path("b.ini"), "old b");
+  WriteBytes(Path("held.ini"), "old held");
   {
     HANDLE exclusive = CreateFileA(Path("held.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
@@ -90,17 +90,17 @@ TEST_F(FileIoWin32Test, FileHeldOpenByAnotherProgramIsLeftWhole) {
   EXPECT_THROW(SaveFilesTogether({{Path("a.ini"), "new a"}, {Path("b.ini"), "new b"}, {Path("held.ini"), "new"}}),
                report::Failure);
   CloseHandle(shared);
-  EXPECT_EQ(ReadFile(Path("a.ini")), "old a");
-  EXPECT_EQ(ReadFile(Path("b.ini")), "old b");
-  EXPECT_EQ(ReadFile(Path("held.ini")), "old held");
+  EXPECT_EQ(ReadBytes(Path("a.ini")), "old a");
+  EXPECT_EQ(ReadBytes(Path("b.ini")), "old b");
+  EXPECT_EQ(ReadBytes(Path("held.ini")), "old held");
   EXPECT_EQ(Leftovers(), 0);
 }
 
 TEST_F(FileIoWin32Test, SetIsSavedWhole) {
-  WriteFile(Path("a.ini"), "old a");
+  WriteBytes(Path("a.ini"), "old a");
   SaveFilesTogether({{Path("a.ini"), "new a"}, {Path("n.ini"), "new n"}});
-  EXPECT_EQ(ReadFile(Path("a.ini")), "new a");
-  EXPECT_EQ(ReadFile(Path("n.ini")), "new n");
+  EXPECT_EQ(ReadBytes(Path("a.ini")), "new a");
+  EXPECT_EQ(ReadBytes(Path("n.ini")), "new n");
   EXPECT_EQ(Leftovers(), 0);
 }
 
@@ -110,25 +110,25 @@ TEST_F(FileIoWin32Test, SetIsSavedWhole) {
 TEST_F(FileIoWin32Test, WriteFailingPartWayLeavesOldFilesWhole) {
   if (!std::getenv("VELKO_FILE_SIZE_LIMIT")) GTEST_SKIP() << "runs in its own CTest entry, under a file size limit";
   const std::string old(1000, 'o');
-  WriteFile(Path("big.ini"), old);
-  WriteFile(Path("a.ini"), "old a");
+  WriteBytes(Path("big.ini"), old);
+  WriteBytes(Path("a.ini"), "old a");
   EXPECT_THROW(SaveWholeFile(Path("big.ini"), std::string(200000, 'n')), report::Failure);
   EXPECT_THROW(SaveFilesTogether({{Path("a.ini"), "new a"}, {Path("big.ini"), std::string(200000, 'n')}}),
                report::Failure);
-  EXPECT_EQ(ReadFile(Path("big.ini")), old);
-  EXPECT_EQ(ReadFile(Path("a.ini")), "old a");
+  EXPECT_EQ(ReadBytes(Path("big.ini")), old);
+  EXPECT_EQ(ReadBytes(Path("a.ini")), "old a");
   EXPECT_EQ(Leftovers(), 0);
 }
 
 TEST_F(FileIoWin32Test, SymbolicLinkIsSavedThrough) {
   std::filesystem::create_directory(Path("real"));
-  WriteFile(Path("real/t.ini"), "old");
+  WriteBytes(Path("real/t.ini"), "old");
   if (!CreateSymbolicLinkW(WPath(L"link.ini").c_str(), L"real\\t.ini", 0))
     GTEST_SKIP() << "this system makes no symbolic links for this user";
-  if (ReadFile(Path("link.ini")) != "old") GTEST_SKIP() << "this system's link does not lead to its file";
+  if (ReadBytes(Path("link.ini")) != "old") GTEST_SKIP() << "this system's link does not lead to its file";
   SaveWholeFile(Path("link.ini"), "new");
   EXPECT_TRUE(Attributes("link.ini") & FILE_ATTRIBUTE_REPARSE_POINT);
-  EXPECT_EQ(ReadFile(Path("real/t.ini")), "new");
+  EXPECT_EQ(ReadBytes(Path("real/t.ini")), "new");
 }
 
 }  // namespace
