@@ -7,10 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <random>
-#include <thread>
 
 #include "report/error_report.h"
 #include "store/file_io.h"
@@ -217,7 +215,10 @@ DWORD Reserve(HANDLE h, std::size_t size, std::size_t current) {
   info.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
   if (SetFileInformationByHandle(h, FileAllocationInfo, &info, sizeof info)) return 0;
   const DWORD err = GetLastError();
-  return err == ERROR_INVALID_PARAMETER || err == ERROR_NOT_SUPPORTED || err == ERROR_INVALID_FUNCTION ? 0 : err;
+  return err == ERROR_INVALID_PARAMETER || err == ERROR_NOT_SUPPORTED || err == ERROR_INVALID_FUNCTION ||
+                 err == ERROR_CALL_NOT_IMPLEMENTED
+             ? 0
+             : err;
 }
 
 std::string RandomSuffix() {
@@ -439,36 +440,34 @@ std::vector<std::string> StaleTemporaries(const std::string& folder, const std::
 }
 
 LockHandle LockFolder(const std::string& folder) {
-  // The lock is a byte range of a handle on the folder itself: nothing is
-  // added to the host's folder, and the system drops it with the process.
+  // Windows keeps no byte-range lock on a folder, and a lock file would add
+  // a file to the host's folder: the lock is a named mutex of the session,
+  // named after the folder's final path, which every spelling of the folder
+  // leads to. A process that ends holding it abandons it to the next waiter.
   const std::optional<std::wstring> wide = text::Cp932ToWide(folder);
   if (!wide) return 0;
-  HANDLE dir = Open(*wide, GENERIC_READ, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
-  if (dir == INVALID_HANDLE_VALUE) return 0;  // the save's own steps report a folder that is not there
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    OVERLAPPED whole{};
-    if (!Injected() && LockFileEx(dir, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) break;
-    const DWORD err = GetLastError();
-    if (err != ERROR_LOCK_VIOLATION && err != ERROR_IO_PENDING) {
-      CloseHandle(dir);
-      return 0;  // a file system without locks
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      CloseHandle(dir);
-      Fail("the folder stays in use by another program", folder, err);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return reinterpret_cast<LockHandle>(dir);
+  std::wstring key = FinalPath(*wide, 0);
+  if (key.empty()) return 0;  // the save's own steps report a folder that is not there
+  CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (wchar_t c : key) hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
+  std::wstring name = L"Local\\velko-settings-folder-";
+  for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 15];
+  HANDLE mutex = Injected() ? nullptr : CreateMutexW(nullptr, FALSE, name.c_str());
+  if (!mutex) return 0;  // no lock: the save goes on
+  const DWORD waited = Injected() ? WAIT_FAILED : WaitForSingleObject(mutex, 10000);
+  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return reinterpret_cast<LockHandle>(mutex);
+  CloseHandle(mutex);
+  if (waited == WAIT_TIMEOUT) Fail("the folder stays in use by another program", folder, ERROR_LOCK_VIOLATION);
+  return 0;
 }
 
+// Released by the thread that took it, as a mutex must be.
 void UnlockFolder(LockHandle lock) {
   if (lock == 0) return;
-  HANDLE dir = reinterpret_cast<HANDLE>(lock);
-  OVERLAPPED whole{};
-  UnlockFileEx(dir, 0, 1, 0, &whole);
-  CloseHandle(dir);
+  HANDLE mutex = reinterpret_cast<HANDLE>(lock);
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
 }
 
 }  // namespace velko::store::fs

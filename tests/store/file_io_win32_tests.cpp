@@ -3,10 +3,15 @@
 // open, the current directory as "\"-joined path.
 #include <windows.h>
 
+#include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "store/file_io.h"
+#include "store/file_system.h"
 #include "store/settings_store.h"
 #include "test_support.h"
 
@@ -82,8 +87,8 @@ TEST_F(FileIoWin32Test, FileHeldOpenByAnotherProgramIsLeftWhole) {
     EXPECT_THROW(SaveWholeFile(Path("held.ini"), "new"), report::Failure);
     CloseHandle(exclusive);
   }
-  // Shared for reading and writing but not for deleting: every check passes,
-  // the replacement itself fails after the other files were put in place.
+  // Shared for reading and writing but not for deleting: no replacement can
+  // take its name, which is seen before the other files are put in place.
   HANDLE shared = CreateFileA(Path("held.ini").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(shared, INVALID_HANDLE_VALUE);
@@ -129,6 +134,82 @@ TEST_F(FileIoWin32Test, SymbolicLinkIsSavedThrough) {
   SaveWholeFile(Path("link.ini"), "new");
   EXPECT_TRUE(Attributes("link.ini") & FILE_ATTRIBUTE_REPARSE_POINT);
   EXPECT_EQ(ReadBytes(Path("real/t.ini")), "new");
+}
+
+// The folder lock is held across threads and spellings of the folder (as
+// another process would take it): the second waits for the first.
+TEST_F(FileIoWin32Test, FolderLockMakesAnotherHolderWait) {
+  std::string upper = dir_;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const fs::LockHandle lock = fs::LockFolder(dir_);
+  ASSERT_NE(lock, 0) << "no lock here";
+  std::chrono::steady_clock::duration waited{};
+  std::thread other([&] {
+    const auto start = std::chrono::steady_clock::now();
+    const fs::LockHandle second = fs::LockFolder(upper + "\\");
+    waited = std::chrono::steady_clock::now() - start;
+    fs::UnlockFolder(second);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  fs::UnlockFolder(lock);
+  other.join();
+  EXPECT_GE(waited, std::chrono::milliseconds(250));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+}
+
+// A file rewritten in place (no temporary file could be made) holds its old
+// bytes or its new ones whichever step fails, growing or shrinking.
+TEST_F(FileIoWin32Test, AFailureAtAnyStepOfARewriteInPlaceKeepsAWholeFile) {
+  const std::string old(5000, 'o');
+  for (const std::string& now : {std::string(9000, 'n'), std::string(100, 'n')}) {
+    WriteBytes(Path("f.ini"), old);
+    fs::ResetSteps();
+    fs::RewriteInPlace(Path("f.ini"), now);
+    const int steps = fs::StepsTaken();
+    ASSERT_GT(steps, 3);
+    for (int n = 1; n <= steps; ++n) {
+      WriteBytes(Path("f.ini"), old);
+      fs::ResetSteps();
+      fs::FailStep(n, n % 2 ? ENOSPC : EIO);
+      bool saved = true;
+      try {
+        fs::RewriteInPlace(Path("f.ini"), now);
+      } catch (const report::Failure&) {
+        saved = false;
+      }
+      fs::ResetSteps();
+      EXPECT_EQ(ReadBytes(Path("f.ini")), saved ? now : old) << "step " << n << " of " << steps;
+    }
+  }
+}
+
+// A folder or an over-large file in a settings file's place is refused and left alone.
+TEST_F(FileIoWin32Test, WhatIsNoSettingsFileIsRefusedUntouched) {
+  ASSERT_TRUE(CreateDirectoryA(Path("dir.ini").c_str(), nullptr));
+  EXPECT_THROW(ReadWholeFile(Path("dir.ini")), report::Failure);
+  EXPECT_THROW(SaveWholeFile(Path("dir.ini"), "new"), report::Failure);
+  EXPECT_FALSE(IsExistingFile(Path("dir.ini")));
+  EXPECT_FALSE(CreateEmptyFile(Path("dir.ini")));
+  EXPECT_TRUE(std::filesystem::is_directory(Path("dir.ini")));
+  WriteBytes(Path("big.ini"), "");
+  std::filesystem::resize_file(Path("big.ini"), fs::kMaxFileSize + 1);
+  EXPECT_THROW(ReadWholeFile(Path("big.ini")), report::Failure);
+  EXPECT_EQ(std::filesystem::file_size(Path("big.ini")), fs::kMaxFileSize + 1);
+  EXPECT_EQ(Leftovers(), 0);
+}
+
+// Names with "\" and "/" mixed, and double-byte characters whose second
+// byte is 0x5C, split where the separators are.
+TEST_F(FileIoWin32Test, PathsSplitAtEitherSeparatorByCharacter) {
+  const std::string hyo = Sjis("表");  // 95 5C
+  EXPECT_EQ(fs::FolderOf("C:\\a/" + hyo), "C:\\a");
+  EXPECT_EQ(fs::NameOf("C:\\a/" + hyo), hyo);
+  EXPECT_EQ(fs::FolderOf(hyo + "\\x.ini"), hyo);
+  EXPECT_EQ(fs::FolderOf(hyo), ".");
+  EXPECT_EQ(fs::FolderOf("C:\\x.ini"), "C:\\");
+  EXPECT_EQ(fs::InFolder("C:\\", "x.ini"), "C:\\x.ini");
+  EXPECT_EQ(fs::InFolder(hyo, "x.ini"), hyo + "\\x.ini");
+  EXPECT_EQ(fs::Absolute(dir_ + "/./" + hyo), dir_ + "\\" + hyo);
 }
 
 }  // namespace
