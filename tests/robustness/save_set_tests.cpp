@@ -12,11 +12,16 @@
 #endif
 
 #include <cerrno>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "child_process.h"
 #include "report/error_report.h"
@@ -113,7 +118,7 @@ int OwnFilesLeft() {
 
 #ifdef _WIN32
 TEST(SaveSetKills, EveryFileOldOrNewAndEveryItemInExactlyOneList) {
-  GTEST_SKIP() << "needs fork and SIGKILL; JournalLeftBehind and the failing steps stand in";
+  GTEST_SKIP() << "needs fork and SIGKILL; EndingAtEachStep ends a saving process at every step instead";
 }
 #else
 TEST(SaveSetKills, EveryFileOldOrNewAndEveryItemInExactlyOneList) {
@@ -215,14 +220,79 @@ TEST(SaveSetFaults, ASecondFileThatCannotBeWrittenReplacesNeither) {
 }
 
 #ifdef _WIN32
+namespace {
+
+// The views of the processes that save at once: view 2 saves both in turn.
+PairState View(int v) { return Pair(v ? 0b1111100000 : 0b0000011111, 6 + v); }
+
+// One saving process of the tests below, started as this program again with
+// the argument view * 1000 + the number of saves.
+TEST(SaveSetConcurrency, DISABLED_SaveViews) {
+  const char* argument = std::getenv(velko::testing::kChildArgument);
+  if (!argument) GTEST_SKIP() << "run by the tests of two processes";
+  const int view = std::atoi(argument) / 1000, saves = std::atoi(argument) % 1000;
+  try {
+    for (int i = 0; i < saves; ++i) store::SaveFilesTogether(Files(View(view == 2 ? i % 2 : view)));
+  } catch (...) {
+    std::exit(1);
+  }
+  std::exit(0);
+}
+
+// Runs the saving processes of views, each saving the given number of times,
+// at once; true when each ended well. While they run, during() is called.
+bool SaveAtOnce(const std::vector<int>& views, int saves, const std::function<void()>& during = [] {}) {
+  std::atomic<int> running{static_cast<int>(views.size())}, failed{0};
+  std::vector<std::thread> processes;
+  for (int v : views)
+    processes.emplace_back([&, v] {
+      failed += velko::testing::RunThisProgram("SaveSetConcurrency.DISABLED_SaveViews", v * 1000 + saves) != 0;
+      --running;
+    });
+  std::exception_ptr thrown;
+  while (running > 0 && !thrown) {
+    try {
+      during();
+    } catch (...) {
+      thrown = std::current_exception();  // rethrown once the processes ended
+    }
+  }
+  for (std::thread& p : processes) p.join();
+  if (thrown) std::rethrow_exception(thrown);
+  return failed == 0;
+}
+
+}  // namespace
+
 TEST(SaveSetConcurrency, TwoProcessesSavingAtOnceLeaveOneWholeSet) {
-  GTEST_SKIP() << "needs fork: the lock's processes are tested on POSIX";
+  TempFolder folder;
+  const int rounds = 8;
+  int mixed = 0, lost = 0;
+  for (int round = 0; round < rounds; ++round) {
+    Put(Pair(0b0101010101, 8));
+    EXPECT_TRUE(SaveAtOnce({0, 1}, 20)) << "round " << round;
+    const PairState seen = Load();
+    mixed += !(Is(seen, View(0)) || Is(seen, View(1)));
+    lost += CountItems(seen).lost + CountItems(seen).doubled;
+  }
+  std::cout << "rounds of two concurrent saves: " << rounds << ", mixed sets: " << mixed
+            << ", items lost or doubled: " << lost << "\n";
+  EXPECT_EQ(mixed, 0);
+  EXPECT_EQ(lost, 0);
 }
+
 TEST(SaveSetConcurrency, ALoadUnderTheLockSeesWholeSets) {
-  GTEST_SKIP() << "needs fork: the lock's processes are tested on POSIX";
-}
-TEST(SaveSetKills, EndingAtEachStepLeavesTheOldSetOrTheNewOne) {
-  GTEST_SKIP() << "needs fork; SaveSetRecovery.AJournalLeftBehindIsCompletedByTheNextLoad stands in";
+  TempFolder folder;
+  Put(View(0));
+  int loads = 0, mixed = 0;
+  EXPECT_TRUE(SaveAtOnce({2}, 150, [&] {
+    const PairState seen = Load();
+    mixed += !(Is(seen, View(0)) || Is(seen, View(1)));
+    ++loads;
+  }));
+  std::cout << "loads during saves: " << loads << ", mixed: " << mixed << "\n";
+  EXPECT_GT(loads, 0);
+  EXPECT_EQ(mixed, 0);
 }
 #else
 // Two processes each save their own view of the settings several times at
@@ -291,6 +361,27 @@ TEST(SaveSetConcurrency, ALoadUnderTheLockSeesWholeSets) {
   EXPECT_GT(loads, 0);
   EXPECT_EQ(mixed, 0);
 }
+#endif
+
+// Saves the set b of EndingAtEachStep over the files and ends the process at
+// step n of the save (exit code 86), as a kill there would end it.
+namespace {
+int SaveEndingAtStep(int n) {
+  store::fs::ResetSteps();
+  store::fs::EndProcessAtStep(n);
+  store::SaveFilesTogether(Files(Pair(0b0000011110, 12)));
+  return 0;
+}
+}  // namespace
+
+#ifdef _WIN32
+// The saving process of EndingAtEachStep, started by the test.
+TEST(SaveSetKills, DISABLED_SaveEndingAtStep) {
+  const char* step = std::getenv(velko::testing::kChildArgument);
+  if (!step) GTEST_SKIP() << "run by EndingAtEachStepLeavesTheOldSetOrTheNewOne";
+  std::exit(SaveEndingAtStep(std::atoi(step)));
+}
+#endif
 
 // A process that ends at any step of the save (as a kill there would end
 // it) leaves the old set or, once read again, the new one; a journal it left
@@ -303,12 +394,11 @@ TEST(SaveSetKills, EndingAtEachStepLeavesTheOldSetOrTheNewOne) {
   int journalsLeft = 0;
   for (int n = 1; n <= steps; ++n) {
     Put(a);
-    const int rc = InChild([&] {
-      store::fs::ResetSteps();
-      store::fs::EndProcessAtStep(n);
-      store::SaveFilesTogether(Files(b));
-      return 0;
-    });
+#ifdef _WIN32
+    const int rc = velko::testing::RunThisProgram("SaveSetKills.DISABLED_SaveEndingAtStep", n);
+#else
+    const int rc = InChild([n] { return SaveEndingAtStep(n); });
+#endif
     ASSERT_EQ(rc, 86) << "step " << n;
     journalsLeft += std::filesystem::exists(store::fs::kJournalName);
     const PairState seen = Load();
@@ -317,7 +407,6 @@ TEST(SaveSetKills, EndingAtEachStepLeavesTheOldSetOrTheNewOne) {
   }
   EXPECT_GT(journalsLeft, 0);  // some ends fall between the journal and the last rename
 }
-#endif
 
 // A journal that is not the library's, or names files that are not its own
 // temporary files, renames nothing and is dropped.
