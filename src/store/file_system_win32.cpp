@@ -320,12 +320,16 @@ SaveTarget ResolveSaveTarget(const std::string& path) {
   }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail("will not use what is not a regular file", path, ERROR_DIRECTORY);
   if (attributes & FILE_ATTRIBUTE_READONLY) Fail("cannot write the read-only file", path, ERROR_ACCESS_DENIED);
-  // Opened as the replacement will open it: a program that holds the file
-  // without sharing its deletion is seen here, before any file is replaced.
-  Handle probe(CreateFileW(target.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+  Handle probe(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!probe.ok()) Fail("cannot write", path, GetLastError());
   if (GetFileType(probe.get()) != FILE_TYPE_DISK)
     Fail("will not use what is not a regular file", path, ERROR_INVALID_FUNCTION);
+  // Opened for deleting, as the replacement will open it: a program that holds
+  // the file without sharing that is seen here, before any file is replaced.
+  // (Without the right to delete it the file is rewritten in place.)
+  Handle deletable(CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!deletable.ok() && GetLastError() == ERROR_SHARING_VIOLATION)
+    Fail("cannot replace the file another program holds open", path, ERROR_SHARING_VIOLATION);
   return {resolved, true};
 }
 
