@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the normal build,
 # the same suite under AddressSanitizer + UndefinedBehaviorSanitizer, and short
-# libFuzzer runs over the project's own corpus.
+# libFuzzer runs over the project's own corpus, then the Windows builds
+# (32- and 64-bit) under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -23,3 +24,6 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 echo "== fuzzing"
 bash scripts/fuzz.sh "${VELKO_FUZZ_SECONDS:-20}"
+
+echo "== windows"
+bash scripts/test-windows.sh

@@ -1,7 +1,11 @@
 #include "report/error_report.h"
 
 #include <cxxabi.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,12 +29,26 @@ std::string Demangle(const char* name) {
 
 // The file name (without folder) of the module this code was loaded from.
 std::string ModuleName() {
+#ifdef _WIN32
+  HMODULE module = nullptr;
+  char path[MAX_PATH];
+  if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         reinterpret_cast<LPCSTR>(&ModuleName), &module)) {
+    DWORD n = GetModuleFileNameA(module, path, sizeof path);
+    if (n > 0 && n < sizeof path) {
+      std::string name(path, n);
+      std::size_t slash = name.find_last_of("\\/");
+      return slash == std::string::npos ? name : name.substr(slash + 1);
+    }
+  }
+#else
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&ModuleName), &info) && info.dli_fname) {
     std::string path = info.dli_fname;
     std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
   }
+#endif
   return "VelkoCustmLib";
 }
 

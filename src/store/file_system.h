@@ -1,6 +1,6 @@
 #pragma once
 // The small file-system steps a save and a load are made of. One
-// implementation per platform (file_system_posix.cpp); the order of the
+// implementation per platform (file_system_posix.cpp, file_system_win32.cpp); the order of the
 // steps, the journal and the recovery are platform-neutral (save_set.cpp).
 // A step that fails throws report::Failure naming the path and the system's
 // reason, unless it says otherwise.
@@ -21,6 +21,8 @@ constexpr const char* kJournalName = ".velko_journal";
 
 std::string FolderOf(const std::string& path);
 std::string InFolder(const std::string& folder, const std::string& name);
+// The name after the last separator (the whole path when there is none).
+std::string BaseName(const std::string& path);
 // path from the root (a relative path is taken from the current directory).
 std::string Absolute(const std::string& path);
 

@@ -34,7 +34,7 @@ constexpr std::size_t kIndexThreshold = 64;
 
 std::size_t IniDocument::NameHash::operator()(std::string_view name) const {
   // FNV-1a over the folded bytes, folded on the fly (no copy per lookup).
-  std::size_t h = 1469598103934665603ull;
+  std::size_t h = static_cast<std::size_t>(1469598103934665603ull);  // cut to 32 bits on a 32-bit build
   std::size_t i = 0;
   while (i < name.size()) {
     const std::size_t len = text::CharLength(name, i);

@@ -1,6 +1,12 @@
+#ifdef _WIN32
+#include <windows.h>
+
+#include "text/wide_win32.h"
+#else
 #include <unistd.h>
 
 #include <cerrno>
+#endif
 #include <vector>
 
 #include "store/file_io.h"
@@ -8,6 +14,21 @@
 
 namespace velko::store {
 
+#ifdef _WIN32
+// The current directory, "\" and the name. A directory code page 932 cannot
+// name is left to the system: the path is then relative to it.
+std::string FilePath(const std::string& name) {
+  DWORD n = GetCurrentDirectoryW(0, nullptr);
+  std::wstring cwd(n, L'\0');
+  n = n == 0 ? 0 : GetCurrentDirectoryW(n, cwd.data());
+  if (n == 0 || n >= cwd.size()) return ".\\" + name;
+  cwd.resize(n);
+  if (cwd.back() == L'\\') cwd.pop_back();  // a drive's root, "C:\"
+  std::optional<std::string> folder = text::WideToCp932(cwd);
+  if (!folder) return ".\\" + name;
+  return *folder + "\\" + name;
+}
+#else
 std::string FilePath(const std::string& name) {
   std::vector<char> buffer(4096);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -16,6 +37,7 @@ std::string FilePath(const std::string& name) {
   }
   return std::string(buffer.data()) + "/" + name;
 }
+#endif
 
 bool FileExists(const std::string& name) { return IsExistingFile(FilePath(name)); }
 

@@ -1,5 +1,7 @@
 #include "text/codec.h"
 
+#include "text/sjis.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
@@ -57,12 +59,74 @@ std::string Convert(const char* to, const char* from, std::string_view in, bool 
   return out;
 }
 
+// ICU's windows-31j differs from the Windows code page 932 table in the
+// single bytes: it swaps the controls 0x1A, 0x1C and 0x7F, has no 0x80, and
+// substitutes U+001A for a byte it cannot read. So ASCII is copied as it is,
+// 0x80 is U+0080, and only the runs of other characters go through ICU.
+constexpr std::string_view kUtf8Of80 = "\xC2\x80";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+// A run of non-ASCII code page 932 characters; what ICU substitutes becomes U+FFFD.
+void DecodeRun(std::string_view run, std::string& out) {
+  if (run.empty()) return;
+  for (char c : Convert("UTF-8", "windows-31j", run, false)) {
+    if (c == '\x1A') {
+      out += kReplacement;
+    } else {
+      out += c;
+    }
+  }
+}
+
 }  // namespace
 
-std::string Utf8ToCp932(std::string_view utf8) { return Convert("windows-31j", "UTF-8", utf8, true); }
+std::string Utf8ToCp932(std::string_view utf8) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    if (IsAscii(utf8[i])) {
+      out += utf8[i++];
+    } else if (utf8.substr(i, kUtf8Of80.size()) == kUtf8Of80) {
+      out += '\x80';
+      i += kUtf8Of80.size();
+    } else {
+      std::size_t end = i;
+      while (end < utf8.size() && !IsAscii(utf8[end]) && utf8.substr(end, kUtf8Of80.size()) != kUtf8Of80) ++end;
+      const std::string_view run = utf8.substr(i, end - i);
+      const std::string encoded = Convert("windows-31j", "UTF-8", run, true);
+      // ICU drops default-ignorable characters and maps a few one way only;
+      // the code page's table keeps exactly what reads back the same.
+      if (Cp932ToUtf8(encoded) != run) throw EncodingError("text cannot be converted from UTF-8 to windows-31j");
+      out += encoded;
+      i = end;
+    }
+  }
+  return out;
+}
 
-std::string Cp932ToUtf8(std::string_view cp932) { return Convert("UTF-8", "windows-31j", cp932, false); }
-
+std::string Cp932ToUtf8(std::string_view cp932) {
+  std::string out;
+  std::size_t runStart = 0;
+  std::size_t i = 0;
+  while (i < cp932.size()) {
+    const std::size_t len = CharLength(cp932, i);
+    const bool single80 = len == 1 && static_cast<unsigned char>(cp932[i]) == 0x80;
+    if (len == 1 && (IsAscii(cp932[i]) || single80)) {
+      DecodeRun(cp932.substr(runStart, i - runStart), out);
+      if (single80) {
+        out += kUtf8Of80;
+      } else {
+        out += cp932[i];
+      }
+      runStart = i + 1;
+    }
+    i += len;
+  }
+  DecodeRun(cp932.substr(runStart), out);
+  return out;
+}
 bool CanEncodeCp932(std::string_view utf8) {
   try {
     Utf8ToCp932(utf8);

@@ -128,7 +128,7 @@ TEST_P(CreationWarning, NamesTheFileThatCannotBeCreated) {
   EXPECT_FALSE(c.prop ? SetPropDef(c.names, t_) : SetDirDef(c.names, t_));
   ASSERT_EQ(port_.shown.size(), 1u);
   const auto& box = port_.shown[0];
-  EXPECT_EQ(box.text, "\"" + dir_ + "/" + c.shown + "\" " + Sjis("ファイルを新規作成できません。"));
+  EXPECT_EQ(box.text, "\"" + dir_ + kPathSeparator + c.shown + "\" " + Sjis("ファイルを新規作成できません。"));
   EXPECT_EQ(box.caption, Sjis("ファイル新規作成エラー"));
   EXPECT_EQ(box.buttons, report::Buttons::Ok);
   EXPECT_EQ(box.icon, report::Icon::Warning);

@@ -1,11 +1,13 @@
 // The atomic save and the file helpers.
 #include "store/file_io.h"
 
+#ifndef _WIN32
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
+#endif
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,7 +19,7 @@ namespace {
 
 class FileIoTest : public StoreTest {};
 
-int Mode(const std::string& p) {
+[[maybe_unused]] int Mode(const std::string& p) {
   struct stat st {};
   stat(p.c_str(), &st);
   return st.st_mode & 07777;
@@ -28,7 +30,9 @@ TEST_F(FileIoTest, SaveReplacesAndKeepsMode) {
   chmod(Path("f.ini").c_str(), 0640);
   SaveWholeFile(Path("f.ini"), "new");
   EXPECT_EQ(ReadBytes(Path("f.ini")), "new");
+#ifndef _WIN32  // Windows files have attributes, not modes: file_io_win32_tests.cpp
   EXPECT_EQ(Mode(Path("f.ini")), 0640);
+#endif
   SaveWholeFile(Path("g.ini"), "created");
   EXPECT_EQ(ReadBytes(Path("g.ini")), "created");
   // no temporary file left behind
@@ -38,6 +42,9 @@ TEST_F(FileIoTest, SaveReplacesAndKeepsMode) {
 }
 
 TEST_F(FileIoTest, SymlinkStaysSymlink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "MinGW's std::filesystem makes no symbolic links: file_io_win32_tests.cpp";
+#endif
   std::filesystem::create_directory(Path("real"));
   WriteBytes(Path("real/t.ini"), "old");
   std::filesystem::create_symlink("real/t.ini", Path("link.ini"));
@@ -61,6 +68,14 @@ TEST_F(FileIoTest, PathUnderRegularFileFails) {
   EXPECT_FALSE(IsExistingFile(Path("file/x.ini")));
 }
 
+#ifdef _WIN32
+TEST_F(FileIoTest, FailedWriteLeavesOldFileWhole) {
+  GTEST_SKIP() << "needs fork and setrlimit: file_io_win32_tests.cpp limits the wine process instead";
+}
+TEST_F(FileIoTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
+  GTEST_SKIP() << "wine keeps no access lists, so no folder refuses new files to this user";
+}
+#else
 // Runs f in a child process; returns its exit status (77 = skipped).
 template <typename F>
 int InChild(F f) {
@@ -126,6 +141,7 @@ TEST_F(FileIoTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
   EXPECT_EQ(ReadBytes(Path("ro/f.ini")), "new");
   EXPECT_EQ(ReadBytes(Path("ro/locked.ini")), "old");
 }
+#endif
 
 TEST_F(FileIoTest, IniRoundTripHasNoBom) {
   IniDocument doc;
@@ -133,7 +149,7 @@ TEST_F(FileIoTest, IniRoundTripHasNoBom) {
   SaveIniFile(doc, Path("a.ini"));
   EXPECT_EQ(ReadBytes(Path("a.ini")), "[A]\r\nk=v\r\n\r\n");
   EXPECT_EQ(LoadIniFile(Path("missing.ini")).Text(), "");
-  EXPECT_EQ(FilePath("x.ini"), dir_ + "/x.ini");
+  EXPECT_EQ(FilePath("x.ini"), dir_ + kPathSeparator + "x.ini");
 }
 
 }  // namespace

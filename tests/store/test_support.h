@@ -24,6 +24,13 @@ using velko::testing::RecordingPort;
 using velko::testing::Sjis;
 using velko::testing::WriteBytes;
 
+// What FilePath puts between the current directory and a name.
+#ifdef _WIN32
+inline const std::string kPathSeparator = "\\";
+#else
+inline const std::string kPathSeparator = "/";
+#endif
+
 // Runs each test in a fresh temporary directory with a recording port installed.
 class StoreTest : public ::testing::Test {
  protected:

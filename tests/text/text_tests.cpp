@@ -50,3 +50,88 @@ TEST(Collation, CaseSensitiveLocaleOrder) {
   EXPECT_NE(c.Compare("a", "A"), 0);
   EXPECT_LT(c.Compare(Utf8ToCp932("あ"), Utf8ToCp932("い")), 0);
 }
+
+// Rows where ICU's windows-31j and the Windows code page 932 table part ways
+// or have one-way entries; both builds must give these bytes.
+struct MappingRow {
+  const char* name;
+  std::string cp932;    // the bytes read
+  std::string utf8;     // what they read as
+  std::string written;  // what the text is written back as
+};
+
+void PrintTo(const MappingRow& row, std::ostream* os) { *os << row.name; }
+
+class Cp932Mapping : public ::testing::TestWithParam<MappingRow> {};
+
+TEST_P(Cp932Mapping, ReadsAndWritesAsTheCodePage) {
+  const MappingRow& row = GetParam();
+  EXPECT_EQ(Cp932ToUtf8(row.cp932), row.utf8);
+  EXPECT_EQ(Utf8ToCp932(row.utf8), row.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Cp932Mapping,
+    ::testing::Values(
+        MappingRow{"Backslash", "a\\b", "a\\b", "a\\b"}, MappingRow{"Tilde", "~", "~", "~"},
+        MappingRow{"Control1A", "\x1A", "\x1A", "\x1A"}, MappingRow{"Control1C", "\x1C", "\x1C", "\x1C"},
+        MappingRow{"Delete7F", "\x7F", "\x7F", "\x7F"}, MappingRow{"Byte80", "\x80", "\xC2\x80", "\x80"},
+        MappingRow{"NecCircledOne", "\x87\x40", "①", "\x87\x40"},
+        MappingRow{"NecRomanOne", "\x87\x54", "Ⅰ", "\x87\x54"},
+        MappingRow{"NecNumero", "\x87\x82", "№", "\x87\x82"},
+        MappingRow{"NecSelectedIbmKanjiWritesIbm", "\xED\x40", "纊", "\xFA\x5C"},
+        MappingRow{"NecSelectedIbmSmallRomanWritesIbm", "\xEE\xEF", "ⅰ", "\xFA\x40"},
+        MappingRow{"IbmSmallRoman", "\xFA\x40", "ⅰ", "\xFA\x40"},
+        MappingRow{"NecSelectedIbmNotSignWritesJis", "\xEE\xF9", "￢", "\x81\xCA"},
+        MappingRow{"NecApproxEqualWritesJis", "\x87\x90", "≒", "\x81\xE0"},
+        MappingRow{"IbmBecauseWritesJis", "\xFA\x5B", "∵", "\x81\xE6"},
+        MappingRow{"IbmBrokenBar", "\xFA\x55", "￤", "\xFA\x55"},
+        MappingRow{"HalfWidthKatakana", "\xB1", "ｱ", "\xB1"}),
+    [](const ::testing::TestParamInfo<MappingRow>& info) { return std::string(info.param.name); });
+
+// Bytes the code page does not read as characters show as U+FFFD, one per
+// character, and the bytes around them keep their meaning.
+struct UnreadableRow {
+  const char* name;
+  std::string cp932;
+  std::string utf8;
+};
+
+class Cp932Unreadable : public ::testing::TestWithParam<UnreadableRow> {};
+
+TEST_P(Cp932Unreadable, BecomesReplacementCharacter) {
+  EXPECT_EQ(Cp932ToUtf8(GetParam().cp932), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Cp932Unreadable,
+    ::testing::Values(UnreadableRow{"ByteA0", "a\xA0" "b", "a\uFFFD" "b"},
+                      UnreadableRow{"ByteFD", "\xFD", "\uFFFD"}, UnreadableRow{"ByteFF", "\xFF", "\uFFFD"},
+                      UnreadableRow{"LeadAtEnd", "a\x81", "a\uFFFD"},
+                      UnreadableRow{"LeadBeforeSpace", "\x81 x", "\uFFFD x"},
+                      UnreadableRow{"UnassignedPair", "\x85\x40" "a", "\uFFFD" "a"},
+                      UnreadableRow{"LeadBeforeDelete", "\x81\x7F", "\uFFFD\x7F"}),
+    [](const ::testing::TestParamInfo<UnreadableRow>& info) { return std::string(info.param.name); });
+
+// Characters with no code page 932 form that reads back the same are refused,
+// never written as '?', dropped or replaced by a look-alike.
+struct RefusedRow {
+  const char* name;
+  std::string utf8;
+};
+
+class Cp932Refused : public ::testing::TestWithParam<RefusedRow> {};
+
+TEST_P(Cp932Refused, IsAnEncodingError) {
+  EXPECT_THROW(Utf8ToCp932("a" + GetParam().utf8 + "b"), EncodingError);
+  EXPECT_FALSE(CanEncodeCp932(GetParam().utf8));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Cp932Refused,
+    ::testing::Values(RefusedRow{"YenSign", "¥"}, RefusedRow{"Overline", "‾"},
+                      RefusedRow{"ZeroWidthSpace", "\u200B"}, RefusedRow{"ByteOrderMark", "\uFEFF"},
+                      RefusedRow{"SoftHyphen", "\u00AD"}, RefusedRow{"PrivateUseF86F", "\uF86F"},
+                      RefusedRow{"PrivateUseF8F0", "\uF8F0"}, RefusedRow{"Hangul", "한"},
+                      RefusedRow{"LoneContinuationByte", "\x80"}),
+    [](const ::testing::TestParamInfo<RefusedRow>& info) { return std::string(info.param.name); });

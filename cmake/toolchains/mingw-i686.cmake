@@ -1,0 +1,3 @@
+# Windows, 32-bit: see mingw-w64.cmake.
+set(CMAKE_SYSTEM_PROCESSOR i686)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

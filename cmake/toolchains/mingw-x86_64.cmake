@@ -1,0 +1,3 @@
+# Windows, 64-bit: see mingw-w64.cmake.
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

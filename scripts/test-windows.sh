@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the Windows configurations (MinGW-w64, i686 and x86_64) and runs
+# their test suites under wine, in a fresh wine prefix made for this run;
+# then checks that both builds and the Linux one read and write code page
+# 932 with the same table.
+#   VELKO_WINDOWS_ARCHS="i686 x86_64"   the configurations (presets windows-<arch>)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=${VELKO_JOBS:-$(nproc)}
+archs=${VELKO_WINDOWS_ARCHS:-"i686 x86_64"}
+
+prefix=$(mktemp -d /tmp/velko-wine-XXXXXX)
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
+
+# One wine server for the whole run, with the prefix's services started now:
+# processes wine starts later would otherwise hold CTest's output open.
+wineserver -p </dev/null >/dev/null 2>&1
+wineboot -i </dev/null >/dev/null 2>&1
+
+for arch in $archs; do
+  echo "-- windows $arch"
+  build=$root/build-win$([ "$arch" = i686 ] && echo 32 || echo 64)
+  cmake --preset "windows-$arch" >/dev/null
+  cmake --build "$build" -j "$jobs"
+  ctest --test-dir "$build" --output-on-failure -j "$jobs"
+done
+
+echo "-- code page 932 table: Linux and Windows"
+linux=$root/build-win-table
+cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKO_WITH_QT=OFF -DVELKO_BENCH=OFF >/dev/null
+cmake --build "$linux" -j "$jobs" --target cp932_table_dump
+"$linux/tests/text/cp932_table_dump" >"$prefix/linux.txt"
+for arch in $archs; do
+  build=$root/build-win$([ "$arch" = i686 ] && echo 32 || echo 64)
+  wine "$build/tests/text/cp932_table_dump.exe" </dev/null 2>/dev/null | tr -d '\r' >"$prefix/$arch.txt"
+  if ! diff -q "$prefix/linux.txt" "$prefix/$arch.txt" >/dev/null; then
+    diff "$prefix/linux.txt" "$prefix/$arch.txt" | head -40 || true
+    echo "the code page 932 tables of Linux and Windows $arch differ" >&2
+    exit 1
+  fi
+done
+echo "windows: every suite passed, tables identical"
