@@ -94,9 +94,11 @@ void Win32ListView::Show(const toolkit::RowsChange& change) {
       item.pszText = text.data();
       ListView_InsertItem(hwnd_, &item);
       ShowRow(change.index);
+      FitColumns();  // the vertical scroll bar may have come
       break;
     }
     case Kind::Removing: ListView_DeleteItem(hwnd_, change.index); break;
+    case Kind::Removed: FitColumns(); break;
     case Kind::Caption:
     case Kind::SubItems:
     case Kind::State:
@@ -104,7 +106,6 @@ void Win32ListView::Show(const toolkit::RowsChange& change) {
       break;
     case Kind::Sorted: ShowAllRows(); break;
     case Kind::Inserting:
-    case Kind::Removed:
     case Kind::Sorting: break;
   }
   mirroring_ = false;
