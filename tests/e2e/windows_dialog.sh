@@ -30,8 +30,10 @@ xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-# Without these faces wine draws the Japanese texts as empty boxes.
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"MS PGothic"="IPAPGothic"\r\n"MS Shell Dlg"="IPAPGothic"\r\n"MS Shell Dlg 2"="IPAPGothic"\r\n' |
+# Without these faces wine draws the Japanese texts as empty boxes. Xvfb has
+# no window manager: unmanaged windows spare wine its wait for one (2 s at
+# every window hidden).
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"MS PGothic"="IPAPGothic"\r\n"MS Shell Dlg"="IPAPGothic"\r\n"MS Shell Dlg 2"="IPAPGothic"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n' |
   iconv -f utf-8 -t utf-16 >"$work/fonts.reg"
 wine regedit /S "$work/fonts.reg" </dev/null >/dev/null 2>&1
 
@@ -69,6 +71,10 @@ wait_window() {
   [ -n "$window" ] || return 1
   sleep 0.5  # drawn by then
   eval "$(xdotool getwindowgeometry --shell "$window")"
+  # The client area's origin: wine draws the frame of the 440 x 565 client area itself.
+  border=$(((WIDTH - 440) / 2))
+  CX=$((X + border))
+  CY=$((Y + HEIGHT - 565 - border))
 }
 
 # Sends Esc to the dialog until it is gone (the first may come before it has the focus).
@@ -92,6 +98,13 @@ same_as_defaults() {
   cmp -s VelkoProp.ini "$defaults/prop.ini" && cmp -s VelkoUnused.ini "$defaults/unused.ini" &&
     cmp -s VelkoDir.ini "$defaults/dir.ini"
 }
+
+# 0. The controls driven with window messages: the notifications' order.
+if wine "$build/tests/win32_window/win32_window_test.exe" --gtest_brief=1 </dev/null >"$work/window_test.log" 2>&1; then
+  pass "win32_window_test: $(grep -o '[0-9]* tests\?' "$work/window_test.log" | tail -1) of the Win32 controls"
+else
+  fail "win32_window_test"; cat "$work/window_test.log" >&2
+fi
 
 # 1. Both functions found; GetVersionNo writes exactly seven bytes.
 fresh
@@ -117,9 +130,9 @@ fresh
 start_host
 if wait_window; then
   [ -n "$shot" ] && import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot"
-  xdotool mousemove $((X + 196)) $((Y + 148)) click 1
+  xdotool mousemove $((CX + 196)) $((CY + 148)) click 1
   sleep 0.5
-  xdotool mousemove $((X + 293)) $((Y + 544)) click 1
+  xdotool mousemove $((CX + 293)) $((CY + 544)) click 1
   if wait_host; then
     changed=$(diff <(iconv -f cp932 -t utf-8 VelkoProp.ini) <(iconv -f cp932 -t utf-8 "$defaults/prop.ini") | grep '^[<>]' | tr -d '\r' || true)
     expected=$'< 患者番号=4,16,1,1,0\n> 患者番号=4,16,1,1,1'

@@ -70,6 +70,10 @@ void Win32Node::ShowFont(const dialog::Font& font) {
   if (hwnd_) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form_->FontFor(font)), TRUE);
 }
 
+void Win32Node::Attached() {
+  if (!font_) ShowFont(EffectiveFont());
+}
+
 // ---- The members every control shares
 
 template <class I>

@@ -21,7 +21,10 @@ Win32TabSheet::Win32TabSheet(Win32Form& form, const dialog::WidgetSpec& desc, Wi
 
 int Win32TabSheet::PageIndex() const { return pages_->IndexOf(*this); }
 
-void Win32TabSheet::Attached() { pages_->AddSheet(*this); }
+void Win32TabSheet::Attached() {
+  Win32Node::Attached();
+  pages_->AddSheet(*this);
+}
 
 void Win32TabSheet::ShowCaption(const std::string&) { pages_->SheetCaptionChanged(*this); }
 

@@ -51,6 +51,8 @@ class Win32Node : public toolkit::Node {
   void ShowEnabled(bool enabled) override;
   void ShowVisible(bool visible) override;
   void ShowFont(const dialog::Font& font) override;
+  // A control without a font of its own takes its parent's: windows do not inherit fonts.
+  void Attached() override;
 
   // Messages the parent window passes on: a command (WM_COMMAND's code) and
   // a notification (WM_NOTIFY); the latter's result goes back to the control.

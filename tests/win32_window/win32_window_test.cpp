@@ -1,0 +1,201 @@
+// The dialog on the real Win32 controls (run under wine with a display):
+// window messages as the system sends them for a click or a key reach the
+// dialog's handlers with the notifications in the order the headless
+// toolkit raises them.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialog/frm_custom.h"
+#include "support/temp_folder.h"
+#include "toolkit/win32/win32_toolkit.h"
+
+using namespace velko;
+
+namespace {
+
+// Lets the window procedures run what was posted.
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+class Win32WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frm_ = std::make_unique<dialog::TFrmCustom>(
+        toolkit_, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
+    form_ = dynamic_cast<win32::Win32Form*>(&frm_->form());
+    ASSERT_NE(form_, nullptr);
+    // Shown without its own loop, so the test can act in between; FormShow
+    // runs as the modal loop would run it.
+    ShowWindow(form_->windowHwnd(), SW_SHOW);
+    dialog::Window& w = form_->window();
+    if (w.OnShow) w.OnShow(w);
+    Pump();
+  }
+  void TearDown() override { frm_.reset(); }
+
+  win32::Win32ListView& List(const std::string& name) { return form_->Get<win32::Win32ListView>(name); }
+  win32::Win32PageControl& Pages(const std::string& name) { return form_->Get<win32::Win32PageControl>(name); }
+
+  // A client point on row `row` of the list: on its check box, or on its text.
+  POINT OnRow(win32::Win32ListView& l, int row, bool checkBox) {
+    RECT r{};
+    ListView_GetItemRect(l.hwnd(), row, &r, LVIR_BOUNDS);
+    const int y = (r.top + r.bottom) / 2;
+    for (int x = r.left; x < r.left + 40; ++x) {
+      LVHITTESTINFO hit{};
+      hit.pt = {x, y};
+      ListView_HitTest(l.hwnd(), &hit);
+      if (((hit.flags & LVHT_ONITEMSTATEICON) != 0) == checkBox) return {checkBox ? x + 2 : x + 30, y};
+    }
+    return {r.left + 60, y};
+  }
+  void Click(HWND hwnd, POINT p) {
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    Pump();
+  }
+  // Records the notifications of a list while still running the dialog's handlers.
+  std::vector<std::string>& Record(win32::Win32ListView& l) {
+    auto changing = l.OnChanging;
+    auto change = l.OnChange;
+    auto select = l.OnSelectItem;
+    l.OnChanging = [this, changing](dialog::ListView& v, dialog::ListItem& r) {
+      log_.push_back("changing " + std::to_string(r.Index()) + (r.Checked() ? " ticked" : " unticked"));
+      if (changing) changing(v, r);
+    };
+    l.OnChange = [this, change](dialog::ListView& v, dialog::ListItem& r, dialog::ItemChange c) {
+      log_.push_back(std::string("change ") + std::to_string(r.Index()) +
+                     (c == dialog::ItemChange::State ? " state" : c == dialog::ItemChange::Text ? " text" : " image"));
+      if (change) change(v, r, c);
+    };
+    l.OnSelectItem = [this, select](dialog::ListView& v, dialog::ListItem& r, bool s) {
+      log_.push_back("select " + std::to_string(r.Index()) + (s ? " on" : " off"));
+      if (select) select(v, r, s);
+    };
+    return log_;
+  }
+  // What the native list shows of a row.
+  bool ShownChecked(win32::Win32ListView& l, int row) { return ListView_GetCheckState(l.hwnd(), row) != 0; }
+  bool ShownSelected(win32::Win32ListView& l, int row) {
+    return ListView_GetItemState(l.hwnd(), row, LVIS_SELECTED) != 0;
+  }
+
+  velko::testing::TempFolder folder_;
+  win32::Win32Toolkit toolkit_{nullptr};
+  std::unique_ptr<dialog::TFrmCustom> frm_;
+  win32::Win32Form* form_ = nullptr;
+  std::vector<std::string> log_;
+};
+
+TEST_F(Win32WindowTest, ShownDialogHasTheRowsAndOkDisabled) {
+  win32::Win32ListView& l = List("LstvProp1");
+  ASSERT_GT(l.Count(), 2);
+  EXPECT_EQ(ListView_GetItemCount(l.hwnd()), l.Count());
+  EXPECT_TRUE(ShownChecked(l, 0));
+  EXPECT_FALSE(IsWindowEnabled(form_->Get<win32::Win32Button>("BbtnOk").hwnd()));
+  wchar_t title[64] = {};
+  GetWindowTextW(form_->windowHwnd(), title, 64);
+  EXPECT_EQ(std::wstring(title), L"ウィンドウカスタマイズ");
+  // The header holds no row.
+  EXPECT_EQ(l.ItemAt(40, 3), nullptr);
+}
+
+TEST_F(Win32WindowTest, ClickOnCheckBoxUnticksWithOldTickReadableAndEnablesOk) {
+  win32::Win32ListView& l = List("LstvProp1");
+  ASSERT_TRUE(l.Item(0).Checked());
+  auto& log = Record(l);
+  Click(l.hwnd(), OnRow(l, 0, true));
+  EXPECT_FALSE(l.Item(0).Checked());
+  EXPECT_FALSE(ShownChecked(l, 0));
+  // The tick first; then the press handler gives the row the focus mark.
+  EXPECT_EQ(log, (std::vector<std::string>{"changing 0 ticked", "change 0 state", "changing 0 unticked",
+                                           "change 0 state"}));
+  EXPECT_FALSE(l.Item(0).Selected());
+  EXPECT_TRUE(frm_->PropChanged);
+  EXPECT_TRUE(IsWindowEnabled(form_->Get<win32::Win32Button>("BbtnOk").hwnd()));
+}
+
+TEST_F(Win32WindowTest, ClickOnRowSelectsAndSpaceTogglesTheFocusedRow) {
+  win32::Win32ListView& l = List("LstvProp1");
+  auto& log = Record(l);
+  Click(l.hwnd(), OnRow(l, 2, false));
+  EXPECT_TRUE(l.Item(2).Selected());
+  EXPECT_TRUE(ShownSelected(l, 2));
+  EXPECT_EQ(l.FocusedItem(), &l.Item(2));
+  EXPECT_FALSE(frm_->PropChanged);  // selecting marks nothing
+  EXPECT_EQ(log, (std::vector<std::string>{"changing 2 ticked", "change 2 state", "select 2 on"}));
+
+  log.clear();
+  SendMessageW(l.hwnd(), WM_KEYDOWN, VK_SPACE, 0);
+  SendMessageW(l.hwnd(), WM_CHAR, L' ', 0);
+  EXPECT_FALSE(l.Item(2).Checked());
+  EXPECT_FALSE(ShownChecked(l, 2));
+  EXPECT_EQ(log, (std::vector<std::string>{"changing 2 ticked", "change 2 state"}));
+  EXPECT_TRUE(frm_->PropChanged);
+}
+
+TEST_F(Win32WindowTest, TheControlNeverChangesARowItself) {
+  win32::Win32ListView& l = List("LstvProp1");
+  auto& log = Record(l);
+  // What the control would do on its own (a select-all, a tick by message) is refused.
+  ListView_SetItemState(l.hwnd(), -1, LVIS_SELECTED, LVIS_SELECTED);
+  ListView_SetCheckState(l.hwnd(), 1, FALSE);
+  EXPECT_FALSE(ShownSelected(l, 0));
+  EXPECT_TRUE(ShownChecked(l, 1));
+  EXPECT_EQ(l.SelCount(), 0);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Win32WindowTest, DownKeyMovesTheMarkAndSelectsTheRowAlone) {
+  win32::Win32ListView& l = List("LstvProp1");
+  Click(l.hwnd(), OnRow(l, 0, false));
+  SendMessageW(l.hwnd(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(l.FocusedItem(), &l.Item(1));
+  EXPECT_TRUE(l.Item(1).Selected());
+  EXPECT_FALSE(l.Item(0).Selected());
+  EXPECT_EQ(l.SelCount(), 1);
+}
+
+TEST_F(Win32WindowTest, PickedTabShowsItsSheetAndRaisesOnChangeOnce) {
+  win32::Win32PageControl& top = Pages("PageCustom");
+  int changes = 0;
+  auto handler = top.OnChange;
+  top.OnChange = [&](dialog::PageControl& p) {
+    ++changes;
+    if (handler) handler(p);
+  };
+  const dialog::Rect tab = top.TabRect(1);
+  Click(top.hwnd(), {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+  EXPECT_EQ(top.ActivePageIndex(), 1);
+  EXPECT_EQ(changes, 1);
+  auto& sheet = static_cast<win32::Win32TabSheet&>(top.Page(1));
+  EXPECT_TRUE(IsWindowVisible(sheet.hwnd()));
+  EXPECT_FALSE(IsWindowVisible(static_cast<win32::Win32TabSheet&>(top.Page(0)).hwnd()));
+  // Set by the dialog: no OnChange.
+  top.SetActivePageIndex(0);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(Win32WindowTest, ListsAskForTheirFontAtItsSize) {
+  LOGFONTW font{};
+  HFONT handle = reinterpret_cast<HFONT>(SendMessageW(List("LstvProp1").hwnd(), WM_GETFONT, 0, 0));
+  ASSERT_NE(handle, nullptr);
+  GetObjectW(handle, sizeof font, &font);
+  // wine names the face it substituted (IPA P Gothic under the test set-up).
+  EXPECT_TRUE(std::wstring(font.lfFaceName) == L"ＭＳ Ｐゴシック" || std::wstring(font.lfFaceName) == L"IPAPGothic")
+      << "face " << font.lfFaceName;
+  EXPECT_EQ(-font.lfHeight, List("LstvProp1").GetFont().height);
+}
+
+}  // namespace
