@@ -212,7 +212,8 @@ std::string Absolute(const std::string& path) {
   n = n == 0 ? 0 : GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
   if (n == 0 || n >= full.size()) Fail("cannot name the current folder for", path, GetLastError());
   full.resize(n);
-  return Narrow(full);
+  // A folder code page 932 cannot name is left to the system: the path stays relative.
+  return text::WideToCp932(full).value_or(path);
 }
 
 std::optional<std::string> ReadRegularFile(const std::string& path) {
@@ -239,7 +240,9 @@ SaveTarget ResolveSaveTarget(const std::string& path) {
   }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail("will not use what is not a regular file", path, ERROR_ACCESS_DENIED);
   if (attributes & FILE_ATTRIBUTE_READONLY) Fail("cannot write the read-only file", path, ERROR_ACCESS_DENIED);
-  Handle probe(CreateFileW(target->c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+  // Writable, and replaceable: a program that holds the file open without
+  // letting it be deleted would stop the renames half-way, so the set stops here.
+  Handle probe(CreateFileW(target->c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!probe.ok()) Fail("cannot write", path, GetLastError());
   CheckRegular(probe.get(), path);
   return {Narrow(*target), true};
