@@ -15,7 +15,18 @@ title="ウィンドウカスタマイズ"
 
 work=$(mktemp -d /tmp/velko-dll-XXXXXX)
 xvfb_pid=
+# A wine server started without a display cannot make windows: ours runs on
+# the Xvfb below. On the way out the caller gets one without a display again,
+# its services started, so that later wine processes do not hold its pipes.
+restart_wine() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  wineserver -p </dev/null >/dev/null 2>&1
+  wineboot </dev/null >/dev/null 2>&1 || true
+}
 cleanup() {
+  unset DISPLAY
+  restart_wine
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -29,6 +40,7 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+restart_wine
 
 # Without these faces wine draws the Japanese texts as empty boxes. Xvfb has
 # no window manager: unmanaged windows spare wine its wait for one (2 s at

@@ -198,4 +198,31 @@ TEST_F(Win32WindowTest, ListsAskForTheirFontAtItsSize) {
   EXPECT_EQ(-font.lfHeight, List("LstvProp1").GetFont().height);
 }
 
+// Shown modally over a host window: the owner is disabled while the dialog
+// is up and enabled again once it is closed; the close box answers Cancel.
+TEST(Win32WindowModal, OwnerIsDisabledWhileShownAndTheCloseBoxCancels) {
+  velko::testing::TempFolder folder;
+  HWND owner = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(owner, nullptr);
+  for (int call = 0; call < 2; ++call) {  // a second dialog in the same process works alike
+    win32::Win32Toolkit toolkit(owner);
+    dialog::TFrmCustom frm(toolkit, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
+    auto& form = dynamic_cast<win32::Win32Form&>(frm.form());
+    dialog::Window& w = form.window();
+    EXPECT_EQ(GetWindow(form.windowHwnd(), GW_OWNER), owner);
+    bool ownerEnabledWhileShown = true;
+    auto show = w.OnShow;
+    w.OnShow = [&](dialog::Window& window) {
+      if (show) show(window);
+      ownerEnabledWhileShown = IsWindowEnabled(owner);
+      PostMessageW(form.windowHwnd(), WM_CLOSE, 0, 0);
+    };
+    EXPECT_EQ(w.ShowModal(), dialog::ModalResult::Cancel);
+    EXPECT_FALSE(ownerEnabledWhileShown);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+  }
+  DestroyWindow(owner);
+}
+
 }  // namespace

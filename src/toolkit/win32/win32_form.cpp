@@ -233,10 +233,10 @@ dialog::ModalResult Win32Window::ShowModal() {
   if (ownerWasEnabled) EnableWindow(owner_, FALSE);
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
+  running_ = true;  // before OnShow, which may close the window already
   Safely("FormShow", [&] {
     if (OnShow) OnShow(*this);
   });
-  running_ = true;
   MSG msg{};
   while (running_) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -289,7 +289,7 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE: CloseBox(); return 0;
     case WM_SIZE:
-      if (!form_->Dying()) form_->ApplyLayout();
+      if (!form_->Dying()) Safely("FormResize", [&] { form_->ApplyLayout(); });
       return 0;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
