@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialog/frm_custom.h"
+#include "support/list_notifications.h"
 #include "support/temp_folder.h"
 #include "toolkit/win32/win32_toolkit.h"
 
@@ -67,22 +68,7 @@ class Win32WindowTest : public ::testing::Test {
   }
   // Records the notifications of a list while still running the dialog's handlers.
   std::vector<std::string>& Record(win32::Win32ListView& l) {
-    auto changing = l.OnChanging;
-    auto change = l.OnChange;
-    auto select = l.OnSelectItem;
-    l.OnChanging = [this, changing](dialog::ListView& v, dialog::ListItem& r) {
-      log_.push_back("changing " + std::to_string(r.Index()) + (r.Checked() ? " ticked" : " unticked"));
-      if (changing) changing(v, r);
-    };
-    l.OnChange = [this, change](dialog::ListView& v, dialog::ListItem& r, dialog::ItemChange c) {
-      log_.push_back(std::string("change ") + std::to_string(r.Index()) +
-                     (c == dialog::ItemChange::State ? " state" : c == dialog::ItemChange::Text ? " text" : " image"));
-      if (change) change(v, r, c);
-    };
-    l.OnSelectItem = [this, select](dialog::ListView& v, dialog::ListItem& r, bool s) {
-      log_.push_back("select " + std::to_string(r.Index()) + (s ? " on" : " off"));
-      if (select) select(v, r, s);
-    };
+    velko::testing::RecordNotifications(l, log_);
     return log_;
   }
   // What the native list shows of a row.

@@ -287,29 +287,18 @@ QtSpeedButton::QtSpeedButton(QtForm& form, const dialog::WidgetSpec& desc, QWidg
 
 QWidget* QtSpeedButton::qwidget() const { return button_; }
 
-void QtSpeedButton::ShowDown() {
+void QtSpeedButton::Keep(bool down) {
+  down_ = down;
   if (button_->isCheckable()) button_->setChecked(down_);
 }
 
-void QtSpeedButton::SetDown(bool down) {
-  if (!toolkit::TakesDown(desc_, down_, down)) return;
-  down_ = down;
-  ShowDown();
-  if (!down) return;
-  for (toolkit::Node* n : form_->GroupOf(*this)) {
-    auto* other = dynamic_cast<QtSpeedButton*>(n);
-    if (other && other->down_) {
-      other->down_ = false;
-      other->ShowDown();
-    }
-  }
-}
+void QtSpeedButton::SetDown(bool down) { toolkit::SetSpeedButtonDown(*form_, *this, down); }
 
 void QtSpeedButton::Clicked() {
   if (form_->Dying()) return;
   // Qt has toggled the button already; the group's rules decide instead.
   SetDown(toolkit::DownAfterClick(desc_, down_));
-  ShowDown();
+  Keep(down_);
   Safely(desc_.name.c_str(), [&] {
     if (OnClick) OnClick(*this);
   });

@@ -251,8 +251,9 @@ class QtSpeedButton : public QtWidgetImpl<dialog::SpeedButton> {
   void SetDown(bool down) override;
   int GroupIndex() const override { return desc_.groupIndex; }
 
+  void Keep(bool down);  // stores and shows the state
+
  private:
-  void ShowDown();
   void Clicked();
   QPointer<QToolButton> button_;
   bool down_ = false;

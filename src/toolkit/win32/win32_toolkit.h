@@ -132,8 +132,9 @@ class Win32SpeedButton : public Win32WidgetImpl<dialog::SpeedButton> {
   void ShowCaption(const std::string& caption) override;
   void Command(WORD code) override;
 
+  void Keep(bool down);  // stores and shows the state
+
  private:
-  void ShowDown();
   bool down_ = false;
 };
 

@@ -104,26 +104,17 @@ Win32SpeedButton::Win32SpeedButton(Win32Form& form, const dialog::WidgetSpec& de
 
 void Win32SpeedButton::ShowCaption(const std::string& caption) { ShowGlyphAndCaption(hwnd_, desc_.glyph, caption); }
 
-void Win32SpeedButton::ShowDown() { SendMessageW(hwnd_, BM_SETCHECK, down_ ? BST_CHECKED : BST_UNCHECKED, 0); }
-
-void Win32SpeedButton::SetDown(bool down) {
-  if (!toolkit::TakesDown(desc_, down_, down)) return;
+void Win32SpeedButton::Keep(bool down) {
   down_ = down;
-  ShowDown();
-  if (!down) return;
-  for (toolkit::Node* n : form_->GroupOf(*this)) {
-    auto* other = dynamic_cast<Win32SpeedButton*>(n);
-    if (other && other->down_) {
-      other->down_ = false;
-      other->ShowDown();
-    }
-  }
+  SendMessageW(hwnd_, BM_SETCHECK, down_ ? BST_CHECKED : BST_UNCHECKED, 0);
 }
+
+void Win32SpeedButton::SetDown(bool down) { toolkit::SetSpeedButtonDown(*form_, *this, down); }
 
 void Win32SpeedButton::Command(WORD code) {
   if (code != BN_CLICKED || form_->Dying()) return;
   SetDown(toolkit::DownAfterClick(desc_, down_));
-  ShowDown();
+  Keep(down_);  // the control toggled itself: it shows the state the rules left
   if (OnClick) OnClick(*this);
 }
 
