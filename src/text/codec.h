@@ -1,6 +1,7 @@
 #pragma once
-// Conversion between UTF-8 and Windows code page 932 (Shift-JIS), through
-// ICU's "windows-31j" converter. Inside the library every text is a
+// Conversion between UTF-8 and Windows code page 932 (Shift-JIS): ICU's
+// "windows-31j" on Linux, made to agree byte for byte with the system's code
+// page 932 that the Windows build uses. Inside the library every text is a
 // std::string of code page 932 bytes; only the string resources and the real
 // window's boundary use UTF-8.
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
-// Ordering of texts by the user's locale, case sensitive, with ICU's collator:
-// the order of the sorted unused-items list.
+// Ordering of texts by the user's locale, case sensitive: ICU's collator on
+// Linux, lstrcmpA on Windows. The order of the sorted unused-items list.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,7 +9,8 @@ namespace velko::text {
 
 class LocaleCollator {
  public:
-  // localeName empty: the user's default locale (LANG / LC_ALL as ICU reads it).
+  // localeName empty: the user's default locale (LANG / LC_ALL as ICU reads
+  // it; on Windows the thread's locale, as lstrcmpA uses it).
   explicit LocaleCollator(const std::string& localeName = {});
   ~LocaleCollator();
   LocaleCollator(const LocaleCollator&) = delete;
