@@ -211,4 +211,59 @@ TEST(Win32WindowModal, OwnerIsDisabledWhileShownAndTheCloseBoxCancels) {
   DestroyWindow(owner);
 }
 
+// The box a step of the dialog shows while the test waits in it.
+struct SeenBox {
+  HWND owner = nullptr;
+  std::wstring text, title;
+  bool yes = false, no = false, ok = false;
+  int focused = 0;  // the control id of the default button, which has the focus
+};
+SeenBox g_seen;
+
+// The first visible dialog-class window of this thread (a message box).
+BOOL CALLBACK FindBox(HWND w, LPARAM out) {
+  wchar_t cls[16] = {};
+  GetClassNameW(w, cls, 16);
+  if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return TRUE;
+  *reinterpret_cast<HWND*>(out) = w;
+  return FALSE;
+}
+
+// Finds the box over the dialog, notes what it shows and answers No.
+void CALLBACK AnswerNo(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  if (!box) return;
+  KillTimer(nullptr, id);
+  g_seen.owner = GetWindow(box, GW_OWNER);
+  wchar_t buffer[256] = {};
+  GetWindowTextW(box, buffer, 256);
+  g_seen.title = buffer;
+  GetDlgItemTextW(box, 0xFFFF, buffer, 256);  // the text of a message box
+  g_seen.text = buffer;
+  g_seen.yes = GetDlgItem(box, IDYES) != nullptr;
+  g_seen.no = GetDlgItem(box, IDNO) != nullptr;
+  g_seen.ok = GetDlgItem(box, IDOK) != nullptr;
+  g_seen.focused = GetDlgCtrlID(GetFocus());
+  PostMessageW(box, WM_COMMAND, IDNO, 0);
+}
+
+TEST_F(Win32WindowTest, CancelAfterAnEditAsksInABoxOfTheDialogAndNoKeepsIt) {
+  win32::Win32ListView& l = List("LstvProp1");
+  l.Item(0).SetChecked(false);
+  ASSERT_TRUE(frm_->PropChanged);
+  g_seen = SeenBox{};
+  UINT_PTR timer = SetTimer(nullptr, 0, 100, AnswerNo);
+  SendMessageW(form_->Get<win32::Win32Button>("BbtnCancel").hwnd(), BM_CLICK, 0, 0);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(g_seen.owner, form_->windowHwnd());  // owned by the dialog
+  EXPECT_EQ(g_seen.text, L"変更内容を保存せずに終了してもよろしいですか？");
+  EXPECT_EQ(g_seen.title, L"終了確認");
+  EXPECT_TRUE(g_seen.yes && g_seen.no && !g_seen.ok);
+  EXPECT_EQ(g_seen.focused, IDNO);  // No is the default button
+  EXPECT_TRUE(IsWindowVisible(form_->windowHwnd()));
+  EXPECT_FALSE(l.Item(0).Checked());  // the edit is still there
+}
+
 }  // namespace
+
