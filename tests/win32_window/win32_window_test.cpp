@@ -95,6 +95,12 @@ TEST_F(Win32WindowTest, ShownDialogHasTheRowsAndOkDisabled) {
   EXPECT_EQ(std::wstring(title), L"ウィンドウカスタマイズ");
   // The header holds no row.
   EXPECT_EQ(l.ItemAt(40, 3), nullptr);
+  // The hints (the alignment buttons', the restore button's) are tooltips of the dialog.
+  HWND tips = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
+  while (tips && GetWindow(tips, GW_OWNER) != form_->windowHwnd())
+    tips = FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr);
+  ASSERT_NE(tips, nullptr);
+  EXPECT_GE(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 3);
 }
 
 TEST_F(Win32WindowTest, ClickOnCheckBoxUnticksWithOldTickReadableAndEnablesOk) {

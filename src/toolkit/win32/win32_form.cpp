@@ -58,6 +58,10 @@ void Win32Node::ShowCaption(const std::string& caption) {
   if (hwnd_) SetWindowTextW(hwnd_, ToWide(caption).c_str());
 }
 
+void Win32Node::ShowHint(const std::string& hint) {
+  if (hwnd_) form_->SetToolTip(hwnd_, ToWide(hint));
+}
+
 void Win32Node::ShowEnabled(bool enabled) {
   if (hwnd_) EnableWindow(hwnd_, enabled);
 }
@@ -324,7 +328,7 @@ Win32Form::~Win32Form() {
   // The children go with the window; then the nodes forget their handles.
   HWND window = windowHwnd();
   nodes_.clear();
-  if (window && IsWindow(window)) DestroyWindow(window);
+  if (window && IsWindow(window)) DestroyWindow(window);  // its tooltips with it
   for (auto& [font, handle] : fonts_) DeleteObject(handle);
 }
 
@@ -348,6 +352,24 @@ HFONT Win32Form::FontFor(const dialog::Font& font) {
                              DEFAULT_PITCH | FF_DONTCARE, face.c_str());
   fonts_.emplace_back(font, handle);
   return handle;
+}
+
+void Win32Form::SetToolTip(HWND control, const std::wstring& text) {
+  if (!tooltips_) {
+    tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0,
+                                0, 0, 0, windowHwnd(), nullptr, ModuleHandle(), nullptr);
+    if (!tooltips_) return;  // shown without hints
+  }
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = windowHwnd();
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  SendMessageW(tooltips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  if (text.empty()) return;
+  std::wstring shown = text;
+  tool.lpszText = shown.data();
+  SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 bool Win32Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -48,6 +48,7 @@ class Win32Node : public toolkit::Node {
 
   void Place(const dialog::Rect& bounds) override;
   void ShowCaption(const std::string& caption) override;
+  void ShowHint(const std::string& hint) override;
   void ShowEnabled(bool enabled) override;
   void ShowVisible(bool visible) override;
   void ShowFont(const dialog::Font& font) override;
@@ -350,6 +351,8 @@ class Win32Form : public toolkit::FormCore {
   void Unregister(HWND hwnd) { byHwnd_.erase(hwnd); }
   Win32Node* NodeOf(HWND hwnd) const;  // the control or its nearest ancestor of the form
   HFONT FontFor(const dialog::Font& font);
+  // The tooltip shown over a control (empty: none).
+  void SetToolTip(HWND control, const std::wstring& text);
   // WM_COMMAND, WM_NOTIFY and WM_TIMER of any window of the form.
   bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   Win32Timer* TimerById(UINT_PTR id) const;
@@ -369,6 +372,7 @@ class Win32Form : public toolkit::FormCore {
   Win32Window* window_ = nullptr;
   std::map<HWND, Win32Node*> byHwnd_;
   std::vector<std::pair<dialog::Font, HFONT>> fonts_;
+  HWND tooltips_ = nullptr;
   UINT_PTR timerIds_ = 0;
   Win32Node* parentOfNew_ = nullptr;
   bool dying_ = false;
