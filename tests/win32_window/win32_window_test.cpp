@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "dialog/frm_custom.h"
+#include "report/message_box.h"
 #include "support/list_notifications.h"
+#include "support/recording_port.h"
 #include "support/temp_folder.h"
+#include "text/codec.h"
 #include "toolkit/win32/win32_toolkit.h"
 
 using namespace velko;
@@ -269,6 +272,67 @@ TEST_F(Win32WindowTest, CancelAfterAnEditAsksInABoxOfTheDialogAndNoKeepsIt) {
   EXPECT_EQ(g_seen.focused, IDNO);  // No is the default button
   EXPECT_TRUE(IsWindowVisible(form_->windowHwnd()));
   EXPECT_FALSE(l.Item(0).Checked());  // the edit is still there
+}
+
+// The menu shown by TrackPopupMenu: what it lists, then its access key M.
+std::vector<std::wstring> g_menuItems;
+void CALLBACK PickRename(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr);
+  if (!menu || !IsWindowVisible(menu)) return;
+  KillTimer(nullptr, id);
+  HMENU items = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+  for (int i = 0; i < GetMenuItemCount(items); ++i) {
+    wchar_t text[128] = {};
+    GetMenuStringW(items, i, text, 128, MF_BYPOSITION);
+    g_menuItems.push_back(text);
+  }
+  PostMessageW(menu, WM_CHAR, L'm', 0);
+}
+
+TEST_F(Win32WindowTest, RenameFromThePageMenuAndEnterRenamesTheTab) {
+  win32::Win32PageControl& p = Pages("PageProp");
+  g_menuItems.clear();
+  UINT_PTR timer = SetTimer(nullptr, 0, 100, PickRename);
+  const dialog::Rect tab = p.TabRect(0);
+  const LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  SendMessageW(p.hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+  SendMessageW(p.hwnd(), WM_RBUTTONUP, 0, at);  // the request comes after the release
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(g_menuItems, (std::vector<std::wstring>{L"名前の変更(&M)\tCtrl+M"}));
+
+  auto& edit = form_->Get<win32::Win32Edit>("EdtRename");
+  ASSERT_TRUE(IsWindowVisible(edit.hwnd()));
+  EXPECT_EQ(GetFocus(), edit.hwnd());
+  EXPECT_FALSE(IsWindowEnabled(p.hwnd()));
+  SetWindowTextW(edit.hwnd(), L"患者");  // as an input method commits it
+  SendMessageW(edit.hwnd(), WM_CHAR, VK_RETURN, 0);
+  EXPECT_EQ(p.Page(0).Caption(), text::Utf8ToCp932("患者"));
+  wchar_t shown[32] = {};
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = shown;
+  item.cchTextMax = 32;
+  TabCtrl_GetItem(p.hwnd(), 0, &item);
+  EXPECT_EQ(std::wstring(shown), L"患者");
+  EXPECT_FALSE(IsWindowVisible(edit.hwnd()));
+  EXPECT_TRUE(IsWindowEnabled(p.hwnd()));
+  EXPECT_TRUE(frm_->PropChanged);
+}
+
+TEST_F(Win32WindowTest, TextCodePage932CannotHoldIsRefusedWithABox) {
+  velko::testing::RecordingPort boxes;
+  report::ScopedMessageBoxPort port(&boxes);
+  frm_->PmnuPageRenameClick();
+  auto& edit = form_->Get<win32::Win32Edit>("EdtRename");
+  ASSERT_TRUE(IsWindowVisible(edit.hwnd()));
+  const std::string before = edit.Text();
+  SetWindowTextW(edit.hwnd(), L"\u0109");  // no code page 932 form
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].icon, report::Icon::Warning);
+  EXPECT_EQ(edit.Text(), before);
+  wchar_t shown[64] = {};
+  GetWindowTextW(edit.hwnd(), shown, 64);
+  EXPECT_EQ(std::wstring(shown), win32::ToWide(before));
 }
 
 }  // namespace
