@@ -19,23 +19,13 @@
 #include <QToolButton>
 
 #include "report/error_report.h"
-#include "report/message_box.h"
-#include "text/resource_text.h"
+#include "toolkit/common/edit_rules.h"
 #include "toolkit/qt/qt_glyphs.h"
 #include "toolkit/qt/qt_safely.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
 
 namespace velko::qt {
-
-namespace {
-
-const text::ResourceText kMsgUnencodable(
-    "入力された文字の中に、使用できない文字が含まれています。\r"
-    "この文字は設定ファイルに保存できません。");
-const text::ResourceText kCaptionUnencodable("入力エラー");
-
-}  // namespace
 
 dialog::ShiftState ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
   dialog::ShiftState s;
@@ -378,7 +368,7 @@ void QtEdit::UserEdited(const QString& typed) {
   edit_->setText(ToQt(text_));
   edit_->setCursorPosition(std::min(cursor, static_cast<int>(edit_->text().size())));
   Safely("EditInput", [&] {
-    report::ShowMessageBox(kMsgUnencodable, kCaptionUnencodable, report::Buttons::Ok, report::Icon::Warning, 0);
+    toolkit::ShowUnencodableInput();
   });
 }
 

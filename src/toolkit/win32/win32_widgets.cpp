@@ -3,20 +3,14 @@
 
 #include <commctrl.h>
 
-#include "report/message_box.h"
-#include "text/resource_text.h"
 #include "text/wide_win32.h"
+#include "toolkit/common/edit_rules.h"
 #include "toolkit/win32/win32_classes.h"
 #include "toolkit/win32/win32_toolkit.h"
 
 namespace velko::win32 {
 
 namespace {
-
-const text::ResourceText kMsgUnencodable(
-    "入力された文字の中に、使用できない文字が含まれています。\r"
-    "この文字は設定ファイルに保存できません。");
-const text::ResourceText kCaptionUnencodable("入力エラー");
 
 // The glyph of a bitmap or speed button as characters every Japanese font has.
 const wchar_t* GlyphText(dialog::Glyph glyph) {
@@ -146,7 +140,7 @@ void Win32Edit::Command(WORD code) {
   SetWindowTextW(hwnd_, before.c_str());
   const DWORD at = std::min<DWORD>(start, static_cast<DWORD>(before.size()));
   SendMessageW(hwnd_, EM_SETSEL, at, at);
-  report::ShowMessageBox(kMsgUnencodable, kCaptionUnencodable, report::Buttons::Ok, report::Icon::Warning, 0);
+  toolkit::ShowUnencodableInput();
 }
 
 void Win32Edit::Typed(wchar_t c) {
