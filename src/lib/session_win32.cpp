@@ -32,8 +32,9 @@ std::string HostExeFolder() {
 }
 
 // A window handle the host passed: 0, or one that is no window, means none.
+// Window handles keep 32 significant bits on 64-bit Windows too, sign-extended.
 HWND OwnerOf(std::uint32_t window) {
-  HWND owner = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+  HWND owner = reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(window)));
   return owner && IsWindow(owner) ? owner : nullptr;
 }
 
