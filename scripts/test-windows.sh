@@ -29,6 +29,8 @@ for arch in $archs; do
   cmake --preset "windows-$arch" >/dev/null
   cmake --build "$build" -j "$jobs"
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  echo "-- windows $arch: the DLL in a Windows host, under wine on Xvfb"
+  tests/e2e/windows_dialog.sh "$build" "$build/dialog-windows.png"
 done
 
 echo "-- code page 932 table: Linux and Windows"

@@ -162,6 +162,11 @@ std::string NameOf(const std::string& path) {
 
 std::string InFolder(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string Absolute(const std::string& path) {
   std::string full = path;
   if (full.empty() || full[0] != '/') {

@@ -26,6 +26,7 @@
 #include "dialog/frm_custom.h"
 #include "dialog/layout.h"
 #include "report/message_box.h"
+#include "support/list_notifications.h"
 #include "text/codec.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"

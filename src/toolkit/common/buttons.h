@@ -2,6 +2,7 @@
 // How buttons and the window's close requests behave on every toolkit.
 #include "dialog/form_tree.h"
 #include "dialog/widgets.h"
+#include "toolkit/common/form_core.h"
 
 namespace velko::toolkit {
 
@@ -45,5 +46,17 @@ void ClickThenClose(dialog::Button& button, dialog::ModalResult result, dialog::
 bool TakesDown(const dialog::WidgetSpec& button, bool down, bool requested);
 // What a click asks of a button that is `down` now.
 inline bool DownAfterClick(const dialog::WidgetSpec& button, bool down) { return !down || !button.allowAllUp; }
+
+// SetDown of a toolkit's speed button B (a Node with Down() and Keep(bool),
+// which stores and shows the state): the group's rules, and a button that
+// goes down releases the others of its group.
+template <class B>
+void SetSpeedButtonDown(FormCore& form, B& button, bool requested) {
+  if (!TakesDown(button.desc(), button.Down(), requested)) return;
+  button.Keep(requested);
+  if (!requested) return;
+  for (Node* n : form.GroupOf(button))
+    if (auto* other = dynamic_cast<B*>(n); other && other->Down()) other->Keep(false);
+}
 
 }  // namespace velko::toolkit

@@ -1,21 +1,9 @@
 #pragma once
 // Notifications raised from inside a Qt event: nothing may be thrown into Qt.
-#include <string>
-
-#include "report/error_report.h"
+#include "toolkit/common/safely.h"
 
 namespace velko::qt {
 
-template <class Work>
-void Safely(const char* where, Work&& work) {
-  try {
-    work();
-  } catch (...) {
-    try {
-      report::ShowError(std::string(where) + ": ", "", "Unexpected Error");
-    } catch (...) {
-    }
-  }
-}
+using toolkit::Safely;
 
 }  // namespace velko::qt

@@ -20,8 +20,7 @@
 #include <QToolButton>
 
 #include "report/error_report.h"
-#include "report/message_box.h"
-#include "text/resource_text.h"
+#include "toolkit/common/edit_rules.h"
 #include "toolkit/qt/qt_glyphs.h"
 #include "toolkit/qt/qt_safely.h"
 #include "toolkit/qt/qt_standard_texts.h"
@@ -29,15 +28,6 @@
 #include "toolkit/qt/qt_toolkit.h"
 
 namespace velko::qt {
-
-namespace {
-
-const text::ResourceText kMsgUnencodable(
-    "入力された文字の中に、使用できない文字が含まれています。\r"
-    "この文字は設定ファイルに保存できません。");
-const text::ResourceText kCaptionUnencodable("入力エラー");
-
-}  // namespace
 
 dialog::ShiftState ShiftFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
   dialog::ShiftState s;
@@ -294,29 +284,18 @@ void QtSpeedButton::ShowHint(const std::string& hint) {
   button_->setAccessibleName(ToQt(hint));
 }
 
-void QtSpeedButton::ShowDown() {
+void QtSpeedButton::Keep(bool down) {
+  down_ = down;
   if (button_->isCheckable()) button_->setChecked(down_);
 }
 
-void QtSpeedButton::SetDown(bool down) {
-  if (!toolkit::TakesDown(desc_, down_, down)) return;
-  down_ = down;
-  ShowDown();
-  if (!down) return;
-  for (toolkit::Node* n : form_->GroupOf(*this)) {
-    auto* other = dynamic_cast<QtSpeedButton*>(n);
-    if (other && other->down_) {
-      other->down_ = false;
-      other->ShowDown();
-    }
-  }
-}
+void QtSpeedButton::SetDown(bool down) { toolkit::SetSpeedButtonDown(*form_, *this, down); }
 
 void QtSpeedButton::Clicked() {
   if (form_->Dying()) return;
   // Qt has toggled the button already; the group's rules decide instead.
   SetDown(toolkit::DownAfterClick(desc_, down_));
-  ShowDown();
+  Keep(down_);
   Safely(desc_.name.c_str(), [&] {
     if (OnClick) OnClick(*this);
   });
@@ -403,7 +382,7 @@ void QtEdit::UserEdited(const QString& typed) {
   edit_->setText(ToQt(text_));
   edit_->setCursorPosition(std::min(cursor, static_cast<int>(edit_->text().size())));
   Safely("EditInput", [&] {
-    report::ShowMessageBox(kMsgUnencodable, kCaptionUnencodable, report::Buttons::Ok, report::Icon::Warning, 0);
+    toolkit::ShowUnencodableInput();
   });
 }
 

@@ -270,8 +270,9 @@ class QtSpeedButton : public QtWidgetImpl<dialog::SpeedButton> {
   int GroupIndex() const override { return desc_.groupIndex; }
   void ShowHint(const std::string& hint) override;  // also its accessible name: it shows no text
 
+  void Keep(bool down);  // stores and shows the state
+
  private:
-  void ShowDown();
   void Clicked();
   QPointer<QToolButton> button_;
   bool down_ = false;

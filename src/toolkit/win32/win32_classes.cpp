@@ -1,0 +1,181 @@
+#include "toolkit/win32/win32_classes.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include "toolkit/win32/win32_toolkit.h"
+
+namespace velko::win32 {
+
+namespace {
+
+Win32Form* FormOf(HWND hwnd, UINT message, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  return reinterpret_cast<Win32Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Win32Form* form = FormOf(hwnd, message, lParam);
+  LRESULT result = 0;
+  if (form && form->Dispatch(message, wParam, lParam, result)) return result;
+  if (form && !form->Dying() && form->windowHwnd() == hwnd) return form->win32Window().Handle(message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// A group box draws its frame and caption; a panel and a sheet only their face.
+void PaintGroupBox(HWND hwnd, Win32Node& node) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  HFONT old = static_cast<HFONT>(SelectObject(dc, node.form().FontFor(node.EffectiveFont())));
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  RECT frame = r;
+  frame.top += tm.tmHeight / 2;
+  DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+  const std::wstring caption = ToWide(node.AsWidget().Caption());
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  SetTextColor(dc, GetSysColor(node.AsWidget().Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  if (!caption.empty()) {
+    RECT text{8, 0, r.right - 8, tm.tmHeight};
+    DrawTextW(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_CALCRECT);
+    ExtTextOutW(dc, 8, 0, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()), nullptr);
+  }
+  SelectObject(dc, old);
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Win32Form* form = FormOf(hwnd, message, lParam);
+  LRESULT result = 0;
+  if (form && form->Dispatch(message, wParam, lParam, result)) return result;
+  if (message == WM_PAINT && form && !form->Dying()) {
+    auto it = form->NodeOf(hwnd);
+    if (it && it->hwnd() == hwnd && it->desc().kind == dialog::WidgetKind::GroupBox) {
+      PaintGroupBox(hwnd, *it);
+      return 0;
+    }
+  }
+  if (message == WM_SETTEXT) InvalidateRect(hwnd, nullptr, TRUE);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SplitterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Win32Form* form = FormOf(hwnd, message, lParam);
+  auto* splitter = form && !form->Dying() ? dynamic_cast<Win32Splitter*>(form->NodeOf(hwnd)) : nullptr;
+  if (splitter) {
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(hwnd, &p);
+    switch (message) {
+      case WM_LBUTTONDOWN: splitter->Pressed(p.x); return 0;
+      case WM_MOUSEMOVE: splitter->Dragged(p.x); return 0;
+      case WM_LBUTTONUP:
+      case WM_CAPTURECHANGED: splitter->Released(); return 0;
+      default: break;
+    }
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Register(const wchar_t* name, WNDPROC proc, HCURSOR cursor) {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(ModuleHandle(), name, &existing)) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = ModuleHandle();
+  wc.hCursor = cursor;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = name;
+  RegisterClassExW(&wc);
+}
+
+template <class N>
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
+
+template <>
+LRESULT CALLBACK ControlProc<Win32ListView>(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR data) {
+  auto* list = reinterpret_cast<Win32ListView*>(data);
+  if (!list->form().Dying()) {
+    bool taken = false;
+    Safely(list->Name().c_str(), [&] { taken = list->Intercept(message, wParam, lParam); });
+    if (taken) return message == WM_GETDLGCODE ? DLGC_WANTARROWS | DLGC_WANTCHARS : 0;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+template <>
+LRESULT CALLBACK ControlProc<Win32PageControl>(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                               DWORD_PTR data) {
+  auto* pages = reinterpret_cast<Win32PageControl*>(data);
+  if (!pages->form().Dying()) {
+    LRESULT result = 0;
+    // The sheets are children of the tab control: their controls' messages arrive here.
+    if (pages->form().Dispatch(message, wParam, lParam, result)) return result;
+    bool taken = false;
+    Safely(pages->Name().c_str(), [&] { taken = pages->Intercept(message, wParam, lParam); });
+    if (taken) return 0;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+template <>
+LRESULT CALLBACK ControlProc<Win32Edit>(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR data) {
+  auto* edit = reinterpret_cast<Win32Edit*>(data);
+  if (!edit->form().Dying()) {
+    switch (message) {
+      case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+      case WM_CHAR:
+        if (wParam < 0x20) {  // Enter, Esc and the other control keys are the dialog's
+          edit->Typed(static_cast<wchar_t>(wParam));
+          return 0;
+        }
+        break;
+      case WM_KILLFOCUS: {
+        const LRESULT r = DefSubclassProc(hwnd, message, wParam, lParam);
+        edit->FocusLost();
+        return r;
+      }
+      default: break;
+    }
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+HINSTANCE ModuleHandle() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&ModuleHandle), &module);
+  return module;
+}
+
+void RegisterClasses() {
+  INITCOMMONCONTROLSEX icc{};
+  icc.dwSize = sizeof icc;
+  icc.dwICC = ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES;
+  InitCommonControlsEx(&icc);
+  Register(kFormClass, FormProc, LoadCursorW(nullptr, IDC_ARROW));
+  Register(kPanelClass, PanelProc, LoadCursorW(nullptr, IDC_ARROW));
+  Register(kSplitterClass, SplitterProc, LoadCursorW(nullptr, IDC_SIZEWE));
+}
+
+void Subclass(HWND hwnd, Win32ListView& list) {
+  SetWindowSubclass(hwnd, ControlProc<Win32ListView>, 1, reinterpret_cast<DWORD_PTR>(&list));
+}
+void Subclass(HWND hwnd, Win32PageControl& pages) {
+  SetWindowSubclass(hwnd, ControlProc<Win32PageControl>, 1, reinterpret_cast<DWORD_PTR>(&pages));
+}
+void Subclass(HWND hwnd, Win32Edit& edit) {
+  SetWindowSubclass(hwnd, ControlProc<Win32Edit>, 1, reinterpret_cast<DWORD_PTR>(&edit));
+}
+
+}  // namespace velko::win32

@@ -1,0 +1,26 @@
+#pragma once
+// The library's own window classes (the dialog window, the container of
+// panels and sheets, the splitter) and the subclassing of the common
+// controls whose input the form takes first.
+#include <windows.h>
+
+namespace velko::win32 {
+
+inline constexpr const wchar_t* kFormClass = L"VelkoCustmForm";
+inline constexpr const wchar_t* kPanelClass = L"VelkoCustmPanel";
+inline constexpr const wchar_t* kSplitterClass = L"VelkoCustmSplitter";
+
+// This DLL's module: its window classes belong to it.
+HINSTANCE ModuleHandle();
+// Registers the classes once per process (a second call of the library finds them).
+void RegisterClasses();
+
+class Win32ListView;
+class Win32PageControl;
+class Win32Edit;
+// Routes the control's messages through its node first.
+void Subclass(HWND hwnd, Win32ListView& list);
+void Subclass(HWND hwnd, Win32PageControl& pages);
+void Subclass(HWND hwnd, Win32Edit& edit);
+
+}  // namespace velko::win32

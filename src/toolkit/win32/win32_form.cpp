@@ -1,0 +1,460 @@
+// The form: the dialog window built from the widget tree, placed by the
+// shared layout on every resize; its modal loop; the system services and
+// the message boxes; what every control shares.
+#include <windows.h>
+
+#include <windowsx.h>
+
+#include "text/wide_win32.h"
+#include "toolkit/common/keys.h"
+#include "toolkit/win32/win32_classes.h"
+#include "toolkit/win32/win32_toolkit.h"
+
+namespace velko::win32 {
+
+std::wstring ToWide(const std::string& cp932) {
+  if (std::optional<std::wstring> wide = text::Cp932ToWide(cp932)) return *wide;
+  std::wstring shown;
+  for (unsigned char c : cp932) shown += static_cast<wchar_t>(c);
+  return shown;
+}
+
+dialog::ShiftState CurrentShift() {
+  dialog::ShiftState s;
+  s.shift = GetKeyState(VK_SHIFT) < 0;
+  s.ctrl = GetKeyState(VK_CONTROL) < 0;
+  s.alt = GetKeyState(VK_MENU) < 0;
+  s.left = GetKeyState(VK_LBUTTON) < 0;
+  s.right = GetKeyState(VK_RBUTTON) < 0;
+  s.middle = GetKeyState(VK_MBUTTON) < 0;
+  return s;
+}
+
+// ---- Win32Node
+
+Win32Node::Win32Node(Win32Form& form, const dialog::WidgetSpec& desc) : Node(form, desc), form_(&form) {}
+
+Win32Node::~Win32Node() {
+  if (hwnd_) {
+    form_->Unregister(hwnd_);
+    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  }
+}
+
+void Win32Node::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle) {
+  Win32Node* parent = &form_->ParentOfNew();
+  const dialog::Rect& b = desc_.bounds;
+  hwnd_ = CreateWindowExW(exStyle, windowClass, L"", style | WS_CHILD | WS_CLIPSIBLINGS, b.left, b.top, b.Width(),
+                          b.Height(), parent->ContainerHwnd(), nullptr, ModuleHandle(), form_);
+  if (!hwnd_) throw std::runtime_error("cannot create the control " + desc_.name);
+  form_->Register(hwnd_, *this);
+}
+
+void Win32Node::Place(const dialog::Rect& b) {
+  if (hwnd_) MoveWindow(hwnd_, b.left, b.top, b.Width(), b.Height(), TRUE);
+}
+
+void Win32Node::ShowCaption(const std::string& caption) {
+  if (hwnd_) SetWindowTextW(hwnd_, ToWide(caption).c_str());
+}
+
+void Win32Node::ShowHint(const std::string& hint) {
+  if (hwnd_) form_->SetToolTip(hwnd_, ToWide(hint));
+}
+
+void Win32Node::ShowEnabled(bool enabled) {
+  if (hwnd_) EnableWindow(hwnd_, enabled);
+}
+
+void Win32Node::ShowVisible(bool visible) {
+  if (hwnd_) ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Win32Node::ShowFont(const dialog::Font& font) {
+  if (hwnd_) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form_->FontFor(font)), TRUE);
+}
+
+void Win32Node::Attached() {
+  if (!font_) ShowFont(EffectiveFont());
+}
+
+// ---- The members every control shares
+
+template <class I>
+void Win32WidgetImpl<I>::SetParent(dialog::Widget& parent) {
+  auto* node = dynamic_cast<Win32Node*>(&parent);
+  if (!node) throw dialog::WidgetError("not a widget of this form");
+  const dialog::Rect b = Bounds();
+  this->setParentNode(node);
+  ::SetParent(this->hwnd_, node->ContainerHwnd());
+  this->Place(b);
+}
+
+template <class I>
+void Win32WidgetImpl<I>::SetFocus() {
+  if (this->hwnd_ && IsWindowVisible(this->hwnd_) && IsWindowEnabled(this->hwnd_)) ::SetFocus(this->hwnd_);
+}
+
+template <class I>
+bool Win32WidgetImpl<I>::Focused() const {
+  return this->hwnd_ && GetFocus() == this->hwnd_;
+}
+
+template <class I>
+dialog::Rect Win32WidgetImpl<I>::Bounds() const {
+  RECT r{};
+  GetWindowRect(this->hwnd_, &r);
+  HWND parent = GetParent(this->hwnd_);
+  if (parent) MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+template <class I>
+int Win32WidgetImpl<I>::ClientWidth() const {
+  RECT r{};
+  GetClientRect(this->hwnd_, &r);
+  return r.right;
+}
+
+template <class I>
+int Win32WidgetImpl<I>::ClientHeight() const {
+  RECT r{};
+  GetClientRect(this->hwnd_, &r);
+  return r.bottom;
+}
+
+template <class I>
+dialog::Point Win32WidgetImpl<I>::ScreenToClient(dialog::Point screen) const {
+  POINT p{screen.x, screen.y};
+  ::ScreenToClient(this->hwnd_, &p);
+  return {p.x, p.y};
+}
+
+template <class I>
+dialog::Point Win32WidgetImpl<I>::ClientToScreen(dialog::Point client) const {
+  POINT p{client.x, client.y};
+  ::ClientToScreen(this->hwnd_, &p);
+  return {p.x, p.y};
+}
+
+template class Win32WidgetImpl<dialog::Widget>;
+template class Win32WidgetImpl<dialog::Button>;
+template class Win32WidgetImpl<dialog::SpeedButton>;
+template class Win32WidgetImpl<dialog::Edit>;
+template class Win32WidgetImpl<toolkit::RowListView>;
+template class Win32WidgetImpl<dialog::TabSheet>;
+template class Win32WidgetImpl<dialog::PageControl>;
+template class Win32WidgetImpl<dialog::Window>;
+
+// ---- Message boxes
+
+report::Answer Win32MessageBoxes::Show(const report::MessageBoxRequest& request) {
+  UINT type = request.buttons == report::Buttons::YesNo ? MB_YESNO : MB_OK;
+  type |= request.icon == report::Icon::Warning ? MB_ICONWARNING : MB_ICONINFORMATION;
+  if (request.buttons == report::Buttons::YesNo && request.defaultButton == 1) type |= MB_DEFBUTTON2;
+  const int answer = MessageBoxW(form_->windowHwnd(), ToWide(request.text).c_str(), ToWide(request.caption).c_str(),
+                                 type | MB_APPLMODAL);
+  if (request.buttons == report::Buttons::Ok) return report::Answer::Ok;
+  return answer == IDYES ? report::Answer::Yes : report::Answer::No;
+}
+
+// ---- System
+
+dialog::Point Win32System::CursorPos() {
+  POINT p{};
+  GetCursorPos(&p);
+  return {p.x, p.y};
+}
+
+void Win32System::SetCapture(dialog::Widget& widget) {
+  if (auto* node = dynamic_cast<Win32Node*>(&widget); node && node->hwnd()) ::SetCapture(node->hwnd());
+}
+
+void Win32System::ReleaseCapture() {
+  if (GetCapture() && form_->NodeOf(GetCapture())) ::ReleaseCapture();
+}
+
+// ---- The window
+
+Win32Window::Win32Window(Win32Form& form, const dialog::WidgetSpec& desc, HWND owner)
+    : Win32WidgetImpl(form, desc), owner_(owner) {
+  const dialog::FormTree& t = form.tree();
+  hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kFormClass, L"",
+                          WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                          CW_USEDEFAULT, t.outerWidth, t.outerHeight, owner, nullptr, ModuleHandle(), &form);
+  if (!hwnd_) throw std::runtime_error("cannot create the dialog window");
+  form.Register(hwnd_, *this);
+}
+
+Win32Window::~Win32Window() {
+  if (bigIcon_) DestroyIcon(bigIcon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+dialog::Rect Win32Window::Bounds() const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+void Win32Window::Place(const dialog::Rect& b) { MoveWindow(hwnd_, b.left, b.top, b.Width(), b.Height(), TRUE); }
+
+bool Win32Window::LoadIcon(const std::string& path) {
+  const std::wstring file = ToWide(path);
+  auto load = [&](int size) {
+    return static_cast<HICON>(LoadImageW(nullptr, file.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE));
+  };
+  HICON big = load(GetSystemMetrics(SM_CXICON));
+  HICON small = load(GetSystemMetrics(SM_CXSMICON));
+  if (!big && !small) return false;
+  if (bigIcon_) DestroyIcon(bigIcon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
+  bigIcon_ = big;
+  smallIcon_ = small;
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big ? big : small));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small ? small : big));
+  return true;
+}
+
+dialog::Widget* Win32Window::FocusedControl() const {
+  Win32Node* node = form_->NodeOf(GetFocus());
+  if (!node || node == this) return nullptr;
+  return &node->AsWidget();
+}
+
+dialog::ModalResult Win32Window::ShowModal() {
+  requests_.NewShowing();
+  // Centred over the owner, else on the screen; the owner is disabled while
+  // the dialog is up, as a modal dialog of the platform does.
+  RECT area{};
+  if (!owner_ || !GetWindowRect(owner_, &area)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  RECT own{};
+  GetWindowRect(hwnd_, &own);
+  const int w = own.right - own.left, h = own.bottom - own.top;
+  SetWindowPos(hwnd_, nullptr, std::max(0L, (area.left + area.right - w) / 2),
+               std::max(0L, (area.top + area.bottom - h) / 2), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const bool ownerWasEnabled = owner_ && IsWindowEnabled(owner_);
+  if (ownerWasEnabled) EnableWindow(owner_, FALSE);
+  ShowWindow(hwnd_, SW_SHOW);
+  UpdateWindow(hwnd_);
+  running_ = true;  // before OnShow, which may close the window already
+  Safely("FormShow", [&] {
+    if (OnShow) OnShow(*this);
+  });
+  MSG msg{};
+  while (running_) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // the host's loop ends too
+      requests_.Force(dialog::ModalResult::Cancel);
+      break;
+    }
+    if (got < 0) break;
+    if (PreTranslate(msg)) continue;
+    if (IsDialogMessageW(hwnd_, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  running_ = false;
+  // The owner comes back before the dialog goes, so that it gets the activation.
+  if (ownerWasEnabled) EnableWindow(owner_, TRUE);
+  ShowWindow(hwnd_, SW_HIDE);
+  if (owner_ && ownerWasEnabled) SetActiveWindow(owner_);
+  requests_.ShowingEnded();
+  return requests_.Result();
+}
+
+bool Win32Window::PreTranslate(MSG& msg) {
+  if (msg.message != WM_KEYDOWN || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
+  const bool modified = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+  if (msg.wParam == VK_ESCAPE && !modified) {
+    // The focused list hears the key first, as the key goes to it.
+    if (auto* list = dynamic_cast<Win32ListView*>(form_->NodeOf(msg.hwnd)))
+      Safely(list->Name().c_str(), [&] {
+        if (list->OnKeyDown) list->OnKeyDown(*list, toolkit::key::Escape, CurrentShift());
+      });
+    Safely("Escape", [&] { form_->PressCancel(); });
+    return true;
+  }
+  // No default button: Enter presses nothing (the rename editor takes it itself).
+  if (msg.wParam == VK_RETURN && !dynamic_cast<Win32Edit*>(form_->NodeOf(msg.hwnd))) return true;
+  return false;
+}
+
+void Win32Window::Close(dialog::ModalResult result) {
+  if (requests_.Ask(*this, result)) running_ = false;
+}
+
+void Win32Window::CloseBox() {
+  Safely("FormClose", [&] { Close(dialog::ModalResult::Cancel); });
+}
+
+LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE: CloseBox(); return 0;
+    case WM_SIZE:
+      if (!form_->Dying()) Safely("FormResize", [&] { form_->ApplyLayout(); });
+      return 0;
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      info->ptMinTrackSize = {form_->tree().minOuterWidth, form_->tree().minOuterHeight};
+      return 0;
+    }
+    case WM_COMMAND:
+      // IsDialogMessage's Esc and Enter: the form took them already.
+      if (lParam == 0 && (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK)) return 0;
+      break;
+    default: break;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+// ---- The form
+
+Win32Form::Win32Form(const dialog::FormTree& tree, HWND owner)
+    : FormCore(tree), owner_(owner), system_(std::make_unique<Win32System>(*this)) {
+  RegisterClasses();
+  Build();
+  RECT client{};
+  GetClientRect(windowHwnd(), &client);
+  ApplyLayout();
+}
+
+Win32Form::~Win32Form() {
+  dying_ = true;
+  system_->ReleaseCapture();
+  timers_.clear();
+  menus_.clear();
+  // The children go with the window; then the nodes forget their handles.
+  HWND window = windowHwnd();
+  nodes_.clear();
+  if (window && IsWindow(window)) DestroyWindow(window);  // its tooltips with it
+  for (auto& [font, handle] : fonts_) DeleteObject(handle);
+}
+
+HWND Win32Form::windowHwnd() const { return window_ ? window_->hwnd() : nullptr; }
+
+Win32Node* Win32Form::NodeOf(HWND hwnd) const {
+  for (HWND h = hwnd; h; h = GetParent(h)) {
+    auto it = byHwnd_.find(h);
+    if (it != byHwnd_.end()) return it->second;
+    if (h == windowHwnd()) break;
+  }
+  return nullptr;
+}
+
+HFONT Win32Form::FontFor(const dialog::Font& font) {
+  for (auto& [f, handle] : fonts_)
+    if (f == font) return handle;
+  const std::wstring face = ToWide(font.face).substr(0, LF_FACESIZE - 1);
+  HFONT handle = CreateFontW(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                             SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+  fonts_.emplace_back(font, handle);
+  return handle;
+}
+
+void Win32Form::SetToolTip(HWND control, const std::wstring& text) {
+  if (!tooltips_) {
+    tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0,
+                                0, 0, 0, windowHwnd(), nullptr, ModuleHandle(), nullptr);
+    if (!tooltips_) return;  // shown without hints
+  }
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = windowHwnd();
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  SendMessageW(tooltips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  if (text.empty()) return;
+  std::wstring shown = text;
+  tool.lpszText = shown.data();
+  SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+bool Win32Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (dying_) return false;
+  switch (message) {
+    case WM_COMMAND: {
+      auto it = byHwnd_.find(reinterpret_cast<HWND>(lParam));
+      if (lParam == 0 || it == byHwnd_.end()) return false;
+      Win32Node* node = it->second;
+      Safely(node->desc().name.c_str(), [&] { node->Command(HIWORD(wParam)); });
+      result = 0;
+      return true;
+    }
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      auto it = byHwnd_.find(header->hwndFrom);
+      if (it == byHwnd_.end()) return false;
+      Win32Node* node = it->second;
+      result = 0;
+      Safely(node->desc().name.c_str(), [&] { result = node->Notify(header); });
+      return true;
+    }
+    case WM_TIMER:
+      if (Win32Timer* timer = TimerById(wParam)) {
+        timer->Fired();
+        result = 0;
+        return true;
+      }
+      return false;
+    default: return false;
+  }
+}
+
+Win32Timer* Win32Form::TimerById(UINT_PTR id) const {
+  for (const auto& t : timers_)
+    if (auto* w = static_cast<Win32Timer*>(t.get()); w->id() == id) return w;
+  return nullptr;
+}
+
+std::unique_ptr<toolkit::Node> Win32Form::MakeWindow(const dialog::WidgetSpec& desc) {
+  auto window = std::make_unique<Win32Window>(*this, desc, owner_);
+  window_ = window.get();
+  return window;
+}
+
+std::unique_ptr<toolkit::Node> Win32Form::MakeWidget(const dialog::WidgetSpec& desc, toolkit::Node& parent) {
+  parentOfNew_ = static_cast<Win32Node*>(&parent);
+  switch (desc.kind) {
+    case dialog::WidgetKind::ListView: return std::make_unique<Win32ListView>(*this, desc);
+    case dialog::WidgetKind::PageControl: return std::make_unique<Win32PageControl>(*this, desc);
+    case dialog::WidgetKind::TabSheet:
+      return std::make_unique<Win32TabSheet>(*this, desc, static_cast<Win32PageControl&>(parent));
+    case dialog::WidgetKind::PushButton:
+    case dialog::WidgetKind::BitmapButton: return std::make_unique<Win32Button>(*this, desc);
+    case dialog::WidgetKind::SpeedButton: return std::make_unique<Win32SpeedButton>(*this, desc);
+    case dialog::WidgetKind::Edit: return std::make_unique<Win32Edit>(*this, desc);
+    case dialog::WidgetKind::Splitter: return std::make_unique<Win32Splitter>(*this, desc);
+    case dialog::WidgetKind::Label: return std::make_unique<Win32Label>(*this, desc);
+    default: return std::make_unique<Win32Plain>(*this, desc);
+  }
+}
+
+std::unique_ptr<dialog::PopupMenu> Win32Form::MakeMenu(const dialog::MenuSpec& desc) {
+  return std::make_unique<Win32PopupMenu>(*this, desc);
+}
+
+std::unique_ptr<dialog::Timer> Win32Form::MakeTimer(const dialog::TimerSpec& desc) {
+  return std::make_unique<Win32Timer>(*this, desc, NextTimerId());
+}
+
+void Win32Form::ApplyLayout() {
+  if (dying_ || !window_) return;
+  RECT client{};
+  GetClientRect(windowHwnd(), &client);
+  layout_.clientWidth = client.right;
+  layout_.clientHeight = client.bottom;
+  for (const auto& [name, bounds] : toolkit::ComputeLayout(tree_, layout_)) {
+    auto* n = static_cast<Win32Node*>(NodeNamed(name));
+    // What the dialog placed itself stays where it put it.
+    if (n && n != window_ && !n->placedByDialog()) n->Place(bounds);
+  }
+}
+
+std::unique_ptr<dialog::FormInstance> Win32Toolkit::CreateForm(const dialog::FormTree& tree) {
+  return std::make_unique<Win32Form>(tree, owner_);
+}
+
+}  // namespace velko::win32

@@ -1,0 +1,252 @@
+// The report-style list: the common controls' list view showing the shared
+// rows. The control never changes a row itself: its own item changes are
+// refused (LVN_ITEMCHANGING) unless the rows are being shown, and presses
+// and keys are taken before it sees them and replayed through the rows.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "toolkit/common/keys.h"
+#include "toolkit/common/list_geometry.h"
+#include "toolkit/win32/win32_classes.h"
+#include "toolkit/win32/win32_toolkit.h"
+
+namespace velko::win32 {
+
+namespace {
+
+// The control's own state of a row: selection, focus mark and tick.
+UINT StateOf(const toolkit::ListRow& row, bool checkBoxes) {
+  UINT state = (row.Selected() ? LVIS_SELECTED : 0) | (row.HasFocusMark() ? LVIS_FOCUSED : 0);
+  if (checkBoxes) state |= INDEXTOSTATEIMAGEMASK(row.Checked() ? 2 : 1);
+  return state;
+}
+
+}  // namespace
+
+Win32ListView::Win32ListView(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
+  Create(WC_LISTVIEWW, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER * !desc.columnClick | WS_TABSTOP |
+                           WS_VISIBLE,
+         WS_EX_CLIENTEDGE);
+  DWORD ex = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;
+  if (desc.checkBoxes) ex |= LVS_EX_CHECKBOXES;
+  ListView_SetExtendedListViewStyle(hwnd_, ex);
+  for (std::size_t c = 0; c < desc.columns.size(); ++c) {
+    columnCaptions_.push_back(desc.columns[c].caption);
+    std::wstring text = ToWide(desc.columns[c].caption);
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = desc.columns[c].width > 0 ? desc.columns[c].width : 100;
+    column.pszText = text.data();
+    ListView_InsertColumn(hwnd_, static_cast<int>(c), &column);
+  }
+  rows_.Setup(desc.checkBoxes);
+  rows_.onChanged = [this](const toolkit::RowsChange& change) { Show(change); };
+  rows_.muted = [this] { return form_->Dying(); };
+  Subclass(hwnd_, *this);
+}
+
+std::string Win32ListView::ColumnCaption(int column) const {
+  if (column < 0 || column >= ColumnCount()) throw dialog::WidgetError("column index out of range");
+  return columnCaptions_[column];
+}
+
+void Win32ListView::SetColumnCaption(int column, const std::string& caption) {
+  if (column < 0 || column >= ColumnCount()) throw dialog::WidgetError("column index out of range");
+  columnCaptions_[column] = caption;
+  std::wstring text = ToWide(caption);
+  LVCOLUMNW c{};
+  c.mask = LVCF_TEXT;
+  c.pszText = text.data();
+  ListView_SetColumn(hwnd_, column, &c);
+}
+
+void Win32ListView::Place(const dialog::Rect& bounds) {
+  Win32Node::Place(bounds);
+  FitColumns();
+}
+
+void Win32ListView::FitColumns() {
+  // The first column takes what the others leave, but never less than its minimum.
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  int others = 0;
+  for (int c = 1; c < ColumnCount(); ++c) others += ListView_GetColumnWidth(hwnd_, c);
+  const int minimum = desc_.columns.empty() ? 0 : desc_.columns[0].minWidth;
+  const int width = std::max(minimum, static_cast<int>(client.right) - others);
+  if (ListView_GetColumnWidth(hwnd_, 0) != width) ListView_SetColumnWidth(hwnd_, 0, width);
+}
+
+// ---- Showing the rows
+
+void Win32ListView::Show(const toolkit::RowsChange& change) {
+  using Kind = toolkit::RowsChange::Kind;
+  mirroring_ = true;
+  switch (change.kind) {
+    case Kind::Inserted: {
+      LVITEMW item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = change.index;
+      std::wstring text = ToWide(change.row->Caption());
+      item.pszText = text.data();
+      ListView_InsertItem(hwnd_, &item);
+      ShowRow(change.index);
+      FitColumns();  // the vertical scroll bar may have come
+      break;
+    }
+    case Kind::Removing: ListView_DeleteItem(hwnd_, change.index); break;
+    case Kind::Removed: FitColumns(); break;
+    case Kind::Caption:
+    case Kind::SubItems:
+    case Kind::State:
+      if (change.row->Index() >= 0) ShowRow(change.row->Index());
+      break;
+    case Kind::Sorted: ShowAllRows(); break;
+    case Kind::Inserting:
+    case Kind::Sorting: break;
+  }
+  mirroring_ = false;
+}
+
+void Win32ListView::ShowRow(int index) {
+  const toolkit::ListRow& row = rows_.Row(index);
+  std::wstring caption = ToWide(row.Caption());
+  ListView_SetItemText(hwnd_, index, 0, caption.data());
+  for (int c = 1; c < std::max(1, ColumnCount()); ++c) {
+    std::wstring text = c - 1 < row.SubItemCount() ? ToWide(row.SubItem(c - 1)) : std::wstring();
+    ListView_SetItemText(hwnd_, index, c, text.data());
+  }
+  const UINT mask = LVIS_SELECTED | LVIS_FOCUSED | (rows_.CheckBoxes() ? LVIS_STATEIMAGEMASK : 0);
+  ListView_SetItemState(hwnd_, index, StateOf(row, rows_.CheckBoxes()), mask);
+}
+
+void Win32ListView::ShowAllRows() {
+  SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+  ListView_DeleteAllItems(hwnd_);
+  for (int i = 0; i < rows_.Count(); ++i) {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = const_cast<wchar_t*>(L"");
+    ListView_InsertItem(hwnd_, &item);
+    ShowRow(i);
+  }
+  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+LRESULT Win32ListView::Notify(NMHDR* header) {
+  switch (header->code) {
+    case LVN_ITEMCHANGING: return mirroring_ ? FALSE : TRUE;  // TRUE refuses the control's own change
+    case LVN_COLUMNCLICK:
+      if (desc_.columnClick && OnColumnClick) OnColumnClick(*this, reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+      return 0;
+    default: return 0;
+  }
+}
+
+// ---- Geometry
+
+int Win32ListView::HeaderBottom() const {
+  HWND header = ListView_GetHeader(hwnd_);
+  RECT r{};
+  if (!header || !IsWindowVisible(header) || !GetWindowRect(header, &r)) return 0;
+  MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+  return r.bottom;
+}
+
+dialog::ListItem* Win32ListView::ItemAt(int x, int y) const {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  if (x < 0 || x >= client.right || y < HeaderBottom() || y >= client.bottom) return nullptr;
+  LVHITTESTINFO hit{};
+  hit.pt = {x, y};
+  const int index = ListView_SubItemHitTest(hwnd_, &hit);
+  return index >= 0 && index < rows_.Count() ? &rows_.Row(index) : nullptr;
+}
+
+bool Win32ListView::OnCheckBox(int x, int y) const {
+  LVHITTESTINFO hit{};
+  hit.pt = {x, y};
+  return ListView_HitTest(hwnd_, &hit) >= 0 && (hit.flags & LVHT_ONITEMSTATEICON);
+}
+
+int Win32ListView::RowHeight() const {
+  RECT r{};
+  if (rows_.Count() > 0 && ListView_GetItemRect(hwnd_, 0, &r, LVIR_BOUNDS)) return r.bottom - r.top;
+  return toolkit::kRowHeight;
+}
+
+void Win32ListView::ScrollBy(int dx, int dy) {
+  ListView_Scroll(hwnd_, dx, toolkit::ScrollRows(dy) * RowHeight());
+}
+
+// ---- Gestures
+
+bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
+  const dialog::ShiftState shift = CurrentShift();
+  const dialog::Point at = At(lParam);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: UserPress(dialog::MouseButton::Left, at); return true;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: UserPress(dialog::MouseButton::Right, at); return true;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: UserPress(dialog::MouseButton::Middle, at); return true;
+    case WM_MOUSEMOVE:
+      if (OnMouseMove) OnMouseMove(*this, shift, at.x, at.y);
+      return false;
+    case WM_LBUTTONUP:
+    case WM_MBUTTONUP:
+      if (OnMouseUp)
+        OnMouseUp(*this, message == WM_LBUTTONUP ? dialog::MouseButton::Left : dialog::MouseButton::Middle, shift,
+                  at.x, at.y);
+      return true;
+    case WM_RBUTTONUP: {
+      if (OnMouseUp) OnMouseUp(*this, dialog::MouseButton::Right, shift, at.x, at.y);
+      // The context request comes after the right button's release.
+      bool handled = false;
+      if (!form_->Dying() && OnContextPopup) OnContextPopup(*this, at, handled);
+      return true;
+    }
+    case WM_CONTEXTMENU:
+      if (lParam == -1) {  // the menu key
+        bool handled = false;
+        if (OnContextPopup) OnContextPopup(*this, {-1, -1}, handled);
+      }
+      return true;
+    case WM_KEYDOWN:
+      if (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE) return false;
+      UserKey(static_cast<int>(wParam));
+      return true;
+    case WM_CHAR: return true;  // no type-ahead: it would move the focus mark unseen
+    default: return false;
+  }
+}
+
+void Win32ListView::UserPress(dialog::MouseButton button, dialog::Point at) {
+  // The list takes the focus first, on either button.
+  if (IsWindowEnabled(hwnd_)) ::SetFocus(hwnd_);
+  const dialog::ShiftState shift = CurrentShift();
+  auto* row = static_cast<toolkit::ListRow*>(ItemAt(at.x, at.y));
+  if (button == dialog::MouseButton::Left && row && desc_.checkBoxes && !shift.shift && !shift.ctrl &&
+      OnCheckBox(at.x, at.y))
+    row->SetChecked(!row->Checked());
+  else
+    rows_.Press(button, row, shift.shift, shift.ctrl);
+  if (OnMouseDown && !form_->Dying()) OnMouseDown(*this, button, shift, at.x, at.y);
+}
+
+void Win32ListView::UserKey(int key) {
+  const dialog::ShiftState shift = CurrentShift();
+  if (OnKeyDown) OnKeyDown(*this, key, shift);
+  if (form_->Dying()) return;
+  const toolkit::KeyResult r =
+      rows_.Navigate(key, shift.shift, shift.ctrl, toolkit::PageStep(ListView_GetCountPerPage(hwnd_)));
+  if (r.moved) ListView_EnsureVisible(hwnd_, r.moved->Index(), FALSE);
+}
+
+}  // namespace velko::win32

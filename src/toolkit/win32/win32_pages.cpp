@@ -1,0 +1,195 @@
+// Page controls: the common controls' tab control on one row (its tabs
+// scroll with its arrows), the sheets as child windows of it, shown one at a
+// time. Only a tab the person picked raises OnChange.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "toolkit/win32/win32_classes.h"
+#include "toolkit/win32/win32_toolkit.h"
+
+namespace velko::win32 {
+
+// ---- Sheets
+
+Win32TabSheet::Win32TabSheet(Win32Form& form, const dialog::WidgetSpec& desc, Win32PageControl& pages)
+    : Win32WidgetImpl(form, desc), pages_(&pages) {
+  Create(kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+}
+
+int Win32TabSheet::PageIndex() const { return pages_->IndexOf(*this); }
+
+void Win32TabSheet::Attached() {
+  Win32Node::Attached();
+  pages_->AddSheet(*this);
+}
+
+void Win32TabSheet::ShowCaption(const std::string&) { pages_->SheetCaptionChanged(*this); }
+
+// ---- The page control
+
+Win32PageControl::Win32PageControl(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
+  Create(WC_TABCONTROLW, TCS_SINGLELINE | TCS_TABS | TCS_FOCUSNEVER | WS_CLIPCHILDREN | WS_VISIBLE);
+  Subclass(hwnd_, *this);
+}
+
+void Win32PageControl::AddSheet(Win32TabSheet& sheet) {
+  sheets_.push_back(&sheet);
+  ShowTabs();
+  if (active_ < 0) active_ = 0;
+  ShowActive();
+}
+
+int Win32PageControl::IndexOf(const Win32TabSheet& sheet) const {
+  auto it = std::find(sheets_.begin(), sheets_.end(), &sheet);
+  return it == sheets_.end() ? -1 : static_cast<int>(it - sheets_.begin());
+}
+
+void Win32PageControl::SheetCaptionChanged(const Win32TabSheet& sheet) {
+  const int i = IndexOf(sheet);
+  if (i < 0) return;
+  std::wstring text = ToWide(sheet.Caption());
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text.data();
+  TabCtrl_SetItem(hwnd_, i, &item);
+}
+
+void Win32PageControl::ShowTabs() {
+  TabCtrl_DeleteAllItems(hwnd_);
+  for (std::size_t i = 0; i < sheets_.size(); ++i) {
+    std::wstring text = ToWide(sheets_[i]->Caption());
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text.data();
+    TabCtrl_InsertItem(hwnd_, static_cast<int>(i), &item);
+  }
+}
+
+void Win32PageControl::ShowActive() {
+  if (TabCtrl_GetCurSel(hwnd_) != active_) TabCtrl_SetCurSel(hwnd_, active_);
+  for (std::size_t i = 0; i < sheets_.size(); ++i)
+    ShowWindow(sheets_[i]->hwnd(), static_cast<int>(i) == active_ ? SW_SHOWNA : SW_HIDE);
+}
+
+dialog::TabSheet& Win32PageControl::Page(int displayIndex) const {
+  if (displayIndex < 0 || displayIndex >= PageCount()) throw dialog::WidgetError("sheet index out of range");
+  return *sheets_[displayIndex];
+}
+
+dialog::TabSheet* Win32PageControl::ActivePage() const { return active_ >= 0 ? sheets_[active_] : nullptr; }
+
+void Win32PageControl::SetActivePageIndex(int index) {
+  if (index < 0 || index >= PageCount()) throw dialog::WidgetError("sheet index out of range");
+  active_ = index;
+  ShowActive();
+}
+
+void Win32PageControl::SetActivePage(dialog::TabSheet& sheet) {
+  auto* s = dynamic_cast<Win32TabSheet*>(&sheet);
+  const int i = s ? IndexOf(*s) : -1;
+  if (i < 0) throw dialog::WidgetError("the sheet belongs to another page control");
+  SetActivePageIndex(i);
+}
+
+// The arrows of a strip whose tabs do not all fit, null when all fit.
+static HWND ScrollArrows(HWND tabs) {
+  HWND arrows = FindWindowExW(tabs, nullptr, UPDOWN_CLASSW, nullptr);
+  return arrows && IsWindowVisible(arrows) ? arrows : nullptr;
+}
+
+int Win32PageControl::IndexOfTabAt(int x, int y) const {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  if (x < 0 || y < 0 || x >= client.right || y >= client.bottom) return -1;
+  // The scroll arrows lie over the tabs they hide.
+  if (HWND arrows = ScrollArrows(hwnd_)) {
+    RECT r{};
+    GetWindowRect(arrows, &r);
+    MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return -1;
+  }
+  TCHITTESTINFO hit{};
+  hit.pt = {x, y};
+  return TabCtrl_HitTest(hwnd_, &hit);
+}
+
+dialog::Rect Win32PageControl::TabRect(int index) const {
+  if (index < 0 || index >= PageCount()) throw dialog::WidgetError("tab index out of range");
+  RECT r{};
+  TabCtrl_GetItemRect(hwnd_, index, &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+void Win32PageControl::MoveSheet(dialog::TabSheet& sheet, int newIndex) {
+  auto* s = dynamic_cast<Win32TabSheet*>(&sheet);
+  const int from = s ? IndexOf(*s) : -1;
+  if (from < 0) throw dialog::WidgetError("the sheet belongs to another page control");
+  if (newIndex < 0 || newIndex >= PageCount()) throw dialog::WidgetError("sheet index out of range");
+  if (from == newIndex) return;
+  Win32TabSheet* active = sheets_[active_];
+  sheets_.erase(sheets_.begin() + from);
+  sheets_.insert(sheets_.begin() + newIndex, s);
+  active_ = IndexOf(*active);
+  ShowTabs();
+  ShowActive();
+}
+
+void Win32PageControl::ScrollTabs(int n) {
+  // By the strip's own arrows, one tab a press.
+  HWND arrows = ScrollArrows(hwnd_);
+  if (!arrows || n == 0) return;
+  int low = 0, high = 0;
+  SendMessageW(arrows, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+  const int now = static_cast<int>(SendMessageW(arrows, UDM_GETPOS32, 0, 0));
+  const int to = std::clamp(now + n, low, high);
+  SendMessageW(hwnd_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, to), reinterpret_cast<LPARAM>(arrows));
+}
+
+LRESULT Win32PageControl::Notify(NMHDR* header) {
+  if (header->code != TCN_SELCHANGE) return 0;
+  const int index = TabCtrl_GetCurSel(hwnd_);
+  if (index < 0 || index >= PageCount() || index == active_) return 0;
+  active_ = index;
+  ShowActive();
+  if (OnChange) OnChange(*this);
+  return 0;
+}
+
+bool Win32PageControl::Intercept(UINT message, WPARAM, LPARAM lParam) {
+  const dialog::ShiftState shift = CurrentShift();
+  const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      // Heard before the control picks the tab, as a press comes before the pick.
+      if (OnMouseDown)
+        OnMouseDown(*this, message == WM_LBUTTONDOWN ? dialog::MouseButton::Left : dialog::MouseButton::Right, shift,
+                    x, y);
+      return false;
+    case WM_MOUSEMOVE:
+      if (OnMouseMove) OnMouseMove(*this, shift, x, y);
+      return false;
+    case WM_LBUTTONUP:
+      if (OnMouseUp) OnMouseUp(*this, dialog::MouseButton::Left, shift, x, y);
+      return false;
+    case WM_RBUTTONUP: {
+      if (OnMouseUp) OnMouseUp(*this, dialog::MouseButton::Right, shift, x, y);
+      bool handled = false;
+      if (!form_->Dying() && OnContextPopup) OnContextPopup(*this, {x, y}, handled);
+      return true;
+    }
+    case WM_CONTEXTMENU: {
+      if (lParam == -1) {
+        bool handled = false;
+        if (OnContextPopup) OnContextPopup(*this, {-1, -1}, handled);
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace velko::win32

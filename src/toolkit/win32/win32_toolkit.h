@@ -1,0 +1,392 @@
+#pragma once
+// The real window of the Windows DLL: the dialog's form on the platform's
+// own controls (the common controls' list view and tab control, buttons,
+// static texts, the edit control). Every text goes through the wide API.
+//
+// As on the Qt window, the controls never change the dialog's state behind
+// its back: a press, a click on a check box and the list's keys are taken
+// from the list view before it acts on them and replayed through the shared
+// rows (toolkit::ListRows), which raise the notifications in the dialog's
+// order; the native list only shows what the rows hold.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialog/form_tree.h"
+#include "dialog/widgets.h"
+#include "report/message_box.h"
+#include "toolkit/common/buttons.h"
+#include "toolkit/common/form_core.h"
+#include "toolkit/common/list_rows.h"
+#include "toolkit/common/node.h"
+#include "toolkit/common/safely.h"
+
+namespace velko::win32 {
+
+class Win32Form;
+
+// UTF-16 of code page 932 bytes; bytes that are not code page 932 show as
+// they would in the ANSI code page rather than not at all.
+std::wstring ToWide(const std::string& cp932);
+dialog::ShiftState CurrentShift();
+
+// What every control of the form shares; reachable from any dialog::Widget
+// by dynamic_cast.
+class Win32Node : public toolkit::Node {
+ public:
+  Win32Node(Win32Form& form, const dialog::WidgetSpec& desc);
+  ~Win32Node() override;
+  HWND hwnd() const { return hwnd_; }
+  // The window children of this node are created in.
+  virtual HWND ContainerHwnd() const { return hwnd_; }
+
+  void Place(const dialog::Rect& bounds) override;
+  void ShowCaption(const std::string& caption) override;
+  void ShowHint(const std::string& hint) override;
+  void ShowEnabled(bool enabled) override;
+  void ShowVisible(bool visible) override;
+  void ShowFont(const dialog::Font& font) override;
+  // A control without a font of its own takes its parent's: windows do not inherit fonts.
+  void Attached() override;
+
+  // Messages the parent window passes on: a command (WM_COMMAND's code) and
+  // a notification (WM_NOTIFY); the latter's result goes back to the control.
+  virtual void Command(WORD) {}
+  virtual LRESULT Notify(NMHDR*) { return 0; }
+
+  Win32Form& form() const { return *form_; }
+  bool placedByDialog() const { return placedByDialog_; }
+
+ protected:
+  // Creates the control under the parent node's container and registers it.
+  void Create(const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
+  Win32Form* form_;
+  HWND hwnd_ = nullptr;
+  bool placedByDialog_ = false;
+};
+
+template <class I>
+class Win32WidgetImpl : public toolkit::NodeWidget<I, Win32Node> {
+ public:
+  using toolkit::NodeWidget<I, Win32Node>::NodeWidget;
+
+  void SetParent(dialog::Widget& parent) override;
+  void SetFocus() override;
+  bool Focused() const override;
+  dialog::Rect Bounds() const override;
+  void SetBounds(const dialog::Rect& bounds) override {
+    this->placedByDialog_ = true;
+    this->Place(bounds);
+  }
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  dialog::Point ScreenToClient(dialog::Point screen) const override;
+  dialog::Point ClientToScreen(dialog::Point client) const override;
+};
+
+// Panels, the group box and tab sheets: a window of the library's own class
+// that passes its children's commands and notifications to their nodes.
+class Win32Plain : public Win32WidgetImpl<dialog::Widget> {
+ public:
+  Win32Plain(Win32Form& form, const dialog::WidgetSpec& desc);
+};
+
+class Win32Label : public Win32WidgetImpl<dialog::Widget> {
+ public:
+  Win32Label(Win32Form& form, const dialog::WidgetSpec& desc);
+};
+
+// Dragging the splitter gives the docked panel left of it a new width.
+class Win32Splitter : public Win32WidgetImpl<dialog::Widget> {
+ public:
+  Win32Splitter(Win32Form& form, const dialog::WidgetSpec& desc);
+  // From the splitter's window.
+  void Pressed(int screenX);
+  void Dragged(int screenX);
+  void Released();
+
+ private:
+  bool dragging_ = false;
+  int startX_ = 0, startWidth_ = 0;
+};
+
+class Win32Button : public Win32WidgetImpl<dialog::Button>, public toolkit::Pressable {
+ public:
+  Win32Button(Win32Form& form, const dialog::WidgetSpec& desc);
+  bool Press() override;
+  void ShowCaption(const std::string& caption) override;
+  void Command(WORD code) override;
+};
+
+class Win32SpeedButton : public Win32WidgetImpl<dialog::SpeedButton> {
+ public:
+  Win32SpeedButton(Win32Form& form, const dialog::WidgetSpec& desc);
+  bool Down() const override { return down_; }
+  void SetDown(bool down) override;
+  int GroupIndex() const override { return desc_.groupIndex; }
+  void ShowCaption(const std::string& caption) override;
+  void Command(WORD code) override;
+
+  void Keep(bool down);  // stores and shows the state
+
+ private:
+  bool down_ = false;
+};
+
+class Win32Edit : public Win32WidgetImpl<dialog::Edit> {
+ public:
+  Win32Edit(Win32Form& form, const dialog::WidgetSpec& desc);
+  std::string Text() const override { return text_; }
+  void SetText(const std::string& text) override;
+  void Command(WORD code) override;
+  // From the edit control.
+  void Typed(wchar_t c);
+  void FocusLost();
+
+ private:
+  std::string text_;
+};
+
+class Win32ListView : public Win32WidgetImpl<toolkit::RowListView> {
+ public:
+  Win32ListView(Win32Form& form, const dialog::WidgetSpec& desc);
+  LRESULT Notify(NMHDR* header) override;
+
+  int ColumnCount() const override { return static_cast<int>(columnCaptions_.size()); }
+  std::string ColumnCaption(int column) const override;
+  void SetColumnCaption(int column, const std::string& caption) override;
+  dialog::ListItem* ItemAt(int x, int y) const override;
+  void ScrollBy(int dx, int dy) override;
+  void Place(const dialog::Rect& bounds) override;
+
+  // From the list view's window; true when the message was the list's.
+  bool Intercept(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  void Show(const toolkit::RowsChange& change);
+  void ShowRow(int index);
+  void ShowAllRows();
+  void FitColumns();
+  int HeaderBottom() const;
+  bool OnCheckBox(int x, int y) const;
+  int RowHeight() const;
+  void UserPress(dialog::MouseButton button, dialog::Point at);
+  void UserKey(int key);
+  static dialog::Point At(LPARAM l) { return {static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))}; }
+
+  std::vector<std::string> columnCaptions_;
+  bool mirroring_ = false;  // the list shows a change of the rows: let it through
+};
+
+class Win32PageControl;
+
+class Win32TabSheet : public Win32WidgetImpl<dialog::TabSheet> {
+ public:
+  Win32TabSheet(Win32Form& form, const dialog::WidgetSpec& desc, Win32PageControl& pages);
+  int PageIndex() const override;
+  void ShowCaption(const std::string& caption) override;
+  void ShowVisible(bool) override {}  // its page control shows it
+  void Attached() override;
+  Win32PageControl& pages() const { return *pages_; }
+
+ private:
+  Win32PageControl* pages_;
+};
+
+class Win32PageControl : public Win32WidgetImpl<dialog::PageControl> {
+ public:
+  Win32PageControl(Win32Form& form, const dialog::WidgetSpec& desc);
+  int PageCount() const override { return static_cast<int>(sheets_.size()); }
+  dialog::TabSheet& Page(int displayIndex) const override;
+  dialog::TabSheet* ActivePage() const override;
+  int ActivePageIndex() const override { return active_; }
+  void SetActivePageIndex(int index) override;
+  void SetActivePage(dialog::TabSheet& sheet) override;
+  int IndexOfTabAt(int x, int y) const override;
+  dialog::Rect TabRect(int index) const override;
+  void MoveSheet(dialog::TabSheet& sheet, int newIndex) override;
+  void ScrollTabs(int n) override;
+  LRESULT Notify(NMHDR* header) override;
+
+  void AddSheet(Win32TabSheet& sheet);
+  int IndexOf(const Win32TabSheet& sheet) const;
+  void SheetCaptionChanged(const Win32TabSheet& sheet);
+  bool Intercept(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  void ShowTabs();    // the tab items from the sheets in display order
+  void ShowActive();  // the active sheet shown, the others hidden
+  std::vector<Win32TabSheet*> sheets_;
+  int active_ = -1;
+};
+
+class Win32MenuItem : public dialog::MenuItem {
+ public:
+  explicit Win32MenuItem(const dialog::MenuItemSpec& desc) : desc_(desc), caption_(desc.caption) {}
+  const std::string& Name() const override { return desc_.name; }
+  std::string Caption() const override { return caption_; }
+  void SetCaption(const std::string& caption) override { caption_ = caption; }
+  bool Visible() const override { return visible_; }
+  void SetVisible(bool visible) override { visible_ = visible; }
+  bool Enabled() const override { return true; }
+  std::string ShortcutText() const override { return desc_.shortcut; }
+
+ private:
+  dialog::MenuItemSpec desc_;
+  std::string caption_;
+  bool visible_ = true;
+};
+
+class Win32PopupMenu : public dialog::PopupMenu {
+ public:
+  Win32PopupMenu(Win32Form& form, const dialog::MenuSpec& desc);
+  const std::string& Name() const override { return name_; }
+  int ItemCount() const override { return static_cast<int>(items_.size()); }
+  dialog::MenuItem& Item(int position) const override { return *items_.at(position); }
+  void Popup(dialog::Point screen) override;
+
+ private:
+  Win32Form* form_;
+  std::string name_;
+  std::vector<std::unique_ptr<Win32MenuItem>> items_;
+};
+
+class Win32Timer : public dialog::Timer {
+ public:
+  Win32Timer(Win32Form& form, const dialog::TimerSpec& desc, UINT_PTR id);
+  ~Win32Timer() override;
+  const std::string& Name() const override { return name_; }
+  bool Enabled() const override { return enabled_; }
+  void SetEnabled(bool enabled) override;
+  int Interval() const override { return interval_; }
+  void SetInterval(int milliseconds) override;
+  int Tag() const override { return tag_; }
+  void SetTag(int tag) override { tag_ = tag; }
+  UINT_PTR id() const { return id_; }
+  void Fired();
+
+ private:
+  void Apply();
+  Win32Form* form_;
+  std::string name_;
+  UINT_PTR id_;
+  int interval_;
+  bool enabled_;
+  int tag_ = 0;
+};
+
+// Message boxes owned by the dialog window (MessageBoxW).
+class Win32MessageBoxes : public report::MessageBoxPort {
+ public:
+  explicit Win32MessageBoxes(Win32Form& form) : form_(&form) {}
+  report::Answer Show(const report::MessageBoxRequest& request) override;
+
+ private:
+  Win32Form* form_;
+};
+
+class Win32System : public dialog::System {
+ public:
+  explicit Win32System(Win32Form& form) : form_(&form), boxes_(form) {}
+  std::uint32_t TickCount() override { return GetTickCount(); }
+  dialog::Point CursorPos() override;
+  void SetCapture(dialog::Widget& widget) override;
+  void ReleaseCapture() override;
+  report::MessageBoxPort& MessageBoxes() override { return boxes_; }
+
+ private:
+  Win32Form* form_;
+  Win32MessageBoxes boxes_;
+};
+
+class Win32Window : public Win32WidgetImpl<dialog::Window> {
+ public:
+  Win32Window(Win32Form& form, const dialog::WidgetSpec& desc, HWND owner);
+  ~Win32Window() override;
+
+  dialog::ModalResult ShowModal() override;
+  void Close(dialog::ModalResult result) override;
+  bool LoadIcon(const std::string& path) override;
+  dialog::Widget* FocusedControl() const override;
+  void ShowVisible(bool) override {}  // ShowModal shows it
+  dialog::Rect Bounds() const override;
+  void Place(const dialog::Rect& bounds) override;
+
+  const toolkit::CloseRequests& closeRequests() const { return requests_; }
+  // From the window procedure.
+  void CloseBox();
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  bool PreTranslate(MSG& msg);  // keys the form takes before the focused control
+  HWND owner_;
+  HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
+  toolkit::CloseRequests requests_;
+  bool running_ = false;
+};
+
+class Win32Form : public toolkit::FormCore {
+ public:
+  // owner: the host's window (may be null); the dialog belongs to it.
+  Win32Form(const dialog::FormTree& tree, HWND owner);
+  ~Win32Form() override;
+
+  dialog::Window& window() override { return *window_; }
+  dialog::System& system() override { return *system_; }
+  Win32Window& win32Window() { return *window_; }
+  HWND windowHwnd() const;
+  HWND owner() const { return owner_; }
+
+  void ApplyLayout() override;
+  bool Dying() const { return dying_; }
+
+  // ---- For the controls
+  void Register(HWND hwnd, Win32Node& node) { byHwnd_[hwnd] = &node; }
+  void Unregister(HWND hwnd) { byHwnd_.erase(hwnd); }
+  Win32Node* NodeOf(HWND hwnd) const;  // the control or its nearest ancestor of the form
+  HFONT FontFor(const dialog::Font& font);
+  // The tooltip shown over a control (empty: none).
+  void SetToolTip(HWND control, const std::wstring& text);
+  // WM_COMMAND, WM_NOTIFY and WM_TIMER of any window of the form.
+  bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  Win32Timer* TimerById(UINT_PTR id) const;
+  UINT_PTR NextTimerId() { return ++timerIds_; }
+  // The node a control being made goes under (its parent is set once it is made).
+  Win32Node& ParentOfNew() const { return *parentOfNew_; }
+
+ protected:
+  std::unique_ptr<toolkit::Node> MakeWindow(const dialog::WidgetSpec& desc) override;
+  std::unique_ptr<toolkit::Node> MakeWidget(const dialog::WidgetSpec& desc, toolkit::Node& parent) override;
+  std::unique_ptr<dialog::PopupMenu> MakeMenu(const dialog::MenuSpec& desc) override;
+  std::unique_ptr<dialog::Timer> MakeTimer(const dialog::TimerSpec& desc) override;
+
+ private:
+  HWND owner_;
+  std::unique_ptr<Win32System> system_;
+  Win32Window* window_ = nullptr;
+  std::map<HWND, Win32Node*> byHwnd_;
+  std::vector<std::pair<dialog::Font, HFONT>> fonts_;
+  HWND tooltips_ = nullptr;
+  UINT_PTR timerIds_ = 0;
+  Win32Node* parentOfNew_ = nullptr;
+  bool dying_ = false;
+};
+
+class Win32Toolkit : public dialog::Toolkit {
+ public:
+  explicit Win32Toolkit(HWND owner) : owner_(owner) {}
+  std::unique_ptr<dialog::FormInstance> CreateForm(const dialog::FormTree& tree) override;
+
+ private:
+  HWND owner_;
+};
+
+using toolkit::Safely;
+
+}  // namespace velko::win32

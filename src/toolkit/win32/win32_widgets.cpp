@@ -1,0 +1,219 @@
+// The plain controls, buttons, the splitter, the rename editor, menus and timers.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "text/wide_win32.h"
+#include "toolkit/common/edit_rules.h"
+#include "toolkit/win32/win32_classes.h"
+#include "toolkit/win32/win32_toolkit.h"
+
+namespace velko::win32 {
+
+namespace {
+
+// The glyph of a bitmap or speed button as characters every Japanese font has.
+const wchar_t* GlyphText(dialog::Glyph glyph) {
+  switch (glyph) {
+    case dialog::Glyph::GreenTick: return L"\u25CB";      // ○
+    case dialog::Glyph::RedCross: return L"\u00D7";       // ×
+    case dialog::Glyph::Retry: return L"\u21D0";          // ⇐
+    case dialog::Glyph::ChevronsRight: return L"\u226B";  // ≫
+    case dialog::Glyph::ChevronsLeft: return L"\u226A";   // ≪
+    case dialog::Glyph::BarsLeft: return L"\u2261\u2500\u2500";
+    case dialog::Glyph::BarsCenter: return L"\u2500\u2261\u2500";
+    case dialog::Glyph::BarsRight: return L"\u2500\u2500\u2261";
+    case dialog::Glyph::None: break;
+  }
+  return L"";
+}
+
+void ShowGlyphAndCaption(HWND hwnd, dialog::Glyph glyph, const std::string& caption) {
+  std::wstring text = GlyphText(glyph);
+  if (!text.empty() && !caption.empty()) text += L" ";
+  SetWindowTextW(hwnd, (text + ToWide(caption)).c_str());
+}
+
+}  // namespace
+
+// ---- Plain controls
+
+Win32Plain::Win32Plain(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
+  Create(kPanelClass, WS_CLIPCHILDREN | WS_VISIBLE, WS_EX_CONTROLPARENT);
+}
+
+Win32Label::Win32Label(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
+  Create(WC_STATICW, SS_LEFT | SS_NOPREFIX | WS_VISIBLE);
+}
+
+Win32Splitter::Win32Splitter(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
+  Create(kSplitterClass, WS_VISIBLE);
+}
+
+void Win32Splitter::Pressed(int screenX) {
+  dragging_ = true;
+  startX_ = screenX;
+  startWidth_ = form_->DockedWidthLeftOf(desc_.name);
+  ::SetCapture(hwnd_);
+}
+
+void Win32Splitter::Dragged(int screenX) {
+  if (!dragging_) return;
+  Safely(desc_.name.c_str(), [&] { form_->DragSplitterTo(desc_.name, startWidth_ + screenX - startX_); });
+}
+
+void Win32Splitter::Released() {
+  if (!dragging_) return;
+  dragging_ = false;
+  if (GetCapture() == hwnd_) ::ReleaseCapture();
+}
+
+// ---- Buttons
+
+Win32Button::Win32Button(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
+  // Enter presses nothing: no button is the default one.
+  Create(WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE);
+  if (desc.glyph != dialog::Glyph::None) ShowGlyphAndCaption(hwnd_, desc.glyph, desc.caption);
+}
+
+bool Win32Button::Press() {
+  if (form_->Dying() || !IsWindowEnabled(hwnd_) || !IsWindowVisible(hwnd_)) return false;
+  Win32Window& window = form_->win32Window();
+  Safely(desc_.name.c_str(), [&] { toolkit::ClickThenClose(*this, desc_.modalResult, window, window.closeRequests()); });
+  return true;
+}
+
+void Win32Button::ShowCaption(const std::string& caption) { ShowGlyphAndCaption(hwnd_, desc_.glyph, caption); }
+
+void Win32Button::Command(WORD code) {
+  if (code == BN_CLICKED) Press();
+}
+
+Win32SpeedButton::Win32SpeedButton(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
+  // Never takes the keyboard focus from the control that has it (no WS_TABSTOP,
+  // and the click is answered without the focus, see Command).
+  Create(WC_BUTTONW, BS_PUSHLIKE | BS_CHECKBOX | WS_VISIBLE);
+  ShowGlyphAndCaption(hwnd_, desc.glyph, desc.caption);
+}
+
+void Win32SpeedButton::ShowCaption(const std::string& caption) { ShowGlyphAndCaption(hwnd_, desc_.glyph, caption); }
+
+void Win32SpeedButton::Keep(bool down) {
+  down_ = down;
+  SendMessageW(hwnd_, BM_SETCHECK, down_ ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void Win32SpeedButton::SetDown(bool down) { toolkit::SetSpeedButtonDown(*form_, *this, down); }
+
+void Win32SpeedButton::Command(WORD code) {
+  if (code != BN_CLICKED || form_->Dying()) return;
+  SetDown(toolkit::DownAfterClick(desc_, down_));
+  Keep(down_);  // the control toggled itself: it shows the state the rules left
+  if (OnClick) OnClick(*this);
+}
+
+// ---- The rename editor: one line, no border
+
+Win32Edit::Win32Edit(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
+  Create(WC_EDITW, ES_AUTOHSCROLL | ES_LEFT | WS_TABSTOP | (desc.visible ? WS_VISIBLE : 0));
+  Subclass(hwnd_, *this);
+}
+
+void Win32Edit::SetText(const std::string& text) {
+  text_ = text;
+  SetWindowTextW(hwnd_, ToWide(text).c_str());
+}
+
+void Win32Edit::Command(WORD code) {
+  if (code != EN_CHANGE || form_->Dying()) return;
+  const int n = GetWindowTextLengthW(hwnd_);
+  std::wstring typed(static_cast<std::size_t>(n) + 1, L'\0');
+  typed.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, typed.data(), n + 1)));
+  if (std::optional<std::string> held = text::WideToCp932(typed)) {
+    text_ = *held;
+    return;
+  }
+  // Never stored as '?': the text goes back to what it was.
+  DWORD start = 0;
+  SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+  const std::wstring before = ToWide(text_);
+  SetWindowTextW(hwnd_, before.c_str());
+  const DWORD at = std::min<DWORD>(start, static_cast<DWORD>(before.size()));
+  SendMessageW(hwnd_, EM_SETSEL, at, at);
+  toolkit::ShowUnencodableInput();
+}
+
+void Win32Edit::Typed(wchar_t c) {
+  Safely(desc_.name.c_str(), [&] {
+    if (OnKeyPress) OnKeyPress(*this, static_cast<char>(c));
+  });
+}
+
+void Win32Edit::FocusLost() {
+  Safely(desc_.name.c_str(), [&] {
+    if (OnExit) OnExit(*this);
+  });
+}
+
+// ---- Menus
+
+Win32PopupMenu::Win32PopupMenu(Win32Form& form, const dialog::MenuSpec& desc) : form_(&form), name_(desc.name) {
+  for (const dialog::MenuItemSpec& item : desc.items) items_.push_back(std::make_unique<Win32MenuItem>(item));
+}
+
+void Win32PopupMenu::Popup(dialog::Point screen) {
+  if (OnPopup) OnPopup(*this);
+  // Made anew each time from what the items hold now; the shortcut text is
+  // shown after a tab, as menus show accelerators, and never dispatched.
+  HMENU menu = CreatePopupMenu();
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Win32MenuItem& item = *items_[i];
+    if (!item.Visible()) continue;
+    if (item.Caption() == "-") {
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    std::wstring text = ToWide(item.Caption());
+    if (!item.ShortcutText().empty()) text += L"\t" + ToWide(item.ShortcutText());
+    AppendMenuW(menu, MF_STRING, i + 1, text.c_str());
+  }
+  const UINT picked = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x,
+                                     screen.y, 0, form_->windowHwnd(), nullptr);
+  DestroyMenu(menu);
+  if (picked == 0 || picked > items_.size()) return;
+  Win32MenuItem& item = *items_[picked - 1];
+  if (item.OnClick) item.OnClick(item);
+}
+
+// ---- Timers
+
+Win32Timer::Win32Timer(Win32Form& form, const dialog::TimerSpec& desc, UINT_PTR id)
+    : form_(&form), name_(desc.name), id_(id), interval_(desc.interval), enabled_(desc.enabled) {
+  Apply();
+}
+
+Win32Timer::~Win32Timer() { KillTimer(form_->windowHwnd(), id_); }
+
+void Win32Timer::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  Apply();
+}
+
+void Win32Timer::SetInterval(int milliseconds) {
+  interval_ = milliseconds;
+  Apply();
+}
+
+void Win32Timer::Apply() {
+  KillTimer(form_->windowHwnd(), id_);
+  if (enabled_ && interval_ > 0) SetTimer(form_->windowHwnd(), id_, static_cast<UINT>(interval_), nullptr);
+}
+
+void Win32Timer::Fired() {
+  if (!enabled_ || form_->Dying()) return;
+  Safely(name_.c_str(), [&] {
+    if (OnTimer) OnTimer(*this);
+  });
+}
+
+}  // namespace velko::win32

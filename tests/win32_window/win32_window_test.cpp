@@ -1,0 +1,339 @@
+// The dialog on the real Win32 controls (run under wine with a display):
+// window messages as the system sends them for a click or a key reach the
+// dialog's handlers with the notifications in the order the headless
+// toolkit raises them.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialog/frm_custom.h"
+#include "report/message_box.h"
+#include "support/list_notifications.h"
+#include "support/recording_port.h"
+#include "support/temp_folder.h"
+#include "text/codec.h"
+#include "toolkit/win32/win32_toolkit.h"
+
+using namespace velko;
+
+namespace {
+
+// Lets the window procedures run what was posted.
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+class Win32WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frm_ = std::make_unique<dialog::TFrmCustom>(
+        toolkit_, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
+    form_ = dynamic_cast<win32::Win32Form*>(&frm_->form());
+    ASSERT_NE(form_, nullptr);
+    // Shown without its own loop, so the test can act in between; FormShow
+    // runs as the modal loop would run it.
+    ShowWindow(form_->windowHwnd(), SW_SHOW);
+    dialog::Window& w = form_->window();
+    if (w.OnShow) w.OnShow(w);
+    Pump();
+  }
+  void TearDown() override { frm_.reset(); }
+
+  win32::Win32ListView& List(const std::string& name) { return form_->Get<win32::Win32ListView>(name); }
+  win32::Win32PageControl& Pages(const std::string& name) { return form_->Get<win32::Win32PageControl>(name); }
+
+  // A client point on row `row` of the list: on its check box, or on its text.
+  POINT OnRow(win32::Win32ListView& l, int row, bool checkBox) {
+    RECT r{};
+    ListView_GetItemRect(l.hwnd(), row, &r, LVIR_BOUNDS);
+    const int y = (r.top + r.bottom) / 2;
+    for (int x = r.left; x < r.left + 40; ++x) {
+      LVHITTESTINFO hit{};
+      hit.pt = {x, y};
+      ListView_HitTest(l.hwnd(), &hit);
+      if (((hit.flags & LVHT_ONITEMSTATEICON) != 0) == checkBox) return {checkBox ? x + 2 : x + 30, y};
+    }
+    return {r.left + 60, y};
+  }
+  void Click(HWND hwnd, POINT p) {
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    Pump();
+  }
+  // Records the notifications of a list while still running the dialog's handlers.
+  std::vector<std::string>& Record(win32::Win32ListView& l) {
+    velko::testing::RecordNotifications(l, log_);
+    return log_;
+  }
+  // What the native list shows of a row.
+  bool ShownChecked(win32::Win32ListView& l, int row) { return ListView_GetCheckState(l.hwnd(), row) != 0; }
+  bool ShownSelected(win32::Win32ListView& l, int row) {
+    return ListView_GetItemState(l.hwnd(), row, LVIS_SELECTED) != 0;
+  }
+
+  velko::testing::TempFolder folder_;
+  win32::Win32Toolkit toolkit_{nullptr};
+  std::unique_ptr<dialog::TFrmCustom> frm_;
+  win32::Win32Form* form_ = nullptr;
+  std::vector<std::string> log_;
+};
+
+TEST_F(Win32WindowTest, ShownDialogHasTheRowsAndOkDisabled) {
+  win32::Win32ListView& l = List("LstvProp1");
+  ASSERT_GT(l.Count(), 2);
+  EXPECT_EQ(ListView_GetItemCount(l.hwnd()), l.Count());
+  EXPECT_TRUE(ShownChecked(l, 0));
+  EXPECT_FALSE(IsWindowEnabled(form_->Get<win32::Win32Button>("BbtnOk").hwnd()));
+  wchar_t title[64] = {};
+  GetWindowTextW(form_->windowHwnd(), title, 64);
+  EXPECT_EQ(std::wstring(title), L"ウィンドウカスタマイズ");
+  // The header holds no row.
+  EXPECT_EQ(l.ItemAt(40, 3), nullptr);
+  // The hints (the alignment buttons', the restore button's) are tooltips of the dialog.
+  HWND tips = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
+  while (tips && GetWindow(tips, GW_OWNER) != form_->windowHwnd())
+    tips = FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr);
+  ASSERT_NE(tips, nullptr);
+  EXPECT_GE(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 3);
+}
+
+TEST_F(Win32WindowTest, ClickOnCheckBoxUnticksWithOldTickReadableAndEnablesOk) {
+  win32::Win32ListView& l = List("LstvProp1");
+  ASSERT_TRUE(l.Item(0).Checked());
+  auto& log = Record(l);
+  Click(l.hwnd(), OnRow(l, 0, true));
+  EXPECT_FALSE(l.Item(0).Checked());
+  EXPECT_FALSE(ShownChecked(l, 0));
+  // The tick first; then the press handler gives the row the focus mark.
+  EXPECT_EQ(log, (std::vector<std::string>{"changing 0 ticked", "change 0 state", "changing 0 unticked",
+                                           "change 0 state"}));
+  EXPECT_FALSE(l.Item(0).Selected());
+  EXPECT_TRUE(frm_->PropChanged);
+  EXPECT_TRUE(IsWindowEnabled(form_->Get<win32::Win32Button>("BbtnOk").hwnd()));
+}
+
+TEST_F(Win32WindowTest, ClickOnRowSelectsAndSpaceTogglesTheFocusedRow) {
+  win32::Win32ListView& l = List("LstvProp1");
+  auto& log = Record(l);
+  Click(l.hwnd(), OnRow(l, 2, false));
+  EXPECT_TRUE(l.Item(2).Selected());
+  EXPECT_TRUE(ShownSelected(l, 2));
+  EXPECT_EQ(l.FocusedItem(), &l.Item(2));
+  EXPECT_FALSE(frm_->PropChanged);  // selecting marks nothing
+  EXPECT_EQ(log, (std::vector<std::string>{"changing 2 ticked", "change 2 state", "select 2 on"}));
+
+  log.clear();
+  SendMessageW(l.hwnd(), WM_KEYDOWN, VK_SPACE, 0);
+  SendMessageW(l.hwnd(), WM_CHAR, L' ', 0);
+  EXPECT_FALSE(l.Item(2).Checked());
+  EXPECT_FALSE(ShownChecked(l, 2));
+  EXPECT_EQ(log, (std::vector<std::string>{"changing 2 ticked", "change 2 state"}));
+  EXPECT_TRUE(frm_->PropChanged);
+}
+
+TEST_F(Win32WindowTest, TheControlNeverChangesARowItself) {
+  win32::Win32ListView& l = List("LstvProp1");
+  auto& log = Record(l);
+  // What the control would do on its own (a select-all, a tick by message) is refused.
+  ListView_SetItemState(l.hwnd(), -1, LVIS_SELECTED, LVIS_SELECTED);
+  ListView_SetCheckState(l.hwnd(), 1, FALSE);
+  EXPECT_FALSE(ShownSelected(l, 0));
+  EXPECT_TRUE(ShownChecked(l, 1));
+  EXPECT_EQ(l.SelCount(), 0);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Win32WindowTest, DownKeyMovesTheMarkAndSelectsTheRowAlone) {
+  win32::Win32ListView& l = List("LstvProp1");
+  Click(l.hwnd(), OnRow(l, 0, false));
+  SendMessageW(l.hwnd(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(l.FocusedItem(), &l.Item(1));
+  EXPECT_TRUE(l.Item(1).Selected());
+  EXPECT_FALSE(l.Item(0).Selected());
+  EXPECT_EQ(l.SelCount(), 1);
+}
+
+TEST_F(Win32WindowTest, PickedTabShowsItsSheetAndRaisesOnChangeOnce) {
+  win32::Win32PageControl& top = Pages("PageCustom");
+  int changes = 0;
+  auto handler = top.OnChange;
+  top.OnChange = [&](dialog::PageControl& p) {
+    ++changes;
+    if (handler) handler(p);
+  };
+  const dialog::Rect tab = top.TabRect(1);
+  Click(top.hwnd(), {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+  EXPECT_EQ(top.ActivePageIndex(), 1);
+  EXPECT_EQ(changes, 1);
+  auto& sheet = static_cast<win32::Win32TabSheet&>(top.Page(1));
+  EXPECT_TRUE(IsWindowVisible(sheet.hwnd()));
+  EXPECT_FALSE(IsWindowVisible(static_cast<win32::Win32TabSheet&>(top.Page(0)).hwnd()));
+  // Set by the dialog: no OnChange.
+  top.SetActivePageIndex(0);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(Win32WindowTest, ListsAskForTheirFontAtItsSize) {
+  LOGFONTW font{};
+  HFONT handle = reinterpret_cast<HFONT>(SendMessageW(List("LstvProp1").hwnd(), WM_GETFONT, 0, 0));
+  ASSERT_NE(handle, nullptr);
+  GetObjectW(handle, sizeof font, &font);
+  // wine names the face it substituted (IPA P Gothic under the test set-up).
+  EXPECT_TRUE(std::wstring(font.lfFaceName) == L"ＭＳ Ｐゴシック" || std::wstring(font.lfFaceName) == L"IPAPGothic")
+      << "face " << font.lfFaceName;
+  EXPECT_EQ(-font.lfHeight, List("LstvProp1").GetFont().height);
+}
+
+// Shown modally over a host window: the owner is disabled while the dialog
+// is up and enabled again once it is closed; the close box answers Cancel.
+TEST(Win32WindowModal, OwnerIsDisabledWhileShownAndTheCloseBoxCancels) {
+  velko::testing::TempFolder folder;
+  HWND owner = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(owner, nullptr);
+  for (int call = 0; call < 2; ++call) {  // a second dialog in the same process works alike
+    win32::Win32Toolkit toolkit(owner);
+    dialog::TFrmCustom frm(toolkit, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
+    auto& form = dynamic_cast<win32::Win32Form&>(frm.form());
+    dialog::Window& w = form.window();
+    EXPECT_EQ(GetWindow(form.windowHwnd(), GW_OWNER), owner);
+    bool ownerEnabledWhileShown = true;
+    auto show = w.OnShow;
+    w.OnShow = [&](dialog::Window& window) {
+      if (show) show(window);
+      ownerEnabledWhileShown = IsWindowEnabled(owner);
+      PostMessageW(form.windowHwnd(), WM_CLOSE, 0, 0);
+    };
+    EXPECT_EQ(w.ShowModal(), dialog::ModalResult::Cancel);
+    EXPECT_FALSE(ownerEnabledWhileShown);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+  }
+  DestroyWindow(owner);
+}
+
+// The box a step of the dialog shows while the test waits in it.
+struct SeenBox {
+  HWND owner = nullptr;
+  std::wstring text, title;
+  bool yes = false, no = false, ok = false;
+  int focused = 0;  // the control id of the default button, which has the focus
+};
+SeenBox g_seen;
+
+// The first visible dialog-class window of this thread (a message box).
+BOOL CALLBACK FindBox(HWND w, LPARAM out) {
+  wchar_t cls[16] = {};
+  GetClassNameW(w, cls, 16);
+  if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return TRUE;
+  *reinterpret_cast<HWND*>(out) = w;
+  return FALSE;
+}
+
+// Finds the box over the dialog, notes what it shows and answers No.
+void CALLBACK AnswerNo(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  if (!box) return;
+  KillTimer(nullptr, id);
+  g_seen.owner = GetWindow(box, GW_OWNER);
+  wchar_t buffer[256] = {};
+  GetWindowTextW(box, buffer, 256);
+  g_seen.title = buffer;
+  GetDlgItemTextW(box, 0xFFFF, buffer, 256);  // the text of a message box
+  g_seen.text = buffer;
+  g_seen.yes = GetDlgItem(box, IDYES) != nullptr;
+  g_seen.no = GetDlgItem(box, IDNO) != nullptr;
+  g_seen.ok = GetDlgItem(box, IDOK) != nullptr;
+  g_seen.focused = GetDlgCtrlID(GetFocus());
+  PostMessageW(box, WM_COMMAND, IDNO, 0);
+}
+
+TEST_F(Win32WindowTest, CancelAfterAnEditAsksInABoxOfTheDialogAndNoKeepsIt) {
+  win32::Win32ListView& l = List("LstvProp1");
+  l.Item(0).SetChecked(false);
+  ASSERT_TRUE(frm_->PropChanged);
+  g_seen = SeenBox{};
+  UINT_PTR timer = SetTimer(nullptr, 0, 100, AnswerNo);
+  SendMessageW(form_->Get<win32::Win32Button>("BbtnCancel").hwnd(), BM_CLICK, 0, 0);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(g_seen.owner, form_->windowHwnd());  // owned by the dialog
+  EXPECT_EQ(g_seen.text, L"変更内容を保存せずに終了してもよろしいですか？");
+  EXPECT_EQ(g_seen.title, L"終了確認");
+  EXPECT_TRUE(g_seen.yes && g_seen.no && !g_seen.ok);
+  EXPECT_EQ(g_seen.focused, IDNO);  // No is the default button
+  EXPECT_TRUE(IsWindowVisible(form_->windowHwnd()));
+  EXPECT_FALSE(l.Item(0).Checked());  // the edit is still there
+}
+
+// The menu shown by TrackPopupMenu: what it lists, then its access key M.
+std::vector<std::wstring> g_menuItems;
+void CALLBACK PickRename(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr);
+  if (!menu || !IsWindowVisible(menu)) return;
+  KillTimer(nullptr, id);
+  HMENU items = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+  for (int i = 0; i < GetMenuItemCount(items); ++i) {
+    wchar_t text[128] = {};
+    GetMenuStringW(items, i, text, 128, MF_BYPOSITION);
+    g_menuItems.push_back(text);
+  }
+  PostMessageW(menu, WM_CHAR, L'm', 0);
+}
+
+TEST_F(Win32WindowTest, RenameFromThePageMenuAndEnterRenamesTheTab) {
+  win32::Win32PageControl& p = Pages("PageProp");
+  g_menuItems.clear();
+  UINT_PTR timer = SetTimer(nullptr, 0, 100, PickRename);
+  const dialog::Rect tab = p.TabRect(0);
+  const LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  SendMessageW(p.hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+  SendMessageW(p.hwnd(), WM_RBUTTONUP, 0, at);  // the request comes after the release
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(g_menuItems, (std::vector<std::wstring>{L"名前の変更(&M)\tCtrl+M"}));
+
+  auto& edit = form_->Get<win32::Win32Edit>("EdtRename");
+  ASSERT_TRUE(IsWindowVisible(edit.hwnd()));
+  EXPECT_EQ(GetFocus(), edit.hwnd());
+  EXPECT_FALSE(IsWindowEnabled(p.hwnd()));
+  SetWindowTextW(edit.hwnd(), L"患者");  // as an input method commits it
+  SendMessageW(edit.hwnd(), WM_CHAR, VK_RETURN, 0);
+  EXPECT_EQ(p.Page(0).Caption(), text::Utf8ToCp932("患者"));
+  wchar_t shown[32] = {};
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = shown;
+  item.cchTextMax = 32;
+  TabCtrl_GetItem(p.hwnd(), 0, &item);
+  EXPECT_EQ(std::wstring(shown), L"患者");
+  EXPECT_FALSE(IsWindowVisible(edit.hwnd()));
+  EXPECT_TRUE(IsWindowEnabled(p.hwnd()));
+  EXPECT_TRUE(frm_->PropChanged);
+}
+
+TEST_F(Win32WindowTest, TextCodePage932CannotHoldIsRefusedWithABox) {
+  velko::testing::RecordingPort boxes;
+  report::ScopedMessageBoxPort port(&boxes);
+  frm_->PmnuPageRenameClick();
+  auto& edit = form_->Get<win32::Win32Edit>("EdtRename");
+  ASSERT_TRUE(IsWindowVisible(edit.hwnd()));
+  const std::string before = edit.Text();
+  SetWindowTextW(edit.hwnd(), L"\u0109");  // no code page 932 form
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].icon, report::Icon::Warning);
+  EXPECT_EQ(edit.Text(), before);
+  wchar_t shown[64] = {};
+  GetWindowTextW(edit.hwnd(), shown, 64);
+  EXPECT_EQ(std::wstring(shown), win32::ToWide(before));
+}
+
+}  // namespace
+
