@@ -1,7 +1,8 @@
 #pragma once
 // The small file-system steps a save and a load are made of. One
-// implementation per platform (file_system_posix.cpp); the order of the
-// steps, the journal and the recovery are platform-neutral (save_set.cpp).
+// implementation per platform (file_system_posix.cpp; file_system_win32.cpp,
+// where "\" separates too); the order of the steps, the journal and the
+// recovery are platform-neutral (save_set.cpp).
 // A step that fails throws report::Failure naming the path and the system's
 // reason, unless it says otherwise.
 #include <cstdint>
@@ -20,6 +21,8 @@ constexpr const char* kTemporaryPrefix = ".velko_save_";
 constexpr const char* kJournalName = ".velko_journal";
 
 std::string FolderOf(const std::string& path);
+// The last part of path, after its folder.
+std::string NameOf(const std::string& path);
 std::string InFolder(const std::string& folder, const std::string& name);
 // path from the root (a relative path is taken from the current directory).
 std::string Absolute(const std::string& path);

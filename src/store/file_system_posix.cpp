@@ -155,6 +155,11 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string InFolder(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
 std::string Absolute(const std::string& path) {

@@ -61,14 +61,9 @@ std::optional<std::vector<PendingRename>> ParseJournal(const std::string& text) 
   return renames;
 }
 
-std::string BaseName(const std::string& path) {
-  const std::string folder = fs::FolderOf(path);
-  return path.find('/') == std::string::npos ? path : path.substr(folder.size() + (folder == "/" ? 0 : 1));
-}
-
 // Only the library's own temporary files, each renamed within its folder.
 bool IsOwnRename(const PendingRename& r) {
-  return BaseName(r.from).rfind(fs::kTemporaryPrefix, 0) == 0 && fs::FolderOf(r.from) == fs::FolderOf(r.to);
+  return fs::NameOf(r.from).rfind(fs::kTemporaryPrefix, 0) == 0 && fs::FolderOf(r.from) == fs::FolderOf(r.to);
 }
 
 void SyncFoldersOf(const std::vector<PendingRename>& renames) {

@@ -1,8 +1,8 @@
 // What stands in a settings file's place when it is not the user's regular
 // file: a FIFO, a device, a link to another owner's file, a dangling link, an
 // endless or huge file. Each is refused, promptly and untouched. Also the
-// library's own leftovers, and the mode of new files while other threads
-// create files.
+// mode of new files while other threads create files. (The library's own
+// leftovers: save_set_tests.cpp.)
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -143,26 +143,6 @@ TEST(FileKindsLinks, ALinkToTheUsersOwnFileIsFollowedAndStays) {
   store::SaveWholeFile(kFile, "new");
   EXPECT_TRUE(std::filesystem::is_symlink(kFile));
   EXPECT_EQ(ReadBytes("real/prop.ini"), "new");
-}
-
-TEST(LeftoverTemporaries, OwnOnesOlderThanTheLastSaveGoAtTheNextLoad) {
-  TempFolder folder;
-  WriteBytes(".velko_save_old111", "a copy left by a kill");
-  WriteBytes(".velko_save_new222", "of a save still to come");
-  WriteBytes(".velko_saved_notes", "not the library's");
-  WriteBytes("notes.txt", "the user's");
-  std::filesystem::create_directory(".velko_save_dir333");
-  const auto now = std::filesystem::file_time_type::clock::now();
-  for (const char* old : {".velko_save_old111", ".velko_saved_notes", "notes.txt"})
-    std::filesystem::last_write_time(old, now - std::chrono::hours(1));
-  std::filesystem::last_write_time(".velko_save_new222", now + std::chrono::hours(1));
-  store::SaveWholeFile(kFile, "[S]\r\nk=v\r\n");  // the last completed save
-  EXPECT_TRUE(store::ReadWholeFile(kFile).has_value());
-  EXPECT_FALSE(std::filesystem::exists(".velko_save_old111"));
-  EXPECT_TRUE(std::filesystem::exists(".velko_save_new222"));
-  EXPECT_TRUE(std::filesystem::exists(".velko_saved_notes"));
-  EXPECT_TRUE(std::filesystem::exists("notes.txt"));
-  EXPECT_TRUE(std::filesystem::is_directory(".velko_save_dir333"));
 }
 
 // Another thread of the host creates files while new settings files are

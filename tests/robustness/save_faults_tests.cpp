@@ -21,7 +21,9 @@
 #include "support/temp_folder.h"
 
 using namespace velko;
+#ifndef _WIN32
 using velko::testing::InChild;
+#endif
 using velko::testing::ReadBytes;
 using velko::testing::RecordingPort;
 using velko::testing::TempFolder;

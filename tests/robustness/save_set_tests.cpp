@@ -1,19 +1,27 @@
 // The property and unused-items files saved as one set: kills at random
 // moments, a failure at every step, two processes at once. After each, once
 // the files are read again, every file holds its old or its new bytes and
-// every item stands in exactly one of the two lists.
+// every item stands in exactly one of the two lists. Also the journal and
+// the temporary files a save leaves behind.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "child_process.h"
 #include "report/error_report.h"
@@ -23,7 +31,9 @@
 #include "support/temp_folder.h"
 
 using namespace velko;
+#ifndef _WIN32
 using velko::testing::InChild;
+#endif
 using velko::testing::ReadBytes;
 using velko::testing::TempFolder;
 using velko::testing::WriteBytes;
@@ -106,6 +116,11 @@ int OwnFilesLeft() {
 
 }  // namespace
 
+#ifdef _WIN32
+TEST(SaveSetKills, EveryFileOldOrNewAndEveryItemInExactlyOneList) {
+  GTEST_SKIP() << "needs fork and SIGKILL; EndingAtEachStep ends a saving process at every step instead";
+}
+#else
 TEST(SaveSetKills, EveryFileOldOrNewAndEveryItemInExactlyOneList) {
   TempFolder folder;
   const PairState a = Pair(0b1111100000, 0);
@@ -150,6 +165,7 @@ TEST(SaveSetKills, EveryFileOldOrNewAndEveryItemInExactlyOneList) {
   EXPECT_EQ(doubled, 0);
   EXPECT_EQ(left, 0);
 }
+#endif
 
 TEST(SaveSetFaults, AFailureAtAnyStepLeavesTheOldSetOrTheNewOne) {
   TempFolder folder;
@@ -203,6 +219,82 @@ TEST(SaveSetFaults, ASecondFileThatCannotBeWrittenReplacesNeither) {
   EXPECT_EQ(OwnFilesLeft(), 0);
 }
 
+#ifdef _WIN32
+namespace {
+
+// The views of the processes that save at once: view 2 saves both in turn.
+PairState View(int v) { return Pair(v ? 0b1111100000 : 0b0000011111, 6 + v); }
+
+// One saving process of the tests below, started as this program again with
+// the argument view * 1000 + the number of saves.
+TEST(SaveSetConcurrency, DISABLED_SaveViews) {
+  const char* argument = std::getenv(velko::testing::kChildArgument);
+  if (!argument) GTEST_SKIP() << "run by the tests of two processes";
+  const int view = std::atoi(argument) / 1000, saves = std::atoi(argument) % 1000;
+  try {
+    for (int i = 0; i < saves; ++i) store::SaveFilesTogether(Files(View(view == 2 ? i % 2 : view)));
+  } catch (...) {
+    std::exit(1);
+  }
+  std::exit(0);
+}
+
+// Runs the saving processes of views, each saving the given number of times,
+// at once; true when each ended well. While they run, during() is called.
+bool SaveAtOnce(const std::vector<int>& views, int saves, const std::function<void()>& during = [] {}) {
+  std::atomic<int> running{static_cast<int>(views.size())}, failed{0};
+  std::vector<std::thread> processes;
+  for (int v : views)
+    processes.emplace_back([&, v] {
+      failed += velko::testing::RunThisProgram("SaveSetConcurrency.DISABLED_SaveViews", v * 1000 + saves) != 0;
+      --running;
+    });
+  std::exception_ptr thrown;
+  while (running > 0 && !thrown) {
+    try {
+      during();
+    } catch (...) {
+      thrown = std::current_exception();  // rethrown once the processes ended
+    }
+  }
+  for (std::thread& p : processes) p.join();
+  if (thrown) std::rethrow_exception(thrown);
+  return failed == 0;
+}
+
+}  // namespace
+
+TEST(SaveSetConcurrency, TwoProcessesSavingAtOnceLeaveOneWholeSet) {
+  TempFolder folder;
+  const int rounds = 8;
+  int mixed = 0, lost = 0;
+  for (int round = 0; round < rounds; ++round) {
+    Put(Pair(0b0101010101, 8));
+    EXPECT_TRUE(SaveAtOnce({0, 1}, 20)) << "round " << round;
+    const PairState seen = Load();
+    mixed += !(Is(seen, View(0)) || Is(seen, View(1)));
+    lost += CountItems(seen).lost + CountItems(seen).doubled;
+  }
+  std::cout << "rounds of two concurrent saves: " << rounds << ", mixed sets: " << mixed
+            << ", items lost or doubled: " << lost << "\n";
+  EXPECT_EQ(mixed, 0);
+  EXPECT_EQ(lost, 0);
+}
+
+TEST(SaveSetConcurrency, ALoadUnderTheLockSeesWholeSets) {
+  TempFolder folder;
+  Put(View(0));
+  int loads = 0, mixed = 0;
+  EXPECT_TRUE(SaveAtOnce({2}, 150, [&] {
+    const PairState seen = Load();
+    mixed += !(Is(seen, View(0)) || Is(seen, View(1)));
+    ++loads;
+  }));
+  std::cout << "loads during saves: " << loads << ", mixed: " << mixed << "\n";
+  EXPECT_GT(loads, 0);
+  EXPECT_EQ(mixed, 0);
+}
+#else
 // Two processes each save their own view of the settings several times at
 // the same moment; afterwards the pair is one of the two views, whole.
 TEST(SaveSetConcurrency, TwoProcessesSavingAtOnceLeaveOneWholeSet) {
@@ -269,6 +361,27 @@ TEST(SaveSetConcurrency, ALoadUnderTheLockSeesWholeSets) {
   EXPECT_GT(loads, 0);
   EXPECT_EQ(mixed, 0);
 }
+#endif
+
+// Saves the set b of EndingAtEachStep over the files and ends the process at
+// step n of the save (exit code 86), as a kill there would end it.
+namespace {
+int SaveEndingAtStep(int n) {
+  store::fs::ResetSteps();
+  store::fs::EndProcessAtStep(n);
+  store::SaveFilesTogether(Files(Pair(0b0000011110, 12)));
+  return 0;
+}
+}  // namespace
+
+#ifdef _WIN32
+// The saving process of EndingAtEachStep, started by the test.
+TEST(SaveSetKills, DISABLED_SaveEndingAtStep) {
+  const char* step = std::getenv(velko::testing::kChildArgument);
+  if (!step) GTEST_SKIP() << "run by EndingAtEachStepLeavesTheOldSetOrTheNewOne";
+  std::exit(SaveEndingAtStep(std::atoi(step)));
+}
+#endif
 
 // A process that ends at any step of the save (as a kill there would end
 // it) leaves the old set or, once read again, the new one; a journal it left
@@ -281,12 +394,11 @@ TEST(SaveSetKills, EndingAtEachStepLeavesTheOldSetOrTheNewOne) {
   int journalsLeft = 0;
   for (int n = 1; n <= steps; ++n) {
     Put(a);
-    const int rc = InChild([&] {
-      store::fs::ResetSteps();
-      store::fs::EndProcessAtStep(n);
-      store::SaveFilesTogether(Files(b));
-      return 0;
-    });
+#ifdef _WIN32
+    const int rc = velko::testing::RunThisProgram("SaveSetKills.DISABLED_SaveEndingAtStep", n);
+#else
+    const int rc = InChild([n] { return SaveEndingAtStep(n); });
+#endif
     ASSERT_EQ(rc, 86) << "step " << n;
     journalsLeft += std::filesystem::exists(store::fs::kJournalName);
     const PairState seen = Load();
@@ -318,6 +430,50 @@ TEST(SaveSetRecovery, AForeignJournalMovesNothing) {
     EXPECT_EQ(ReadBytes("notes.txt"), "the user's notes") << journal;
     EXPECT_FALSE(std::filesystem::exists(store::fs::kJournalName)) << journal;
   }
+}
+
+// The journal a save ended after its first rename, or before it, leaves
+// behind: the next load finishes the renames it names and removes it.
+TEST(SaveSetRecovery, AJournalLeftBehindIsCompletedByTheNextLoad) {
+  TempFolder folder;
+  const PairState a = Pair(0b0000011111, 16);
+  const PairState b = Pair(0b0000011110, 17);
+  auto entry = [](const std::string& name) {
+    const std::string path = store::fs::Absolute(name);
+    return std::to_string(path.size()) + " " + path + "\n";
+  };
+  const std::string journal = "velko save journal 1\n" + entry(".velko_save_p1") + entry("prop.ini") +
+                              entry(".velko_save_u1") + entry("unused.ini") + "end\n";
+  for (const bool firstDone : {false, true}) {
+    Put(a);
+    WriteBytes(firstDone ? "prop.ini" : ".velko_save_p1", b.prop);
+    WriteBytes(".velko_save_u1", b.unused);
+    WriteBytes(store::fs::kJournalName, journal);
+    EXPECT_TRUE(Is(Load(), b)) << "first rename done: " << firstDone;
+    EXPECT_EQ(OwnFilesLeft(), 0) << "first rename done: " << firstDone;
+  }
+}
+
+// The library's temporary files left by a kill go at the next load once a
+// later save completed; a newer one, a folder and other files stay.
+TEST(SaveSetRecovery, OwnTemporariesOlderThanTheLastSaveGoAtTheNextLoad) {
+  TempFolder folder;
+  WriteBytes(".velko_save_old111", "a copy left by a kill");
+  WriteBytes(".velko_save_new222", "of a save still to come");
+  WriteBytes(".velko_saved_notes", "not the library's");
+  WriteBytes("notes.txt", "the user's");
+  std::filesystem::create_directory(".velko_save_dir333");
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const char* old : {".velko_save_old111", ".velko_saved_notes", "notes.txt"})
+    std::filesystem::last_write_time(old, now - std::chrono::hours(1));
+  std::filesystem::last_write_time(".velko_save_new222", now + std::chrono::hours(1));
+  store::SaveWholeFile("prop.ini", "[S]\r\nk=v\r\n");  // the last completed save
+  EXPECT_TRUE(store::ReadWholeFile("prop.ini").has_value());
+  EXPECT_FALSE(std::filesystem::exists(".velko_save_old111"));
+  EXPECT_TRUE(std::filesystem::exists(".velko_save_new222"));
+  EXPECT_TRUE(std::filesystem::exists(".velko_saved_notes"));
+  EXPECT_TRUE(std::filesystem::exists("notes.txt"));
+  EXPECT_TRUE(std::filesystem::is_directory(".velko_save_dir333"));
 }
 
 // A save inside a load's lock, named with another spelling of the same

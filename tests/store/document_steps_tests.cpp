@@ -210,7 +210,7 @@ TEST_F(StoreRules, ForeignPropertyFileIsReportedAndLeftUntouched) {
   const std::string foreign = "root:x:0:0:root:/root:/bin/bash\nuser:x:1000:1000::/home/user:/bin/sh\n";
   WriteBytes(Path("prop.ini"), foreign);
   WriteBytes(Path("unused.ini"), "");
-  const std::string box = "\"" + Path("prop.ini") + "\" " + texts::kMsgNotSettingsFile.sjis();
+  const std::string box = "\"" + dir_ + kPathSeparator + "prop.ini\" " + texts::kMsgNotSettingsFile.sjis();
   Tables t = DefaultTables();
   EXPECT_EQ(CheckPropIniVersion(files_), -1);
   EXPECT_FALSE(GetPropIni(files_, t));

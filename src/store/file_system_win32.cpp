@@ -1,0 +1,503 @@
+// The file-system steps on Windows, and the file helpers of file_io.h that
+// are a single system call. Names are code page 932 bytes, given to the wide
+// API as UTF-16, so Shift-JIS names work whatever the system's ANSI code
+// page. Separators ("\" and "/") are found by character, never by byte: the
+// second byte of a double-byte character may be 0x5C ("表" is 95 5C).
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "report/error_report.h"
+#include "store/file_io.h"
+#include "store/file_system.h"
+#include "text/sjis.h"
+#include "text/wide_win32.h"
+
+namespace velko::store::fs {
+namespace {
+
+// The system's text for a Windows error code, without the closing line break.
+std::string SystemMessage(DWORD err) {
+  char* text = nullptr;
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, err, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+  std::string message = n > 0 && text ? std::string(text, n) : std::string();
+  LocalFree(text);
+  while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' ' ||
+                              message.back() == '.'))
+    message.pop_back();
+  if (message.empty()) {
+    char code[32];
+    std::snprintf(code, sizeof code, "error %lu", static_cast<unsigned long>(err));
+    message = code;
+  }
+  return message;
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, DWORD err) {
+  throw report::Failure(what + " \"" + path + "\": " + SystemMessage(err));
+}
+
+std::wstring Wide(const std::string& path) {
+  std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  if (!wide) Fail("cannot use the file name", path, ERROR_INVALID_NAME);
+  return *wide;
+}
+
+// A path the system gave back, as code page 932 ("\\?\" taken off).
+std::string Narrow(std::wstring wide, const std::string& path) {
+  if (wide.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+    wide = L"\\\\" + wide.substr(8);
+  } else if (wide.rfind(L"\\\\?\\", 0) == 0) {
+    wide = wide.substr(4);
+  }
+  std::optional<std::string> narrow = text::WideToCp932(wide);
+  if (!narrow) Fail("cannot name in code page 932 the file behind", path, ERROR_INVALID_NAME);
+  return *narrow;
+}
+
+// Closes the handle when the scope ends, also on failure.
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (ok()) CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return h_; }
+  void Reset(HANDLE h) {
+    if (ok()) CloseHandle(h_);
+    h_ = h;
+  }
+  // Closes now, so that its failure is seen.
+  bool Close() {
+    HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(h) != 0;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// What a new file takes over from the one it replaces.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+bool IsMissing(DWORD err) { return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND; }
+
+// The Windows error an injected errno value stands for.
+DWORD FromErrno(int err) {
+  switch (err) {
+    case ENOSPC:
+      return ERROR_DISK_FULL;
+    case EACCES:
+    case EPERM:
+      return ERROR_ACCESS_DENIED;
+    case EROFS:
+      return ERROR_WRITE_PROTECT;
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case EEXIST:
+      return ERROR_FILE_EXISTS;
+    case EWOULDBLOCK:
+      return ERROR_LOCK_VIOLATION;
+    default:
+      return ERROR_IO_DEVICE;
+  }
+}
+
+// The system calls the steps make, each counted by the test seam: an armed
+// step fails with its error as the call itself would.
+bool Injected() {
+  if (int err = Step()) {
+    SetLastError(FromErrno(err));
+    return true;
+  }
+  return false;
+}
+HANDLE Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+  return Injected() ? INVALID_HANDLE_VALUE
+                    : CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
+}
+OVERLAPPED At(std::size_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+  return at;
+}
+bool ReadAt(HANDLE h, char* data, DWORD size, std::size_t offset, DWORD& done) {
+  OVERLAPPED at = At(offset);
+  return !Injected() && ReadFile(h, data, size, &done, &at);
+}
+bool WriteAt(HANDLE h, const char* data, DWORD size, std::size_t offset, DWORD& done) {
+  OVERLAPPED at = At(offset);
+  return !Injected() && WriteFile(h, data, size, &done, &at);
+}
+bool Flush(HANDLE h) { return !Injected() && FlushFileBuffers(h); }
+bool SetSize(HANDLE h, std::size_t size) {
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size);
+  return !Injected() && SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+}
+bool Delete(const std::wstring& path) { return !Injected() && DeleteFileW(path.c_str()); }
+
+constexpr DWORD kChunk = 1u << 20;
+
+void WriteAllAt(HANDLE h, std::string_view content, const std::string& path) {
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, kChunk));
+    DWORD written = 0;
+    if (!WriteAt(h, content.data() + done, chunk, done, written)) Fail("cannot write", path, GetLastError());
+    if (written == 0) Fail("cannot write", path, ERROR_WRITE_FAULT);  // a write stopped part-way
+    done += written;
+  }
+}
+
+std::string ReadAll(HANDLE h, std::size_t size, const std::string& path) {
+  std::string content(size, '\0');
+  std::size_t done = 0;
+  while (done < size) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, kChunk));
+    DWORD n = 0;
+    if (!ReadAt(h, content.data() + done, chunk, done, n)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      Fail("cannot read", path, GetLastError());
+    }
+    if (n == 0) break;  // shrank meanwhile
+    done += n;
+  }
+  content.resize(done);
+  return content;
+}
+
+// The size of an open regular file; refuses a device, a pipe and a file
+// over kMaxFileSize.
+std::size_t RegularFileSize(HANDLE h, const std::string& path) {
+  if (GetFileType(h) != FILE_TYPE_DISK) Fail("will not use what is not a regular file", path, ERROR_INVALID_FUNCTION);
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(h, &size)) Fail("cannot read", path, GetLastError());
+  if (static_cast<std::uint64_t>(size.QuadPart) > kMaxFileSize)
+    Fail("will not read a file over 64 MiB", path, ERROR_FILE_TOO_LARGE);
+  return static_cast<std::size_t>(size.QuadPart);
+}
+
+// The full path of the file that opening path reaches; empty when the system
+// cannot name it.
+std::wstring FinalPath(const std::wstring& path, DWORD flags) {
+  Handle h(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, flags | FILE_FLAG_BACKUP_SEMANTICS,
+                       nullptr));
+  if (!h.ok()) return {};
+  std::wstring final(MAX_PATH, L'\0');
+  DWORD n = GetFinalPathNameByHandleW(h.get(), final.data(), static_cast<DWORD>(final.size()), 0);
+  if (n >= final.size()) {
+    final.resize(n + 1);
+    n = GetFinalPathNameByHandleW(h.get(), final.data(), static_cast<DWORD>(final.size()), 0);
+  }
+  if (n == 0 || n >= final.size()) return {};
+  final.resize(n);
+  return final;
+}
+
+// Reserves the space for size bytes before the first byte of the file
+// changes. 0, or the error; a file system that keeps no reservation is let be.
+DWORD Reserve(HANDLE h, std::size_t size, std::size_t current) {
+  if (size <= current) return 0;
+  if (Injected()) return GetLastError();
+  FILE_ALLOCATION_INFO info{};
+  info.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+  if (SetFileInformationByHandle(h, FileAllocationInfo, &info, sizeof info)) return 0;
+  const DWORD err = GetLastError();
+  return err == ERROR_INVALID_PARAMETER || err == ERROR_NOT_SUPPORTED || err == ERROR_INVALID_FUNCTION ||
+                 err == ERROR_CALL_NOT_IMPLEMENTED
+             ? 0
+             : err;
+}
+
+std::string RandomSuffix() {
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937_64 rng{std::random_device{}() ^ GetCurrentProcessId()};
+  std::string s(6, 'x');
+  for (char& c : s) c = kChars[rng() % (sizeof kChars - 1)];
+  return s;
+}
+
+// The position of the last "\" or "/" of a code page 932 path, npos when none.
+std::size_t LastSeparator(const std::string& path) {
+  std::size_t last = std::string::npos;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(path[i]);
+    if (text::IsLeadByte(c) && i + 1 < path.size()) {
+      ++i;
+    } else if (c == '\\' || c == '/') {
+      last = i;
+    }
+  }
+  return last;
+}
+
+bool IsDrive(const std::string& path) {
+  return path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+}  // namespace
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t sep = LastSeparator(path);
+  if (sep == std::string::npos) return IsDrive(path) ? path.substr(0, 2) : ".";
+  if (sep == 0 || (sep == 2 && IsDrive(path))) return path.substr(0, sep + 1);  // "\", "C:\"
+  return path.substr(0, sep);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t sep = LastSeparator(path);
+  if (sep == std::string::npos) return IsDrive(path) ? path.substr(2) : path;
+  return path.substr(sep + 1);
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  const std::size_t sep = LastSeparator(folder);
+  if ((sep != std::string::npos && sep + 1 == folder.size()) || (folder.size() == 2 && IsDrive(folder)))
+    return folder + name;
+  return folder + "\\" + name;
+}
+
+std::string Absolute(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (n >= full.size()) {
+    full.resize(n + 1);
+    n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  if (n == 0 || n >= full.size()) Fail("cannot name the current folder for", path, GetLastError());
+  full.resize(n);
+  // A folder code page 932 cannot name is left to the system: the path stays relative.
+  return text::WideToCp932(full).value_or(path);
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path) {
+  // Opening follows a symbolic link to its file; Windows files have no owner
+  // that a link could lead away from.
+  Handle h(Open(Wide(path), GENERIC_READ, kShareAll, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
+  if (!h.ok()) {
+    const DWORD err = GetLastError();
+    if (IsMissing(err) || err == ERROR_DIRECTORY) return std::nullopt;
+    Fail("cannot open", path, err);
+  }
+  return ReadAll(h.get(), RegularFileSize(h.get(), path), path);
+}
+
+SaveTarget ResolveSaveTarget(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  std::wstring target = wide;
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    // A link is saved through: the file it finally names gets the content.
+    target = FinalPath(wide, FILE_ATTRIBUTE_NORMAL);
+    if (target.empty()) {
+      const DWORD err = GetLastError();
+      if (IsMissing(err)) Fail("will not create the missing target of the link", path, err);
+      Fail("cannot follow the link", path, err);
+    }
+    if (target == FinalPath(wide, FILE_FLAG_OPEN_REPARSE_POINT))
+      Fail("cannot name the file behind the link", path, ERROR_CANT_RESOLVE_FILENAME);
+    attributes = GetFileAttributesW(target.c_str());
+  }
+  const std::string resolved = target == wide ? path : Narrow(target, path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD err = GetLastError();
+    if (!IsMissing(err)) Fail("cannot write", path, err);
+    return {resolved, false};
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail("will not use what is not a regular file", path, ERROR_DIRECTORY);
+  if (attributes & FILE_ATTRIBUTE_READONLY) Fail("cannot write the read-only file", path, ERROR_ACCESS_DENIED);
+  Handle probe(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!probe.ok()) Fail("cannot write", path, GetLastError());
+  if (GetFileType(probe.get()) != FILE_TYPE_DISK)
+    Fail("will not use what is not a regular file", path, ERROR_INVALID_FUNCTION);
+  // Opened for deleting, as the replacement will open it: a program that holds
+  // the file without sharing that is seen here, before any file is replaced.
+  // (Without the right to delete it the file is rewritten in place.)
+  Handle deletable(CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!deletable.ok() && GetLastError() == ERROR_SHARING_VIOLATION)
+    Fail("cannot replace the file another program holds open", path, ERROR_SHARING_VIOLATION);
+  return {resolved, true};
+}
+
+std::optional<std::string> WriteTemporaryBeside(const SaveTarget& target, std::string_view content) {
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+  if (target.exists) {
+    const DWORD old = GetFileAttributesW(Wide(target.path).c_str());
+    if (old == INVALID_FILE_ATTRIBUTES) Fail("cannot write", target.path, GetLastError());
+    if (old & kKeptAttributes) attributes = old & kKeptAttributes;
+  }
+  const std::string folder = FolderOf(target.path);
+  std::string temp;
+  Handle h(INVALID_HANDLE_VALUE);
+  DWORD err = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 100 && !h.ok(); ++attempt) {
+    temp = InFolder(folder, kTemporaryPrefix + RandomSuffix());
+    h.Reset(Open(Wide(temp), GENERIC_WRITE, 0, CREATE_NEW, attributes));
+    if (!h.ok()) err = GetLastError();
+    if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) break;
+  }
+  if (!h.ok()) {
+    if (err == ERROR_ACCESS_DENIED || err == ERROR_WRITE_PROTECT || err == ERROR_DISK_FULL ||
+        err == ERROR_HANDLE_DISK_FULL || err == ERROR_NOT_ENOUGH_QUOTA)
+      return std::nullopt;
+    Fail("cannot create a file beside", target.path, err);
+  }
+  try {
+    WriteAllAt(h.get(), content, target.path);
+    if (!Flush(h.get())) Fail("cannot flush", target.path, GetLastError());
+    if (!h.Close()) Fail("cannot close", target.path, GetLastError());
+  } catch (...) {
+    h.Reset(INVALID_HANDLE_VALUE);  // an open file cannot be deleted
+    DeleteFileW(Wide(temp).c_str());
+    throw;
+  }
+  return temp;
+}
+
+void RewriteInPlace(const std::string& path, std::string_view content) {
+  Handle h(Open(Wide(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+  if (!h.ok()) Fail("cannot open", path, GetLastError());
+  const std::string old = ReadAll(h.get(), RegularFileSize(h.get(), path), path);
+  if (DWORD err = Reserve(h.get(), content.size(), old.size())) Fail("cannot reserve the space to write", path, err);
+  try {
+    WriteAllAt(h.get(), content, path);
+    if (!SetSize(h.get(), content.size())) Fail("cannot write", path, GetLastError());
+    if (!Flush(h.get())) Fail("cannot flush", path, GetLastError());
+  } catch (...) {
+    // The old bytes fit the space they had: put them back.
+    try {
+      WriteAllAt(h.get(), old, path);
+    } catch (...) {
+    }
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(old.size());
+    if (!SetFilePointerEx(h.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(h.get()) || !FlushFileBuffers(h.get())) {
+      // nothing more can be done; the failure below is reported
+    }
+    throw;
+  }
+  if (!h.Close()) Fail("cannot close", path, GetLastError());
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+  const std::wstring source = Wide(from);
+  const std::wstring target = Wide(to);
+  if (Injected()) Fail("cannot replace", to, GetLastError());
+  // ReplaceFileW keeps the replaced file's security and creation time; where
+  // it cannot (no file there yet, a file system without it), a plain move.
+  const DWORD old = GetFileAttributesW(target.c_str());
+  bool done = old != INVALID_FILE_ATTRIBUTES && !(old & FILE_ATTRIBUTE_REPARSE_POINT) &&
+              ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+  if (!done) done = MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (done) return true;
+  const DWORD err = GetLastError();
+  if (GetFileAttributesW(source.c_str()) == INVALID_FILE_ATTRIBUTES && IsMissing(GetLastError())) return false;
+  Fail("cannot replace", to, err);
+}
+
+bool RemoveFile(const std::string& path) {
+  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  return wide && Delete(*wide);
+}
+
+void SyncFolder(const std::string& folder) {
+  const std::optional<std::wstring> wide = text::Cp932ToWide(folder);
+  if (!wide) return;
+  Handle dir(Open(*wide, GENERIC_READ | GENERIC_WRITE, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+  if (!dir.ok() || !Flush(dir.get())) {
+    // many file systems cannot flush a folder; the moves were written through
+  }
+}
+
+std::vector<std::string> StaleTemporaries(const std::string& folder, const std::string& reference) {
+  std::vector<std::string> stale;
+  const std::optional<std::wstring> ref = text::Cp932ToWide(reference);
+  const std::optional<std::wstring> dir = text::Cp932ToWide(InFolder(folder, kTemporaryPrefix));
+  WIN32_FILE_ATTRIBUTE_DATA refData{};
+  if (!ref || !dir || !GetFileAttributesExW(ref->c_str(), GetFileExInfoStandard, &refData)) return stale;
+  WIN32_FIND_DATAW entry{};
+  HANDLE find = FindFirstFileW((*dir + L"*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return stale;
+  const std::wstring prefix = text::Cp932ToWide(kTemporaryPrefix).value_or(L"");
+  do {
+    if (std::wstring_view(entry.cFileName).substr(0, prefix.size()) != prefix) continue;  // a short name's match
+    if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+    if (CompareFileTime(&entry.ftLastWriteTime, &refData.ftLastWriteTime) >= 0) continue;
+    if (std::optional<std::string> name = text::WideToCp932(entry.cFileName)) stale.push_back(InFolder(folder, *name));
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+  return stale;
+}
+
+LockHandle LockFolder(const std::string& folder) {
+  // Windows keeps no byte-range lock on a folder, and a lock file would add
+  // a file to the host's folder: the lock is a named mutex of the session,
+  // named after the folder's final path, which every spelling of the folder
+  // leads to. A process that ends holding it abandons it to the next waiter.
+  const std::optional<std::wstring> wide = text::Cp932ToWide(folder);
+  if (!wide) return 0;
+  std::wstring key = FinalPath(*wide, 0);
+  if (key.empty()) return 0;  // the save's own steps report a folder that is not there
+  CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (wchar_t c : key) hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
+  std::wstring name = L"Local\\velko-settings-folder-";
+  for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 15];
+  HANDLE mutex = Injected() ? nullptr : CreateMutexW(nullptr, FALSE, name.c_str());
+  if (!mutex) return 0;  // no lock: the save goes on
+  const DWORD waited = Injected() ? WAIT_FAILED : WaitForSingleObject(mutex, 10000);
+  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return reinterpret_cast<LockHandle>(mutex);
+  CloseHandle(mutex);
+  if (waited == WAIT_TIMEOUT) Fail("the folder stays in use by another program", folder, ERROR_LOCK_VIOLATION);
+  return 0;
+}
+
+// Released by the thread that took it, as a mutex must be.
+void UnlockFolder(LockHandle lock) {
+  if (lock == 0) return;
+  HANDLE mutex = reinterpret_cast<HANDLE>(lock);
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+}
+
+}  // namespace velko::store::fs
+
+namespace velko::store {
+
+bool IsExistingFile(const std::string& path) {
+  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  if (!wide) return false;
+  const DWORD attributes = GetFileAttributesW(wide->c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool CreateEmptyFile(const std::string& path) {
+  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  if (!wide) return false;
+  // Exclusive and not through a link: a dangling link's target is never made.
+  HANDLE h = CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h != INVALID_HANDLE_VALUE) return CloseHandle(h) != 0;
+  if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  // Something is there: true for a regular file, also one reached through a link.
+  fs::Handle existing(CreateFileW(wide->c_str(), 0, fs::kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  return existing.ok() && GetFileType(existing.get()) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(existing.get(), &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace velko::store
