@@ -202,6 +202,9 @@ TEST_P(Migrate, DryRunSavesNothingAndItsDiffGivesTheMigratedFiles) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(f.Files(), before);
   // The diff applied to UTF-8 copies of the old files gives the migrated ones.
+#ifdef _WIN32
+  GTEST_SKIP() << "no patch program on Windows; scripts/test-windows.sh compares the diff with the Linux one";
+#endif
   if (system("command -v patch > /dev/null 2>&1") != 0) GTEST_SKIP() << "no patch program";
   auto utf8Lines = [](const std::string& cp932) {
     std::string s;
