@@ -84,6 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"MissingFolder", {"--dir", "nowhere", "defaults"}, "cannot enter"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifdef _WIN32
+// The file names of the store are code page 932 on Windows: a name it cannot
+// hold would otherwise become another file's name ("?" for the character).
+TEST(CommandLine, AnArgumentWithoutCodePage932FormIsRefused) {
+  ProgramFolder f;
+  const Result run = f.Start({"defaults", "caf\xC3\xA9.ini", "u.ini", "d.ini"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("no code page 932 form"), std::string::npos) << run.err;
+  EXPECT_TRUE(f.Files().empty());
+}
+#endif
+
 // ---- defaults
 
 TEST(Defaults, AnEmptyFolderGetsTheDialogsFiles) {
