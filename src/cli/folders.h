@@ -6,8 +6,9 @@
 
 namespace velko::cli {
 
-// A new empty folder that only this user can enter, in the temporary folder
-// ($TMPDIR or /tmp; on Windows the user's temporary folder).
+// A new empty folder that only this user can enter (mode 0700; on Windows an
+// access list of the owner alone), in the temporary folder ($TMPDIR or /tmp;
+// on Windows the user's).
 std::string NewPrivateFolder();
 
 // Removes the folder and everything in it, as far as it can (never throws).

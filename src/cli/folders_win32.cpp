@@ -1,7 +1,11 @@
+// clang-format off
 #include <windows.h>
+#include <sddl.h>
+// clang-format on
 
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <system_error>
 
 #include "cli/folders.h"
@@ -32,22 +36,28 @@ std::wstring CurrentDirectory() {
 
 }  // namespace
 
-// The user's temporary folder is the user's own (its access list); the new
-// folder inherits that. Its name is random so that no other process guesses it.
+// The folder's access list is its own, not its parent's: full access for its
+// owner alone, whatever the temporary folder lets others do. Its name is
+// hard to guess, and an existing folder is never taken over.
 std::string NewPrivateFolder() {
+  PSECURITY_DESCRIPTOR ownerOnly = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;OICI;FA;;;OW)", SDDL_REVISION_1, &ownerOnly, nullptr))
+    throw report::Failure("cannot create a temporary folder: " + Reason(GetLastError()));
+  struct Free {
+    PSECURITY_DESCRIPTOR sd;
+    ~Free() { LocalFree(sd); }
+  } freeLater{ownerOnly};
+  SECURITY_ATTRIBUTES security{sizeof security, ownerOnly, FALSE};
+  std::random_device random;  // the system's random numbers (rand_s)
   std::wstring tmp(MAX_PATH + 1, L'\0');
   const DWORD n = GetTempPathW(static_cast<DWORD>(tmp.size()), tmp.data());
   if (n == 0 || n >= tmp.size()) throw report::Failure("cannot create a temporary folder: " + Reason(GetLastError()));
   tmp.resize(n);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    unsigned long long v = static_cast<unsigned long long>(now.QuadPart) * 6364136223846793005ull ^
-                           (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^ static_cast<unsigned long long>(attempt);
     std::wstring name = L"velko-settings-";
-    for (int i = 0; i < 6; ++i, v /= 36) name += L"0123456789abcdefghijklmnopqrstuvwxyz"[v % 36];
+    for (int i = 0; i < 8; ++i) name += L"0123456789abcdefghijklmnopqrstuvwxyz"[random() % 36];
     const std::wstring path = tmp + name;
-    if (CreateDirectoryW(path.c_str(), nullptr)) {
+    if (CreateDirectoryW(path.c_str(), &security)) {
       std::optional<std::string> narrow = text::WideToCp932(path);
       if (narrow) return *narrow;
       RemoveDirectoryW(path.c_str());
