@@ -2,7 +2,8 @@
 # Builds the Windows configurations (MinGW-w64, i686 and x86_64) and runs
 # their test suites under wine, in a fresh wine prefix made for this run;
 # then checks that both builds and the Linux one read and write code page
-# 932 with the same table.
+# 932 with the same table, and that velko-settings prints the same bytes on
+# each of them.
 #   VELKO_WINDOWS_ARCHS="i686 x86_64"   the configurations (presets windows-<arch>)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,4 +48,33 @@ for arch in $archs; do
     exit 1
   fi
 done
-echo "windows: every suite passed, tables identical"
+echo "-- velko-settings: Linux and Windows"
+cmake --build "$linux" -j "$jobs" --target velko-settings
+# Copies of the fixtures: the program runs where no test folder is touched.
+mkdir -p "$prefix/cases"
+cp -r tests/fixtures/defaults tests/fixtures/migration/* "$prefix/cases/"
+run() {  # run OUT PROGRAM ARGS...: standard output, then error, then the exit status
+  local out=$1; shift
+  local status=0
+  "$@" >"$out.out" 2>"$out.err" </dev/null || status=$?
+  echo "$status" >>"$out.err"
+}
+for folder in "$prefix"/cases/*; do
+  for command in check "check --json" show "show --json" diff "migrate --dry-run"; do
+    # shellcheck disable=SC2086 # the command's words
+    run "$prefix/linux" "$linux/src/cli/velko-settings" --dir "$folder" $command prop.ini unused.ini dir.ini
+    for arch in $archs; do
+      build=$root/build-win$([ "$arch" = i686 ] && echo 32 || echo 64)
+      # shellcheck disable=SC2086
+      run "$prefix/$arch" wine "$build/src/cli/velko-settings.exe" --dir "$folder" $command prop.ini unused.ini dir.ini
+      for part in out err; do
+        if ! cmp -s "$prefix/linux.$part" "$prefix/$arch.$part"; then
+          diff "$prefix/linux.$part" "$prefix/$arch.$part" | head -20 || true
+          echo "velko-settings $command in $(basename "$folder"): Linux and Windows $arch differ" >&2
+          exit 1
+        fi
+      done
+    done
+  done
+done
+echo "windows: every suite passed, tables and velko-settings' output identical"

@@ -1,20 +1,26 @@
 // velko-settings: checks, migrates, shows and resets the settings files of
 // the customisation dialog, through the store's own routines.
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/console.h"
 #include "cli/console_boxes.h"
+#include "cli/folders.h"
 #include "report/message_box.h"
 #include "text/resource_text.h"
 
 using namespace velko;
 
 int main(int argc, char** argv) {
-  const cli::ParseResult parsed = cli::ParseOptions(argc, argv);
+  cli::PrepareStandardStreams();
+  const std::optional<std::vector<std::string>> words = cli::CommandLineWords(argc, argv);
+  if (!words) {
+    std::cerr << "velko-settings: an argument has no code page 932 form\n";
+    return cli::kExitTrouble;
+  }
+  std::vector<const char*> args;
+  for (const std::string& w : *words) args.push_back(w.c_str());
+  const cli::ParseResult parsed = cli::ParseOptions(static_cast<int>(args.size()), args.data());
   if (!parsed.options) {
     std::cerr << "velko-settings: " << parsed.error << "\nTry 'velko-settings --help'.\n";
     return cli::kExitTrouble;
@@ -32,10 +38,7 @@ int main(int argc, char** argv) {
   report::ScopedMessageBoxPort port(&boxes);
   try {
     text::BindAllResources();
-    if (!o.dir.empty() && chdir(o.dir.c_str()) != 0) {
-      std::cerr << "velko-settings: cannot enter \"" << o.dir << "\": " << std::strerror(errno) << "\n";
-      return cli::kExitTrouble;
-    }
+    if (!o.dir.empty()) cli::EnterFolder(o.dir);
     switch (o.command) {
       case cli::Command::Check: return cli::RunCheck(o, std::cout, std::cerr);
       case cli::Command::Migrate: return cli::RunMigrate(o, std::cout, std::cerr);

@@ -10,7 +10,7 @@ namespace velko::cli {
 
 class ScratchFolder {
  public:
-  // Creates the folder (mode 0700) and copies each named file of the current
+  // Creates the folder (NewPrivateFolder) and copies each named file of the current
   // directory that exists into it, through the store's save. Throws
   // report::Failure when a file cannot be read or copied.
   explicit ScratchFolder(const std::vector<std::string>& names);
@@ -27,7 +27,8 @@ class ScratchFolder {
 };
 
 // Makes a folder the current directory for one scope (the store's paths
-// start at the current directory) and goes back at its end.
+// start at the current directory) and goes back at its end
+// (folders_posix.cpp, folders_win32.cpp).
 class CurrentFolder {
  public:
   explicit CurrentFolder(const std::string& path);
@@ -36,7 +37,11 @@ class CurrentFolder {
   CurrentFolder& operator=(const CurrentFolder&) = delete;
 
  private:
+#ifdef _WIN32
+  std::wstring previous_;  // the folder to go back to
+#else
   int previous_;  // a descriptor of the folder to go back to
+#endif
 };
 
 }  // namespace velko::cli

@@ -1,10 +1,8 @@
 #include "cli/text_out.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <cstdio>
 
+#include "cli/utf8_chars.h"
 #include "text/codec.h"
 
 namespace velko::cli {
@@ -37,17 +35,10 @@ std::string Json(std::string_view utf8) {
 
 std::size_t DisplayWidth(std::string_view utf8) {
   std::size_t width = 0;
-  int32_t i = 0;
-  const int32_t n = static_cast<int32_t>(utf8.size());
-  while (i < n) {
-    UChar32 c;
-    U8_NEXT(utf8.data(), i, n, c);
-    if (c < 0) {
-      ++width;
-      continue;
-    }
-    const auto eaw = static_cast<UEastAsianWidth>(u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH));
-    width += (eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH) ? 2 : 1;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const Utf8Char c = NextUtf8Char(utf8, i);
+    width += ColumnWidth(c.code);
+    i = c.end;
   }
   return width;
 }
@@ -59,12 +50,10 @@ std::string PadRight(std::string_view utf8, std::size_t width) {
 }
 
 std::string Shortened(std::string_view utf8, std::size_t maxChars) {
-  int32_t i = 0;
-  const int32_t n = static_cast<int32_t>(utf8.size());
-  for (std::size_t count = 0; i < n; ++count) {
-    if (count == maxChars) return std::string(utf8.substr(0, static_cast<std::size_t>(i))) + "...";
-    UChar32 c;
-    U8_NEXT(utf8.data(), i, n, c);
+  std::size_t i = 0;
+  for (std::size_t count = 0; i < utf8.size(); ++count) {
+    if (count == maxChars) return std::string(utf8.substr(0, i)) + "...";
+    i = NextUtf8Char(utf8, i).end;
   }
   return std::string(utf8);
 }

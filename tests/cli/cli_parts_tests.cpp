@@ -2,8 +2,16 @@
 // JSON strings of what it prints.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "cli/text_out.h"
 #include "cli/unified_diff.h"
+#include "cli/utf8_chars.h"
+#ifndef _WIN32
+#include <unicode/uchar.h>
+
+#include "cli/east_asian_wide.h"
+#endif
 
 namespace velko::cli {
 namespace {
@@ -56,7 +64,57 @@ TEST(TextOut, TerminalWidths) {
   EXPECT_EQ(DisplayWidth("患者情報"), 8u);
   EXPECT_EQ(DisplayWidth("ｽｷｬﾝ情報"), 8u);  // half-width katakana take one column
   EXPECT_EQ(PadRight("患者", 6), "患者  ");
+  // Greek and the symbols of code page 932 are of ambiguous width: one column.
+  EXPECT_EQ(DisplayWidth("αΩ※○"), 4u);
+  EXPECT_EQ(DisplayWidth("Ａ１￥"), 6u);  // full-width forms
+  EXPECT_EQ(DisplayWidth("\xF0\xA0\xAE\x9F"), 2u);  // a kanji beyond the first plane
+  EXPECT_EQ(DisplayWidth("a\xFF" "b"), 3u);  // a byte that is not UTF-8 takes one column
 }
+
+TEST(TextOut, ShortenedCountsCharactersNotBytes) {
+  EXPECT_EQ(Shortened("患者情報", 2), "患者...");
+  EXPECT_EQ(Shortened("患者", 2), "患者");
+  EXPECT_EQ(Shortened("a\xF0\xA0\xAE\x9F" "b", 2), "a\xF0\xA0\xAE\x9F...");
+}
+
+TEST(Utf8Chars, CodePointsAndTheirEnds) {
+  struct Row {
+    const char* text;
+    int32_t code;
+    std::size_t end;
+  };
+  for (const Row& r : {Row{"a", 'a', 1}, Row{"\xC3\xA9", 0xE9, 2}, Row{"患", 0x60A3, 3}, Row{"\xF0\xA0\xAE\x9F", 0x20B9F, 4},
+                       Row{"\xFF", -1, 1}}) {
+    const Utf8Char c = NextUtf8Char(r.text, 0);
+    EXPECT_EQ(c.code, r.code) << r.text;
+    EXPECT_EQ(c.end, r.end) << r.text;
+  }
+}
+
+#ifndef _WIN32
+// The Windows build has no ICU and takes the wide characters from a table
+// made from ICU's: it must be ICU's, code point by code point.
+TEST(EastAsianWide, TheTableOfTheWindowsBuildIsIcus) {
+  std::vector<CodeRange> icu;
+  for (int32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (ColumnWidth(c) != 2) continue;
+    if (!icu.empty() && icu.back().last == c - 1) {
+      icu.back().last = c;
+    } else {
+      icu.push_back({c, c});
+    }
+  }
+  std::string table;
+  bool same = icu.size() == std::size(kEastAsianWide);
+  for (std::size_t i = 0; i < icu.size(); ++i) {
+    char row[40];
+    std::snprintf(row, sizeof row, "    {0x%04X, 0x%04X},\n", static_cast<unsigned>(icu[i].first), static_cast<unsigned>(icu[i].last));
+    table += row;
+    same = same && icu[i].first == kEastAsianWide[i].first && icu[i].last == kEastAsianWide[i].last;
+  }
+  EXPECT_TRUE(same) << "ICU " U_ICU_VERSION " has other wide characters; src/cli/east_asian_wide.h should read:\n" << table;
+}
+#endif
 
 TEST(TextOut, JsonStrings) {
   EXPECT_EQ(Json("a\"b\\c"), "\"a\\\"b\\\\c\"");

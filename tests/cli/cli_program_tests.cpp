@@ -84,6 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"MissingFolder", {"--dir", "nowhere", "defaults"}, "cannot enter"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifdef _WIN32
+// The file names of the store are code page 932 on Windows: a name it cannot
+// hold would otherwise become another file's name ("?" for the character).
+TEST(CommandLine, AnArgumentWithoutCodePage932FormIsRefused) {
+  ProgramFolder f;
+  const Result run = f.Start({"defaults", "caf\xC3\xA9.ini", "u.ini", "d.ini"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("no code page 932 form"), std::string::npos) << run.err;
+  EXPECT_TRUE(f.Files().empty());
+}
+#endif
+
 // ---- defaults
 
 TEST(Defaults, AnEmptyFolderGetsTheDialogsFiles) {
@@ -202,6 +214,9 @@ TEST_P(Migrate, DryRunSavesNothingAndItsDiffGivesTheMigratedFiles) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(f.Files(), before);
   // The diff applied to UTF-8 copies of the old files gives the migrated ones.
+#ifdef _WIN32
+  GTEST_SKIP() << "no patch program on Windows; scripts/test-windows.sh compares the diff with the Linux one";
+#endif
   if (system("command -v patch > /dev/null 2>&1") != 0) GTEST_SKIP() << "no patch program";
   auto utf8Lines = [](const std::string& cp932) {
     std::string s;

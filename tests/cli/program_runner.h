@@ -1,9 +1,13 @@
 #pragma once
 // Runs the built velko-settings in a folder of its own and keeps what it
 // printed; the folder's files can be compared byte for byte before and after.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -57,6 +61,69 @@ class ProgramFolder {
 
   Result Start(const std::vector<std::string>& args) const {
     const std::string outPath = root_ + "/out", errPath = root_ + "/err";
+    Result run;
+    run.status = Run(args, outPath, errPath);
+    run.out = ReadBytes(outPath);
+    run.err = ReadBytes(errPath);
+    return run;
+  }
+
+ private:
+#ifdef _WIN32
+  // CreateProcessW with the output files as standard output and error. The
+  // arguments are quoted as CommandLineToArgvW reads them back.
+  static std::wstring Wide(const std::string& s) {
+    std::wstring w(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), static_cast<int>(w.size()));
+    return w;
+  }
+  static std::wstring Quoted(const std::wstring& arg) {
+    std::wstring q = L"\"";
+    std::size_t slashes = 0;
+    for (wchar_t c : arg) {
+      if (c == L'\\') {
+        ++slashes;
+      } else {
+        if (c == L'"') q.append(slashes + 1, L'\\');
+        slashes = 0;
+      }
+      q += c;
+    }
+    q.append(slashes, L'\\');
+    return q + L"\"";
+  }
+  static HANDLE OutputFile(const std::string& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  int Run(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath) const {
+    const std::wstring program = Wide(VELKO_SETTINGS);
+    std::wstring line = Quoted(program);
+    for (const std::string& a : args) line += L" " + Quoted(Wide(a));
+    HANDLE out = OutputFile(outPath), err = OutputFile(errPath);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = INVALID_HANDLE_VALUE;
+    start.hStdOutput = out;
+    start.hStdError = err;
+    PROCESS_INFORMATION p{};
+    const bool started = out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+                         CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        Wide(folder()).c_str(), &start, &p);
+    DWORD code = 127;
+    if (started) {
+      WaitForSingleObject(p.hProcess, INFINITE);
+      GetExitCodeProcess(p.hProcess, &code);
+      CloseHandle(p.hThread);
+      CloseHandle(p.hProcess);
+    }
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
+    return code >= 0xC0000000u ? -1 : static_cast<int>(code);  // an exception code: a crash
+  }
+#else
+  int Run(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath) const {
     pid_t pid = fork();
     if (pid == 0) {
       int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -70,14 +137,10 @@ class ProgramFolder {
     }
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    Result run;
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    run.out = ReadBytes(outPath);
-    run.err = ReadBytes(errPath);
-    return run;
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   }
+#endif
 
- private:
   std::string root_;
 };
 
