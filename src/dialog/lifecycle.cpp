@@ -1,7 +1,5 @@
 // The dialog's life: creation, show, the three buttons, the close question,
 // the Japanese texts, and the dialog's part around the store routines.
-#include <filesystem>
-
 #include "dialog/dialog_texts.h"
 #include "dialog/frm_custom.h"
 #include "dialog/guard.h"
@@ -13,6 +11,8 @@ namespace velko::dialog {
 
 namespace {
 
+constexpr const char* kIconFile = "Lumaro.ico";
+
 bool PropFilesPresent(const store::FileNames& files) {
   return store::FileExists(files.PropIniFileName) && store::FileExists(files.UnusedIniFileName);
 }
@@ -21,12 +21,10 @@ bool PropFilesPresent(const store::FileNames& files) {
 
 void TFrmCustom::FormCreate() {
   if (hostExeFolder_.empty()) return;
-  try {
-    std::filesystem::path icon = std::filesystem::path(hostExeFolder_) / "Lumaro.ico";
-    if (std::filesystem::exists(icon)) FrmCustom->LoadIcon(icon.string());
-  } catch (...) {
-    // the built-in icon stays
-  }
+  // The folder's bytes go to the file system as they are (code page 932 on
+  // Windows, the system's own on Linux); when it cannot be loaded the
+  // built-in icon stays.
+  if (store::FileExistsIn(hostExeFolder_, kIconFile)) FrmCustom->LoadIcon(store::FileInFolder(hostExeFolder_, kIconFile));
 }
 
 void TFrmCustom::FormShow() {

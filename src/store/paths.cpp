@@ -41,4 +41,16 @@ std::string FilePath(const std::string& name) {
 
 bool FileExists(const std::string& name) { return IsExistingFile(FilePath(name)); }
 
+std::string FileInFolder(const std::string& folder, const std::string& name) {
+#ifdef _WIN32
+  return folder + "\\" + name;
+#else
+  return folder + "/" + name;
+#endif
+}
+
+bool FileExistsIn(const std::string& folder, const std::string& name) {
+  return IsExistingFile(FileInFolder(folder, name));
+}
+
 }  // namespace velko::store

@@ -12,6 +12,10 @@ namespace velko::store {
 // Current directory + "/" + name.
 std::string FilePath(const std::string& name);
 bool FileExists(const std::string& name);
+// A file of the folder `folder` (code page 932, no separator at its end),
+// and whether that one exists.
+std::string FileInFolder(const std::string& folder, const std::string& name);
+bool FileExistsIn(const std::string& folder, const std::string& name);
 
 // Property and unused-items files: version check and migration, then both
 // files into the eight property tables. A failure while saving the migrated

@@ -155,5 +155,22 @@ TEST_F(LifecycleTest, IconBesideTheHostIsLoadedWhenPresent) {
   EXPECT_EQ(window().IconLoads(), std::vector<std::string>{(folder_ / "Lumaro.ico").string()});
 }
 
+// The host names its folder in the system's bytes: code page 932 on Windows,
+// whatever the ANSI code page of the process is.
+TEST_F(LifecycleTest, IconBesideAHostInAJapaneseFolder) {
+  const std::filesystem::path folder = folder_ / std::filesystem::path(u8"画像ビューア");
+  std::filesystem::create_directory(folder);
+  std::ofstream(folder / "Lumaro.ico", std::ios::binary) << "icon bytes";
+#ifdef _WIN32
+  const std::string hostFolder = folder_.string() + "\\" + velko::testing::Sjis("画像ビューア");
+  const std::string icon = hostFolder + "\\Lumaro.ico";
+#else
+  const std::string hostFolder = folder.string();
+  const std::string icon = (folder / "Lumaro.ico").string();
+#endif
+  Open(hostFolder);
+  EXPECT_EQ(window().IconLoads(), std::vector<std::string>{icon});
+}
+
 }  // namespace
 }  // namespace velko::dialog::testing
