@@ -394,9 +394,12 @@ TEST_F(RealInputTest, TabVisitsNoScrollArrowOfTheTabStrip) {
 TEST_F(RealInputTest, WindowHasAnIconOfItsOwnWithoutTheHostsIconFile) {
   ASSERT_FALSE(fs::exists("Lumaro.ico"));
   EXPECT_FALSE(form_->dialog()->windowIcon().isNull());
-  EXPECT_FALSE(form_->dialog()->windowIcon().pixmap(16, 16).isNull());
-  // Read once and unregistered: nothing of the library stays in Qt's resources.
-  EXPECT_FALSE(QFile::exists(":/velko/window_icon_16.png"));
+  const QIcon icon = form_->dialog()->windowIcon();
+  EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+  // Drawn, not blank: a title bar over a white list.
+  const QImage small = icon.pixmap(16, 16).toImage();
+  EXPECT_NE(small.pixel(8, 3), small.pixel(8, 8));
+  EXPECT_EQ(qAlpha(small.pixel(8, 8)), 255);
 }
 
 TEST_F(RealInputTest, AssistiveToolsSeeTicksSelectionNamesAndMenus) {

@@ -33,8 +33,10 @@ void Node::ShowDesign() {
   ShowCaption(caption_);
   if (!hint_.empty()) ShowHint(hint_);
   ShowEnabled(enabled_);
-  ShowVisible(visible_);
+  // Placed before it is shown: a widget shown without a size is first sized
+  // to its contents, which measures its text for nothing.
   if (desc_.kind != dialog::WidgetKind::Window) Place(desc_.bounds);
+  ShowVisible(visible_);
 }
 
 }  // namespace velko::toolkit

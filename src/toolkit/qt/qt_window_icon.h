@@ -1,5 +1,5 @@
 #pragma once
-// The window's own icon, compiled into the library, for a host without an icon file.
+// The window's own icon, drawn by the library, for a host without an icon file.
 #include <QIcon>
 
 namespace velko::qt {
