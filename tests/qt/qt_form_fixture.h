@@ -79,7 +79,7 @@ class QtFormTest : public ::testing::Test {
 
   qt::QtListView& List(const std::string& name) { return form_->Get<qt::QtListView>(name); }
   qt::QtPageControl& Pages(const std::string& name) { return form_->Get<qt::QtPageControl>(name); }
-  QTreeView* Tree(qt::QtListView& l) { return static_cast<QTreeView*>(l.qwidget()); }
+  QTreeView* Tree(qt::QtListView& l) { return l.View(); }
   QPushButton* PushButton(const std::string& name) {
     return static_cast<QPushButton*>(form_->Node(name)->qwidget());
   }

@@ -77,6 +77,54 @@ TEST_F(RealInputTest, TickByMouseAndBySpaceAndSelectWithShiftAndCtrl) {
   EXPECT_EQ(l.FocusedItem(), &l.Item(3));
 }
 
+// A list whose sheet has not been shown has no view yet; the first click on
+// its tab makes it, with the rows, ticks and selection the dialog gave the
+// list meanwhile, in the list's place of the focus order, and taking input.
+TEST_F(RealInputTest, AListFirstShownLaterBehavesAsOneShownAtOnce) {
+  qt::QtPageControl& pages = Pages("PageProp");
+  qt::QtListView& shown = List("LstvProp1");
+  qt::QtListView& later = List("LstvProp3");
+  EXPECT_TRUE(shown.ViewMade());
+  EXPECT_TRUE(List("LstvPropUnusedItem").ViewMade());
+  for (const char* name : {"LstvProp2", "LstvProp3", "LstvProp8", "LstvDir1", "LstvDir3"})
+    EXPECT_FALSE(List(name).ViewMade()) << name;
+  ASSERT_GE(later.Count(), 3);
+  later.Item(1).SetSelected(true);
+  const bool ticked = later.Item(0).Checked();
+  const dialog::Point client{later.ClientWidth(), later.ClientHeight()};
+
+  // The focus order from each sheet's tab, by real Tab presses.
+  auto tabsFrom = [&](int page, const std::string& list) {
+    QTest::mouseClick(pages.tabBar(), Qt::LeftButton, {}, TabCentre(pages, page));
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      qt::QtNode* n = form_->NodeOf(QApplication::focusWidget());
+      names.push_back(!n ? "?" : n->desc().name == list ? "the list" : n->desc().name);
+    }
+    return names;
+  };
+  const std::vector<std::string> fromFirst = tabsFrom(0, "LstvProp1");
+  const std::vector<std::string> fromThird = tabsFrom(2, "LstvProp3");
+  ASSERT_TRUE(later.ViewMade());
+  EXPECT_EQ(fromThird, fromFirst);
+  EXPECT_EQ(later.ClientWidth(), client.x);
+  EXPECT_EQ(later.ClientHeight(), client.y);
+
+  QTreeView* view = Tree(later);
+  EXPECT_EQ(view->model()->rowCount(), later.Count());
+  EXPECT_EQ(view->model()->index(2, 0).data().toString(), qt::ToQt(later.Item(2).Caption()));
+  EXPECT_TRUE(view->selectionModel()->isRowSelected(1, {}));
+  EXPECT_EQ(view->accessibleName(), qt::ToQt(pages.Page(2).Caption()));
+  EXPECT_EQ(view->geometry(), later.qwidget()->rect());
+
+  const dialog::Rect box = later.CheckBoxRect(0);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    OnViewport(later, {(box.left + box.right) / 2, (box.top + box.bottom) / 2}));
+  EXPECT_EQ(later.Item(0).Checked(), !ticked);
+  EXPECT_TRUE(later.Focused());
+}
+
 TEST_F(RealInputTest, DragARowAndATab) {
   qt::QtListView& l = List("LstvProp1");
   QWidget* vp = Tree(l)->viewport();

@@ -245,13 +245,32 @@ class ListTree : public QTreeView {
 
 // ---- The list
 
+// The list's own widget: a bare frame that makes the view the first time it
+// is shown, and keeps the view over the whole of it.
+class ListFrame : public QWidget {
+ public:
+  ListFrame(QtListView& owner, QWidget* parent) : QWidget(parent), owner_(&owner) {}
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QWidget::showEvent(e);
+    if (!owner_->form_->Dying()) owner_->View();
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    owner_->FitView();
+  }
+
+ private:
+  QtListView* owner_;
+};
+
 QtListView::QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent)
-    : QtWidgetImpl(form, desc), tree_(new ListTree(*this, form, parent)) {
+    : QtWidgetImpl(form, desc), frame_(new ListFrame(*this, parent)) {
   for (const dialog::ColumnSpec& c : desc.columns) columnCaptions_.push_back(c.caption);
-  model_ = new RowsModel(rows_, columnCaptions_, tree_);
   rows_.Setup(desc.checkBoxes);
   rows_.onChanged = [this](const toolkit::RowsChange& change) {
-    if (!model_) return;
+    if (!model_) return;  // no view yet: it reads the rows when it is made
     using Kind = toolkit::RowsChange::Kind;
     // What the selection model does while rows come and go is not the person's.
     if (change.kind == Kind::Inserting || change.kind == Kind::Removing || change.kind == Kind::Sorting) ++mirroring_;
@@ -260,6 +279,21 @@ QtListView::QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* pa
     if (change.kind == Kind::State && change.selection) MirrorSelection(*change.row);
   };
   rows_.muted = [this] { return form_->Dying(); };
+}
+
+QTreeView* QtListView::View() const {
+  if (!tree_) const_cast<QtListView*>(this)->MakeView();
+  return tree_;
+}
+
+void QtListView::FitView() {
+  if (tree_) tree_->setGeometry(frame_->rect());
+}
+
+void QtListView::MakeView() {
+  const dialog::WidgetSpec& desc = desc_;
+  tree_ = new ListTree(*this, *form_, frame_);
+  model_ = new RowsModel(rows_, columnCaptions_, tree_);
   tree_->setModel(model_);
   tree_->setRootIsDecorated(false);
   tree_->setUniformRowHeights(true);
@@ -309,6 +343,12 @@ QtListView::QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* pa
   for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
     pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
   tree_->setPalette(pal);
+
+  if (!accessibleName_.isEmpty()) tree_->setAccessibleName(accessibleName_);
+  for (int i = 0; i < rows_.Count(); ++i)
+    if (rows_.Row(i).Selected()) MirrorSelection(rows_.Row(i));
+  FitView();
+  tree_->show();
 }
 
 QtListView::~QtListView() = default;
@@ -335,23 +375,38 @@ void QtListView::SelectionPicked(const QItemSelection& on, const QItemSelection&
   --mirroring_;
 }
 
-void QtListView::SetAccessibleName(const QString& name) { tree_->setAccessibleName(name); }
+void QtListView::SetAccessibleName(const QString& name) {
+  accessibleName_ = name;
+  if (tree_) tree_->setAccessibleName(name);
+}
 
-QWidget* QtListView::qwidget() const { return tree_; }
+QWidget* QtListView::qwidget() const { return frame_; }
 
-QPoint QtListView::ClientOrigin() const { return tree_->contentsRect().topLeft(); }
+// The view's sunken frame is kListBorder wide; before the view is made the
+// client area starts there too.
+QPoint QtListView::ClientOrigin() const {
+  return tree_ ? tree_->contentsRect().topLeft() : QPoint(toolkit::kListBorder, toolkit::kListBorder);
+}
 
-QWidget* QtListView::CaptureTarget() const { return tree_->viewport(); }
+QWidget* QtListView::CaptureTarget() const { return View()->viewport(); }
+
+void QtListView::SetFocus() {
+  QWidget* view = View();
+  if (!frame_->isVisible() || !frame_->isEnabled())
+    throw dialog::WidgetError("Cannot focus a disabled or invisible window");
+  view->setFocus(Qt::OtherFocusReason);
+}
 
 QPoint QtListView::ViewportToClient(QPoint viewport) const {
-  return viewport + tree_->viewport()->geometry().topLeft() - ClientOrigin();
+  return viewport + View()->viewport()->geometry().topLeft() - ClientOrigin();
 }
 
 QPoint QtListView::ClientToViewport(QPoint client) const {
-  return client + ClientOrigin() - tree_->viewport()->geometry().topLeft();
+  return client + ClientOrigin() - View()->viewport()->geometry().topLeft();
 }
 
 void QtListView::FitColumns() {
+  if (!tree_) return;
   // The first column takes what the others leave, but never less than its minimum.
   int others = 0;
   for (int c = 1; c < tree_->header()->count(); ++c) others += tree_->columnWidth(c);
@@ -368,44 +423,44 @@ std::string QtListView::ColumnCaption(int column) const {
 void QtListView::SetColumnCaption(int column, const std::string& caption) {
   if (column < 0 || column >= ColumnCount()) throw dialog::WidgetError("column index out of range");
   columnCaptions_[column] = caption;
-  model_->CaptionChanged(column);
+  if (model_) model_->CaptionChanged(column);
 }
 
 dialog::ListItem* QtListView::ItemAt(int x, int y) const {
   const QPoint vp = ClientToViewport(QPoint(x, y));
-  if (!tree_->viewport()->rect().contains(vp)) return nullptr;  // the header, the frame, outside
-  const QModelIndex at = tree_->indexAt(vp);
+  if (!View()->viewport()->rect().contains(vp)) return nullptr;  // the header, the frame, outside
+  const QModelIndex at = View()->indexAt(vp);
   return at.isValid() ? &rows_.Row(at.row()) : nullptr;
 }
 
 void QtListView::ScrollBy(int dx, int dy) {
   if (dy != 0) {
-    QScrollBar* bar = tree_->verticalScrollBar();
+    QScrollBar* bar = View()->verticalScrollBar();
     bar->setValue(bar->value() + toolkit::ScrollRows(dy));
   }
   if (dx != 0) {
-    QScrollBar* bar = tree_->horizontalScrollBar();
+    QScrollBar* bar = View()->horizontalScrollBar();
     bar->setValue(bar->value() + dx);
   }
 }
 
-int QtListView::TopRow() const { return tree_->verticalScrollBar()->value(); }
+int QtListView::TopRow() const { return View()->verticalScrollBar()->value(); }
 
 dialog::Rect QtListView::RowRect(int index) const {
   Row(index);  // WidgetError when out of range
   // Across every column that shows.
-  const QHeaderView* h = tree_->header();
+  const QHeaderView* h = View()->header();
   const QModelIndex base = model_->index(index, 0);
   const QModelIndex first = base.siblingAtColumn(h->logicalIndexAt(-h->offset()));
   const QModelIndex last = base.siblingAtColumn(h->logicalIndexAt(h->length() - h->offset() - 1));
-  const QRect r = tree_->visualRect(first) | tree_->visualRect(last);
+  const QRect r = View()->visualRect(first) | View()->visualRect(last);
   const QPoint tl = ViewportToClient(r.topLeft());
   return {tl.x(), tl.y(), tl.x() + r.width(), tl.y() + r.height()};
 }
 
 dialog::Rect QtListView::CheckBoxRect(int index) const {
   Row(index);  // WidgetError when out of range
-  const QRect cell = tree_->visualRect(model_->index(index, 0));
+  const QRect cell = View()->visualRect(model_->index(index, 0));
   const QRect box = CheckBoxIn(cell);
   const QPoint tl = ViewportToClient(box.topLeft());
   return {tl.x(), tl.y(), tl.x() + box.width(), tl.y() + box.height()};
@@ -415,7 +470,7 @@ dialog::Rect QtListView::CheckBoxRect(int index) const {
 
 void QtListView::UserPress(dialog::MouseButton button, dialog::ShiftState shift, QPoint client) {
   // The list takes the focus first, on either button.
-  if (tree_->isEnabled() && tree_->focusPolicy() != Qt::NoFocus) tree_->setFocus(Qt::MouseFocusReason);
+  if (View()->isEnabled() && View()->focusPolicy() != Qt::NoFocus) View()->setFocus(Qt::MouseFocusReason);
   auto* row = static_cast<toolkit::ListRow*>(ItemAt(client.x(), client.y()));
   if (button == dialog::MouseButton::Left && row && desc_.checkBoxes && !shift.shift && !shift.ctrl &&
       CheckBoxRect(row->Index()).Contains({client.x(), client.y()}))
@@ -423,7 +478,7 @@ void QtListView::UserPress(dialog::MouseButton button, dialog::ShiftState shift,
   else
     rows_.Press(button, row, shift.shift, shift.ctrl);
   // A left press beside the rows starts a rubber band.
-  const bool onRows = tree_->viewport()->rect().contains(ClientToViewport(client));
+  const bool onRows = View()->viewport()->rect().contains(ClientToViewport(client));
   if (button == dialog::MouseButton::Left && !row && onRows && !shift.shift) {
     band_.Start(rows_, shift.ctrl);
     bandStart_ = client;
@@ -443,7 +498,7 @@ void QtListView::DragBand(QPoint client) {
     }
   }
   band_.Cover(rows_, first, last);
-  if (!bandShown_) bandShown_ = new QRubberBand(QRubberBand::Rectangle, tree_->viewport());
+  if (!bandShown_) bandShown_ = new QRubberBand(QRubberBand::Rectangle, View()->viewport());
   bandShown_->setGeometry(QRect(ClientToViewport(band.topLeft()), band.size()));
   bandShown_->show();
 }
@@ -489,21 +544,21 @@ bool QtListView::UserKey(int key, Qt::KeyboardModifiers modifiers, const QString
       break;
   }
   const toolkit::KeyResult r = rows_.Navigate(vk, modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier,
-                                              toolkit::PageStep(tree_->viewport()->height() / kRowHeight));
+                                              toolkit::PageStep(View()->viewport()->height() / kRowHeight));
   if (r.used) {
-    if (r.moved) tree_->scrollTo(model_->index(r.moved->Index(), 0));
+    if (r.moved) View()->scrollTo(model_->index(r.moved->Index(), 0));
     return true;
   }
   if (key == Qt::Key_Left || key == Qt::Key_Right) {
     // A column wider than the list scrolls sideways.
-    QScrollBar* bar = tree_->horizontalScrollBar();
+    QScrollBar* bar = View()->horizontalScrollBar();
     bar->setValue(bar->value() + (key == Qt::Key_Left ? -1 : 1) * bar->singleStep());
     return true;
   }
   const bool letter = !typed.isEmpty() && typed[0].unicode() >= 0x20 && typed[0] != QChar(0x7f);
   if (letter && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && CanHold(typed)) {
     const toolkit::KeyResult t = typeAhead_.Type(rows_, FromQt(typed), form_->system().TickCount());
-    if (t.moved) tree_->scrollTo(model_->index(t.moved->Index(), 0));
+    if (t.moved) View()->scrollTo(model_->index(t.moved->Index(), 0));
   }
   return true;  // the other keys do nothing in the list
 }

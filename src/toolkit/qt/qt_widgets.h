@@ -135,14 +135,19 @@ class ListTree;
 class RowsModel;
 
 // The rows are the shared toolkit::ListRows; Qt sees them through one item
-// model over them and draws them in a QTreeView.
+// model over them and draws them in a QTreeView. The view is made inside a
+// bare frame the first time it is shown or asked for: most lists stand on
+// sheets that are never shown in a call.
 class QtListView : public QtWidgetImpl<toolkit::RowListView> {
  public:
   QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
   ~QtListView() override;
-  QWidget* qwidget() const override;
+  QWidget* qwidget() const override;  // the frame
+  QTreeView* View() const;            // made when first asked for
+  bool ViewMade() const { return tree_ != nullptr; }
   QPoint ClientOrigin() const override;
   QWidget* CaptureTarget() const override;
+  void SetFocus() override;
 
   int ColumnCount() const override { return static_cast<int>(desc_.columns.size()); }
   std::string ColumnCaption(int column) const override;
@@ -174,9 +179,14 @@ class QtListView : public QtWidgetImpl<toolkit::RowListView> {
   void DragBand(QPoint client);
   void MirrorSelection(const toolkit::ListRow& row);
   void SelectionPicked(const QItemSelection& on, const QItemSelection& off);
+  void MakeView();
+  void FitView();
+  friend class ListFrame;
   int mirroring_ = 0;
-  ListTree* tree_;
+  QPointer<QWidget> frame_;
+  ListTree* tree_ = nullptr;
   QPointer<RowsModel> model_;
+  QString accessibleName_;
   toolkit::TypeAhead typeAhead_;
   toolkit::RubberBand band_;
   QPoint bandStart_;
