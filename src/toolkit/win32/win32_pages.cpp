@@ -158,8 +158,8 @@ LRESULT Win32PageControl::Notify(NMHDR* header) {
   return 0;
 }
 
-bool Win32PageControl::Intercept(UINT message, WPARAM, LPARAM lParam) {
-  const dialog::ShiftState shift = CurrentShift();
+bool Win32PageControl::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
+  const dialog::ShiftState shift = MouseShift(wParam);
   const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
   switch (message) {
     case WM_LBUTTONDOWN:
