@@ -114,6 +114,15 @@ popup_menu() {
   return 1
 }
 
+# A right click there and the item menu open; the menu closes when it does not.
+open_menu() {  # open_menu X Y
+  click "$1" "$2" 3
+  popup_menu && return 0
+  why="no menu after the right click"
+  xdotool key Escape
+  return 1
+}
+
 # run_case DESCRIPTION FUNCTION: a host of its own for the function, which
 # drives the dialog and checks the files; says why in $why when they differ.
 run_case() {
@@ -251,10 +260,8 @@ unticked() {  # unticked FILE SECTION LINE...
 
 # 12. A right click on a row opens the item menu; its access key U hides the row.
 menu_key() {
-  click $list_x "$(row_y 2)" 3
-  popup_menu || { why="no menu after the right click"; xdotool key Escape; return 1; }
-  xdotool key u
-  sleep 0.3
+  open_menu $list_x "$(row_y 2)" || return 1
+  xdotool key u sleep 0.3
   ok_closes || return 1
   expect "[PatInfo]" "$(section VelkoProp.ini PatInfo)" "$(unticked "$defaults/prop.ini" PatInfo 3)"
   rest_default VelkoProp.ini prop.ini PatInfo
@@ -265,11 +272,9 @@ run_case "a right click opens the item menu and its key U hides the row" menu_ke
 # on the menu's second item (hide) hides all four.
 band_and_menu_click() {
   band_to_row_10
-  click $list_x "$(row_y 11)" 3
-  popup_menu || { why="no menu after the right click"; xdotool key Escape; return 1; }
+  open_menu $list_x "$(row_y 11)" || return 1
   # Two items of equal height: the second in the lower half.
-  xdotool mousemove $((MX + MW / 3)) $((MY + MH * 3 / 4)) click 1
-  sleep 0.3
+  xdotool mousemove $((MX + MW / 3)) $((MY + MH * 3 / 4)) click 1 sleep 0.3
   ok_closes || return 1
   expect "[PatInfo]" "$(section VelkoProp.ini PatInfo)" "$(unticked "$defaults/prop.ini" PatInfo 11 12 13 14)"
   rest_default VelkoProp.ini prop.ini PatInfo
@@ -280,10 +285,8 @@ run_case "the item menu's hide item, clicked, hides every row of a rubber band" 
 # the row right.
 dir_menu_key() {
   click $dir_tab_x $dir_tab_y
-  click 100 "$(row_y 2)" 3
-  popup_menu || { why="no menu after the right click"; xdotool key Escape; return 1; }
-  xdotool key r
-  sleep 0.3
+  open_menu 100 "$(row_y 2)" || return 1
+  xdotool key r sleep 0.3
   ok_closes || return 1
   expect "[PatientDir]" "$(section VelkoDir.ini PatientDir)" \
     "$(section "$defaults/dir.ini" PatientDir | sed '3s/^\([^=]*\)=0,/\1=2,/')"
