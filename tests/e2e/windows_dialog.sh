@@ -75,14 +75,16 @@ start_host() {
 # Waits for the dialog's window; its id in $window, its place in X, Y.
 wait_window() {
   window=
+  local geometry=
   for _ in $(seq 1 200); do
-    window=$(xdotool search --name "$title" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
+    # Only a shown one: the window of a dialog just closed may still exist.
+    window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && geometry=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null) && break
     sleep 0.1
   done
-  [ -n "$window" ] || return 1
+  [ -n "$geometry" ] || return 1
   sleep 0.5  # drawn by then
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  eval "$geometry"
   # The client area's origin: wine draws the frame of the 440 x 565 client area itself.
   border=$(((WIDTH - 440) / 2))
   CX=$((X + border))
@@ -175,6 +177,10 @@ if wait_window && escape && wait_window && escape && wait_host &&
 else
   fail "owner or second call"; cat host.log >&2
 fi
+
+# 6 and on: the gestures, each checked by the files OK writes.
+# shellcheck source=tests/e2e/windows_gestures.sh
+source "$root/tests/e2e/windows_gestures.sh"
 
 cd "$root"
 [ "$failures" = 0 ] || { echo "windows dialog: $failures failed" >&2; exit 1; }

@@ -162,6 +162,86 @@ TEST_F(Win32WindowTest, DownKeyMovesTheMarkAndSelectsTheRowAlone) {
   EXPECT_EQ(l.SelCount(), 1);
 }
 
+// The mouse messages below carry the button and key state in wParam, as the
+// system sends them; the controls read it from there.
+void Send(HWND hwnd, UINT message, WPARAM state, POINT p) { SendMessageW(hwnd, message, state, MAKELPARAM(p.x, p.y)); }
+
+std::vector<int> SelectedRows(win32::Win32ListView& l) {
+  std::vector<int> rows;
+  for (int i = 0; i < l.Count(); ++i)
+    if (l.Item(i).Selected()) rows.push_back(i);
+  return rows;
+}
+
+TEST_F(Win32WindowTest, RowDraggedWithTheButtonHeldMovesToTheRowItIsDroppedOn) {
+  win32::Win32ListView& l = List("LstvProp1");
+  const std::string moved = l.Item(1).Caption();
+  Send(l.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, OnRow(l, 1, false));
+  for (int r = 1; r <= 3; ++r) Send(l.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, OnRow(l, r, false));
+  Send(l.hwnd(), WM_LBUTTONUP, 0, OnRow(l, 3, false));
+  EXPECT_EQ(l.Item(3).Caption(), moved);
+  EXPECT_EQ(SelectedRows(l), (std::vector<int>{3}));
+  EXPECT_TRUE(ShownSelected(l, 3));
+  EXPECT_TRUE(frm_->PropChanged);
+}
+
+TEST_F(Win32WindowTest, RubberBandFromBelowTheRowsSelectsTheRowsItCrossesAndCtrlAdds) {
+  win32::Win32ListView& l = List("LstvProp1");
+  const int n = l.Count();
+  RECT last{}, client{};
+  ListView_GetItemRect(l.hwnd(), n - 1, &last, LVIR_BOUNDS);
+  GetClientRect(l.hwnd(), &client);
+  ASSERT_LT(last.bottom + 20, client.bottom);  // room below the rows
+  const POINT empty{40, client.bottom - 10};
+
+  Click(l.hwnd(), OnRow(l, 0, false));
+  Send(l.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, empty);
+  EXPECT_EQ(l.SelCount(), 0);  // a press beside the rows clears the selection
+  EXPECT_EQ(GetCapture(), l.hwnd());  // the band keeps the pointer until the release
+  Send(l.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, OnRow(l, n - 5, false));
+  Send(l.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, OnRow(l, n - 3, false));  // back down: the band shrinks
+  Send(l.hwnd(), WM_LBUTTONUP, 0, OnRow(l, n - 3, false));
+  EXPECT_EQ(SelectedRows(l), (std::vector<int>{n - 3, n - 2, n - 1}));
+  EXPECT_TRUE(ShownSelected(l, n - 3) && !ShownSelected(l, n - 4));
+  EXPECT_NE(GetCapture(), l.hwnd());
+  EXPECT_FALSE(frm_->PropChanged);  // no row moved
+
+  // With ctrl the rows selected before stay selected.
+  Click(l.hwnd(), OnRow(l, 0, false));
+  Send(l.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, empty);
+  Send(l.hwnd(), WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, OnRow(l, n - 1, false));
+  Send(l.hwnd(), WM_LBUTTONUP, MK_CONTROL, OnRow(l, n - 1, false));
+  EXPECT_EQ(SelectedRows(l), (std::vector<int>{0, n - 1}));
+}
+
+TEST_F(Win32WindowTest, PressedTabStripKeepsThePointerSoATabDragHearsMovesBeyondIt) {
+  win32::Win32PageControl& p = Pages("PageProp");
+  dialog::Timer& tabTimer = *frm_->TmrImgProp;
+  const dialog::Rect tab1 = p.TabRect(1), tab0 = p.TabRect(0);
+  const POINT on1{(tab1.left + tab1.right) / 2, (tab1.top + tab1.bottom) / 2};
+  const POINT on0{(tab0.left + tab0.right) / 2, (tab0.top + tab0.bottom) / 2};
+  const int tag = p.Page(1).Tag();
+  Send(p.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, on1);
+  EXPECT_EQ(p.ActivePageIndex(), 1);
+  EXPECT_EQ(GetCapture(), p.hwnd());
+  Sleep(300);
+  // Right of the strip, where only a control that kept the pointer hears it: the strip scrolls.
+  Send(p.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, {p.ClientWidth() + 30, on1.y});
+  EXPECT_TRUE(tabTimer.Enabled());
+  Send(p.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, on0);
+  EXPECT_FALSE(tabTimer.Enabled());
+  Send(p.hwnd(), WM_LBUTTONUP, 0, on0);
+  EXPECT_NE(GetCapture(), p.hwnd());
+  EXPECT_EQ(p.Page(0).Tag(), tag);
+  EXPECT_TRUE(frm_->PropChanged);
+
+  // A plain click on a tab of another page control gives the pointer back too.
+  win32::Win32PageControl& top = Pages("PageCustom");
+  const dialog::Rect t = top.TabRect(1);
+  Click(top.hwnd(), {(t.left + t.right) / 2, (t.top + t.bottom) / 2});
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(Win32WindowTest, PickedTabShowsItsSheetAndRaisesOnChangeOnce) {
   win32::Win32PageControl& top = Pages("PageCustom");
   int changes = 0;

@@ -30,6 +30,17 @@ dialog::ShiftState CurrentShift() {
   return s;
 }
 
+dialog::ShiftState MouseShift(WPARAM wParam) {
+  dialog::ShiftState s;
+  s.shift = (wParam & MK_SHIFT) != 0;
+  s.ctrl = (wParam & MK_CONTROL) != 0;
+  s.alt = GetKeyState(VK_MENU) < 0;  // not in the message
+  s.left = (wParam & MK_LBUTTON) != 0;
+  s.right = (wParam & MK_RBUTTON) != 0;
+  s.middle = (wParam & MK_MBUTTON) != 0;
+  return s;
+}
+
 // ---- Win32Node
 
 Win32Node::Win32Node(Win32Form& form, const dialog::WidgetSpec& desc) : Node(form, desc), form_(&form) {}

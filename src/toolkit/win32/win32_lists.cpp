@@ -141,6 +141,7 @@ void Win32ListView::ShowAllRows() {
 LRESULT Win32ListView::Notify(NMHDR* header) {
   switch (header->code) {
     case LVN_ITEMCHANGING: return mirroring_ ? FALSE : TRUE;  // TRUE refuses the control's own change
+    case NM_CUSTOMDRAW: return CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(header));
     case LVN_COLUMNCLICK:
       if (desc_.columnClick && OnColumnClick) OnColumnClick(*this, reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
       return 0;
@@ -187,19 +188,32 @@ void Win32ListView::ScrollBy(int dx, int dy) {
 // ---- Gestures
 
 bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
-  const dialog::ShiftState shift = CurrentShift();
+  const dialog::ShiftState shift = MouseShift(wParam);
   const dialog::Point at = At(lParam);
   switch (message) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: UserPress(dialog::MouseButton::Left, at); return true;
+    case WM_LBUTTONDBLCLK: UserPress(dialog::MouseButton::Left, shift, at); return true;
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: UserPress(dialog::MouseButton::Right, at); return true;
+    case WM_RBUTTONDBLCLK: UserPress(dialog::MouseButton::Right, shift, at); return true;
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK: UserPress(dialog::MouseButton::Middle, at); return true;
+    case WM_MBUTTONDBLCLK: UserPress(dialog::MouseButton::Middle, shift, at); return true;
     case WM_MOUSEMOVE:
+      // The list keeps the pointer to itself while it draws the band.
+      if (band_.Active()) {
+        if (shift.left)
+          DragBand(at);
+        else
+          EndBand();  // the release went elsewhere
+        return true;
+      }
       if (OnMouseMove) OnMouseMove(*this, shift, at.x, at.y);
       return false;
     case WM_LBUTTONUP:
+      if (band_.Active()) {
+        EndBand();
+        return true;
+      }
+      [[fallthrough]];
     case WM_MBUTTONUP:
       if (OnMouseUp)
         OnMouseUp(*this, message == WM_LBUTTONUP ? dialog::MouseButton::Left : dialog::MouseButton::Middle, shift,
@@ -212,6 +226,9 @@ bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!form_->Dying() && OnContextPopup) OnContextPopup(*this, at, handled);
       return true;
     }
+    case WM_CAPTURECHANGED:
+      if (band_.Active()) EndBand();  // a box or menu took the pointer
+      return false;
     case WM_CONTEXTMENU:
       if (lParam == -1) {  // the menu key
         bool handled = false;
@@ -227,17 +244,68 @@ bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void Win32ListView::UserPress(dialog::MouseButton button, dialog::Point at) {
+void Win32ListView::UserPress(dialog::MouseButton button, dialog::ShiftState shift, dialog::Point at) {
   // The list takes the focus first, on either button.
   if (IsWindowEnabled(hwnd_)) ::SetFocus(hwnd_);
-  const dialog::ShiftState shift = CurrentShift();
   auto* row = static_cast<toolkit::ListRow*>(ItemAt(at.x, at.y));
   if (button == dialog::MouseButton::Left && row && desc_.checkBoxes && !shift.shift && !shift.ctrl &&
       OnCheckBox(at.x, at.y))
     row->SetChecked(!row->Checked());
   else
     rows_.Press(button, row, shift.shift, shift.ctrl);
+  // A left press beside the rows (below them, not on the header) starts a rubber band.
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const bool onRows = at.x >= 0 && at.x < client.right && at.y >= HeaderBottom() && at.y < client.bottom;
+  if (button == dialog::MouseButton::Left && !row && onRows && !shift.shift && !form_->Dying()) {
+    band_.Start(rows_, shift.ctrl);
+    bandStart_ = bandEnd_ = at;
+    ::SetCapture(hwnd_);
+  }
   if (OnMouseDown && !form_->Dying()) OnMouseDown(*this, button, shift, at.x, at.y);
+}
+
+// ---- The rubber band
+
+RECT Win32ListView::BandRect() const {
+  return {std::min(bandStart_.x, bandEnd_.x), std::min(bandStart_.y, bandEnd_.y),
+          std::max(bandStart_.x, bandEnd_.x) + 1, std::max(bandStart_.y, bandEnd_.y) + 1};
+}
+
+void Win32ListView::DragBand(dialog::Point at) {
+  const RECT before = BandRect();
+  InvalidateRect(hwnd_, &before, TRUE);
+  bandEnd_ = at;
+  const RECT band = BandRect();
+  // The rows whose rectangles the band meets.
+  int first = -1, last = -2;
+  for (int i = 0; i < rows_.Count(); ++i) {
+    RECT r{};
+    if (!ListView_GetItemRect(hwnd_, i, &r, LVIR_BOUNDS)) continue;
+    if (r.top < band.bottom && r.bottom > band.top && r.left < band.right && r.right > band.left) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  }
+  band_.Cover(rows_, first, last);
+  InvalidateRect(hwnd_, &band, TRUE);  // drawn after the rows (CustomDraw)
+}
+
+void Win32ListView::EndBand() {
+  band_.End();
+  const RECT shown = BandRect();
+  InvalidateRect(hwnd_, &shown, TRUE);
+  if (GetCapture() == hwnd_) ::ReleaseCapture();
+}
+
+LRESULT Win32ListView::CustomDraw(NMLVCUSTOMDRAW* draw) const {
+  if (!band_.Active()) return CDRF_DODEFAULT;
+  if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYPOSTPAINT;
+  if (draw->nmcd.dwDrawStage == CDDS_POSTPAINT) {
+    const RECT band = BandRect();
+    DrawFocusRect(draw->nmcd.hdc, &band);
+  }
+  return CDRF_DODEFAULT;
 }
 
 void Win32ListView::UserKey(int key) {

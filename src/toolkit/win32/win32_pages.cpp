@@ -158,8 +158,8 @@ LRESULT Win32PageControl::Notify(NMHDR* header) {
   return 0;
 }
 
-bool Win32PageControl::Intercept(UINT message, WPARAM, LPARAM lParam) {
-  const dialog::ShiftState shift = CurrentShift();
+bool Win32PageControl::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
+  const dialog::ShiftState shift = MouseShift(wParam);
   const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
   switch (message) {
     case WM_LBUTTONDOWN:
@@ -168,12 +168,17 @@ bool Win32PageControl::Intercept(UINT message, WPARAM, LPARAM lParam) {
       if (OnMouseDown)
         OnMouseDown(*this, message == WM_LBUTTONDOWN ? dialog::MouseButton::Left : dialog::MouseButton::Right, shift,
                     x, y);
+      // The pressed control keeps the pointer until the release, as a pressed
+      // widget does on the other toolkits: a tab drag hears the moves beyond
+      // the strip and over its arrows, and the release wherever it happens.
+      if (message == WM_LBUTTONDOWN && !form_->Dying() && GetCapture() != hwnd_) ::SetCapture(hwnd_);
       return false;
     case WM_MOUSEMOVE:
       if (OnMouseMove) OnMouseMove(*this, shift, x, y);
       return false;
     case WM_LBUTTONUP:
       if (OnMouseUp) OnMouseUp(*this, dialog::MouseButton::Left, shift, x, y);
+      if (GetCapture() == hwnd_) ::ReleaseCapture();
       return false;
     case WM_RBUTTONUP: {
       if (OnMouseUp) OnMouseUp(*this, dialog::MouseButton::Right, shift, x, y);

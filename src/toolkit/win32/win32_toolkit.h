@@ -24,6 +24,7 @@
 #include "toolkit/common/buttons.h"
 #include "toolkit/common/form_core.h"
 #include "toolkit/common/list_rows.h"
+#include "toolkit/common/list_search.h"
 #include "toolkit/common/node.h"
 #include "toolkit/common/safely.h"
 
@@ -35,6 +36,8 @@ class Win32Form;
 // they would in the ANSI code page rather than not at all.
 std::wstring ToWide(const std::string& cp932);
 dialog::ShiftState CurrentShift();
+// The keys and buttons a mouse message says were down when it was sent.
+dialog::ShiftState MouseShift(WPARAM wParam);
 
 // What every control of the form shares; reachable from any dialog::Widget
 // by dynamic_cast.
@@ -176,12 +179,18 @@ class Win32ListView : public Win32WidgetImpl<toolkit::RowListView> {
   int HeaderBottom() const;
   bool OnCheckBox(int x, int y) const;
   int RowHeight() const;
-  void UserPress(dialog::MouseButton button, dialog::Point at);
+  void UserPress(dialog::MouseButton button, dialog::ShiftState shift, dialog::Point at);
   void UserKey(int key);
+  void DragBand(dialog::Point at);
+  void EndBand();
+  RECT BandRect() const;
+  LRESULT CustomDraw(NMLVCUSTOMDRAW* draw) const;
   static dialog::Point At(LPARAM l) { return {static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))}; }
 
   std::vector<std::string> columnCaptions_;
   bool mirroring_ = false;  // the list shows a change of the rows: let it through
+  toolkit::RubberBand band_;
+  dialog::Point bandStart_, bandEnd_;  // client points: where the band was started, where it reaches now
 };
 
 class Win32PageControl;
