@@ -392,6 +392,15 @@ bool Win32Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
       Safely(node->desc().name.c_str(), [&] { result = node->Notify(header); });
       return true;
     }
+    case WM_DRAWITEM: {
+      auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      auto it = byHwnd_.find(item->hwndItem);
+      if (item->CtlType != ODT_BUTTON || it == byHwnd_.end()) return false;
+      Win32Node* node = it->second;
+      Safely(node->desc().name.c_str(), [&] { node->DrawItem(*item); });
+      result = TRUE;
+      return true;
+    }
     case WM_TIMER:
       if (Win32Timer* timer = TimerById(wParam)) {
         timer->Fired();
