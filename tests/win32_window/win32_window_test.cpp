@@ -240,6 +240,51 @@ BOOL CALLBACK FindBox(HWND w, LPARAM out) {
   return FALSE;
 }
 
+// Closes the dialog shown modally once the keys posted before have been
+// handled, answering Yes to the question a change asks.
+HWND g_closing = nullptr;
+void CALLBACK CloseAnsweringYes(HWND, UINT, UINT_PTR, DWORD) {
+  if (!g_closing) return;
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  if (box)
+    PostMessageW(box, WM_COMMAND, IDYES, 0);
+  else
+    PostMessageW(g_closing, WM_CLOSE, 0, 0);
+}
+
+// Enter in the modal loop presses the focused button and nothing else, as
+// on the other toolkits: no button is the default one.
+TEST(Win32WindowModal, EnterPressesTheFocusedButton) {
+  velko::testing::TempFolder folder;
+  win32::Win32Toolkit toolkit(nullptr);
+  dialog::TFrmCustom frm(toolkit, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
+  auto& form = dynamic_cast<win32::Win32Form&>(frm.form());
+  auto& list = form.Get<win32::Win32ListView>("LstvProp1");
+  auto& del = form.Get<win32::Win32Button>("BbtnPropDel");
+  dialog::Window& w = form.window();
+  int rowsBefore = 0;
+  auto show = w.OnShow;
+  w.OnShow = [&](dialog::Window& window) {
+    if (show) show(window);
+    rowsBefore = list.Count();
+    const LPARAM onRow0 = MAKELPARAM(60, toolkit::kHeaderHeight + toolkit::kRowHeight / 2);
+    SendMessageW(list.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, onRow0);
+    SendMessageW(list.hwnd(), WM_LBUTTONUP, 0, onRow0);
+    PostMessageW(list.hwnd(), WM_KEYDOWN, VK_RETURN, 0);  // the list's Enter presses nothing
+    PostMessageW(list.hwnd(), WM_KEYUP, VK_RETURN, 0);
+    del.SetFocus();
+    PostMessageW(del.hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageW(del.hwnd(), WM_KEYUP, VK_RETURN, 0);
+    g_closing = form.windowHwnd();
+  };
+  UINT_PTR timer = SetTimer(nullptr, 0, 150, CloseAnsweringYes);
+  w.ShowModal();
+  KillTimer(nullptr, timer);
+  g_closing = nullptr;
+  EXPECT_EQ(list.Count(), rowsBefore - 1);  // the selected row went to the unused list
+}
+
 // Finds the box over the dialog, notes what it shows and answers No.
 void CALLBACK AnswerNo(HWND, UINT, UINT_PTR id, DWORD) {
   HWND box = nullptr;

@@ -276,8 +276,12 @@ bool Win32Window::PreTranslate(MSG& msg) {
     Safely("Escape", [&] { form_->PressCancel(); });
     return true;
   }
-  // No default button: Enter presses nothing (the rename editor takes it itself).
-  if (msg.wParam == VK_RETURN && !dynamic_cast<Win32Edit*>(form_->NodeOf(msg.hwnd))) return true;
+  // No default button: Enter presses the focused button, if any, and nothing
+  // else (the rename editor takes it itself).
+  if (msg.wParam == VK_RETURN && !dynamic_cast<Win32Edit*>(form_->NodeOf(msg.hwnd))) {
+    if (auto* button = dynamic_cast<Win32Button*>(form_->NodeOf(msg.hwnd)); button && !modified) button->Press();
+    return true;
+  }
   return false;
 }
 

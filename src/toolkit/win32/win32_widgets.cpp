@@ -51,7 +51,7 @@ void Win32Splitter::Released() {
 // ---- Buttons
 
 Win32Button::Win32Button(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
-  // Enter presses nothing: no button is the default one.
+  // No button is the default one: Enter presses only the focused button (Win32Window::PreTranslate).
   const DWORD kind = desc.glyph != dialog::Glyph::None ? BS_OWNERDRAW : BS_PUSHBUTTON;
   Create(WC_BUTTONW, kind | WS_TABSTOP | WS_VISIBLE);
 }
