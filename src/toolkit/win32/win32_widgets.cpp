@@ -14,6 +14,15 @@ namespace {
 
 void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 
+// The face of an owner-drawn button of the form: its picture (greyed while
+// disabled) and its caption in its font.
+void DrawFace(Win32Form& form, Win32Node& node, const DRAWITEMSTRUCT& item, bool down) {
+  const dialog::Glyph glyph = node.desc().glyph;
+  const dialog::Widget& widget = node.AsWidget();
+  DrawButton(item, {form.glyphs().Image(glyph, item.itemState & ODS_DISABLED), GlyphSize(glyph),
+                    ToWide(widget.Caption()), form.FontFor(widget.GetFont()), down});
+}
+
 }  // namespace
 
 // ---- Plain controls
@@ -72,11 +81,7 @@ void Win32Button::Command(WORD code) {
   if (code == BN_CLICKED) Press();
 }
 
-void Win32Button::DrawItem(const DRAWITEMSTRUCT& item) {
-  const bool greyed = item.itemState & ODS_DISABLED;
-  DrawButton(item, {form_->glyphs().Image(desc_.glyph, greyed), GlyphSize(desc_.glyph), ToWide(Caption()),
-                    form_->FontFor(GetFont()), false});
-}
+void Win32Button::DrawItem(const DRAWITEMSTRUCT& item) { DrawFace(*form_, *this, item, false); }
 
 Win32SpeedButton::Win32SpeedButton(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
   // No tab stop: it never takes the keyboard focus from the control that has it.
@@ -99,15 +104,10 @@ void Win32SpeedButton::SetDown(bool down) { toolkit::SetSpeedButtonDown(*form_, 
 void Win32SpeedButton::Command(WORD code) {
   if (code != BN_CLICKED || form_->Dying()) return;
   SetDown(toolkit::DownAfterClick(desc_, down_));
-  Keep(down_);  // shows the state the rules left
   if (OnClick) OnClick(*this);
 }
 
-void Win32SpeedButton::DrawItem(const DRAWITEMSTRUCT& item) {
-  const bool greyed = item.itemState & ODS_DISABLED;
-  DrawButton(item, {form_->glyphs().Image(desc_.glyph, greyed), GlyphSize(desc_.glyph), ToWide(Caption()),
-                    form_->FontFor(GetFont()), down_});
-}
+void Win32SpeedButton::DrawItem(const DRAWITEMSTRUCT& item) { DrawFace(*form_, *this, item, down_); }
 
 // ---- The rename editor: one line, no border
 
