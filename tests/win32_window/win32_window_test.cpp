@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "dialog/frm_custom.h"
+#include "dialog/layout.h"
 #include "report/message_box.h"
 #include "support/list_notifications.h"
 #include "support/recording_port.h"
 #include "support/temp_folder.h"
 #include "text/codec.h"
+#include "toolkit/common/list_geometry.h"
 #include "toolkit/win32/win32_toolkit.h"
 
 using namespace velko;
@@ -318,6 +320,51 @@ BOOL CALLBACK FindBox(HWND w, LPARAM out) {
   return FALSE;
 }
 
+// Closes the dialog shown modally once the keys posted before have been
+// handled, answering Yes to the question a change asks.
+HWND g_closing = nullptr;
+void CALLBACK CloseAnsweringYes(HWND, UINT, UINT_PTR, DWORD) {
+  if (!g_closing) return;
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  if (box)
+    PostMessageW(box, WM_COMMAND, IDYES, 0);
+  else
+    PostMessageW(g_closing, WM_CLOSE, 0, 0);
+}
+
+// Enter in the modal loop presses the focused button and nothing else, as
+// on the other toolkits: no button is the default one.
+TEST(Win32WindowModal, EnterPressesTheFocusedButton) {
+  velko::testing::TempFolder folder;
+  win32::Win32Toolkit toolkit(nullptr);
+  dialog::TFrmCustom frm(toolkit, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
+  auto& form = dynamic_cast<win32::Win32Form&>(frm.form());
+  auto& list = form.Get<win32::Win32ListView>("LstvProp1");
+  auto& del = form.Get<win32::Win32Button>("BbtnPropDel");
+  dialog::Window& w = form.window();
+  int rowsBefore = 0;
+  auto show = w.OnShow;
+  w.OnShow = [&](dialog::Window& window) {
+    if (show) show(window);
+    rowsBefore = list.Count();
+    const LPARAM onRow0 = MAKELPARAM(60, toolkit::kHeaderHeight + toolkit::kRowHeight / 2);
+    SendMessageW(list.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, onRow0);
+    SendMessageW(list.hwnd(), WM_LBUTTONUP, 0, onRow0);
+    PostMessageW(list.hwnd(), WM_KEYDOWN, VK_RETURN, 0);  // the list's Enter presses nothing
+    PostMessageW(list.hwnd(), WM_KEYUP, VK_RETURN, 0);
+    del.SetFocus();
+    PostMessageW(del.hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageW(del.hwnd(), WM_KEYUP, VK_RETURN, 0);
+    g_closing = form.windowHwnd();
+  };
+  UINT_PTR timer = SetTimer(nullptr, 0, 150, CloseAnsweringYes);
+  w.ShowModal();
+  KillTimer(nullptr, timer);
+  g_closing = nullptr;
+  EXPECT_EQ(list.Count(), rowsBefore - 1);  // the selected row went to the unused list
+}
+
 // Finds the box over the dialog, notes what it shows and answers No.
 void CALLBACK AnswerNo(HWND, UINT, UINT_PTR id, DWORD) {
   HWND box = nullptr;
@@ -415,5 +462,225 @@ TEST_F(Win32WindowTest, TextCodePage932CannotHoldIsRefusedWithABox) {
   EXPECT_EQ(std::wstring(shown), win32::ToWide(before));
 }
 
-}  // namespace
 
+
+// ---- Geometry: the shared heights of the list header, the rows and the tabs
+
+using toolkit::kHeaderHeight;
+using toolkit::kListBorder;
+using toolkit::kRowHeight;
+
+class Win32ListGeometry : public Win32WindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Win32ListGeometry, HeaderAndRowsHaveTheSharedHeights) {
+  win32::Win32ListView& l = List(GetParam());
+  ASSERT_GT(l.Count(), 2);
+  RECT window{}, header{};
+  GetWindowRect(l.hwnd(), &window);
+  POINT origin{0, 0};
+  ClientToScreen(l.hwnd(), &origin);
+  EXPECT_EQ(origin.x - window.left, kListBorder);
+  EXPECT_EQ(origin.y - window.top, kListBorder);
+  ASSERT_TRUE(Header_GetItemRect(ListView_GetHeader(l.hwnd()), 0, &header));
+  EXPECT_EQ(header.top, 0);
+  EXPECT_EQ(header.bottom, kHeaderHeight);
+  EXPECT_EQ(l.ItemAt(40, kHeaderHeight - 1), nullptr);
+  for (int row = 0; row < 3; ++row) {
+    RECT r{};
+    ASSERT_TRUE(ListView_GetItemRect(l.hwnd(), row, &r, LVIR_BOUNDS));
+    EXPECT_EQ(r.top, kHeaderHeight + row * kRowHeight) << "row " << row;
+    EXPECT_EQ(r.bottom - r.top, kRowHeight) << "row " << row;
+    // Its first and its last pixel name the row.
+    EXPECT_EQ(l.ItemAt(40, r.top), &l.Item(row));
+    EXPECT_EQ(l.ItemAt(40, r.bottom - 1), &l.Item(row));
+  }
+}
+
+TEST_P(Win32ListGeometry, AClickWhereTheSharedGeometryPutsARowSelectsThatRow) {
+  win32::Win32ListView& l = List(GetParam());
+  ASSERT_GT(l.Count(), 5);
+  for (int row : {0, std::min(10, l.Count() - 1), 1}) {
+    const int top = kHeaderHeight + row * kRowHeight;
+    for (int y : {top, top + kRowHeight - 1}) {
+      Click(l.hwnd(), {40, y});
+      EXPECT_TRUE(l.Item(row).Selected()) << "row " << row << " at y " << y;
+      EXPECT_EQ(l.SelCount(), 1);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, Win32ListGeometry, ::testing::Values("LstvProp1", "LstvPropUnusedItem", "LstvDir1"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_F(Win32WindowTest, AfterAScrollTheSamePixelNamesTheNextRow) {
+  win32::Win32ListView& l = List("LstvPropUnusedItem");
+  ASSERT_GT(l.Count(), ListView_GetCountPerPage(l.hwnd()));  // it can scroll
+  const int y = kHeaderHeight + kRowHeight / 2;
+  ASSERT_EQ(l.ItemAt(40, y), &l.Item(0));
+  l.ScrollBy(0, kRowHeight);
+  EXPECT_EQ(ListView_GetTopIndex(l.hwnd()), 1);
+  EXPECT_EQ(l.ItemAt(40, y), &l.Item(1));
+  Click(l.hwnd(), {40, y + kRowHeight});
+  EXPECT_TRUE(l.Item(2).Selected());
+}
+
+TEST_F(Win32WindowTest, TabsAreAsTallAsTheLayoutExpectsAndTheSheetsLieBelowThem) {
+  for (const char* name : {"PageCustom", "PageProp", "PageDir"}) {
+    win32::Win32PageControl& p = Pages(name);
+    const int height = dialog::TabHeight(p.GetFont());
+    for (int i = 0; i < p.PageCount(); ++i) {
+      const dialog::Rect tab = p.TabRect(i);
+      EXPECT_EQ(tab.top, 2) << name << " tab " << i;
+      EXPECT_EQ(tab.bottom, 2 + height) << name << " tab " << i;
+    }
+    const dialog::Rect first = p.TabRect(0);
+    EXPECT_EQ(p.IndexOfTabAt(first.left + 4, first.bottom - 1), 0) << name;
+    EXPECT_EQ(p.IndexOfTabAt(first.left + 4, first.bottom + 1), -1) << name;
+    const dialog::Rect sheet = static_cast<win32::Win32TabSheet&>(p.Page(0)).Bounds();
+    EXPECT_EQ(sheet, dialog::TabSheetBounds(p.ClientWidth(), p.ClientHeight(), p.GetFont())) << name;
+  }
+}
+
+// ---- The buttons' faces, drawn by the form
+
+// A control's client area as the control draws it (WM_PRINTCLIENT), as 0xRRGGBB.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels[y * width + x]; }
+  // Pixels inside the frame that match.
+  template <class F>
+  int Count(F match) const {
+    int n = 0;
+    for (int y = 3; y < height - 3; ++y)
+      for (int x = 3; x < width - 3; ++x) n += match(At(x, y)) ? 1 : 0;
+    return n;
+  }
+};
+
+Picture Render(HWND control) {
+  Picture p;
+  RECT r{};
+  GetClientRect(control, &r);
+  p.width = r.right;
+  p.height = r.bottom;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = p.width;
+  info.bmiHeader.biHeight = -p.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  GdiFlush();
+  const auto* px = static_cast<const std::uint32_t*>(bits);
+  p.pixels.assign(px, px + p.width * p.height);
+  for (std::uint32_t& v : p.pixels) v &= 0xffffff;
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return p;
+}
+
+int Red(std::uint32_t c) { return (c >> 16) & 0xff; }
+int Green(std::uint32_t c) { return (c >> 8) & 0xff; }
+int Blue(std::uint32_t c) { return c & 0xff; }
+// A pixel of a coloured picture: one channel well above the others.
+bool Coloured(std::uint32_t c) {
+  return std::max({Red(c), Green(c), Blue(c)}) - std::min({Red(c), Green(c), Blue(c)}) > 60;
+}
+bool Dark(std::uint32_t c) { return std::max({Red(c), Green(c), Blue(c)}) < 0x50; }
+
+struct GlyphCase {
+  const char* button;
+  int channel;  // 0 red, 1 green, 2 blue: the picture's colour
+};
+
+void PrintTo(const GlyphCase& c, std::ostream* out) { *out << c.button; }
+
+class Win32GlyphButtons : public Win32WindowTest, public ::testing::WithParamInterface<GlyphCase> {};
+
+TEST_P(Win32GlyphButtons, ShowTheirPictureInColourAndGreyedWhenDisabled) {
+  auto& button = form_->Get<win32::Win32Button>(GetParam().button);
+  const int channel = GetParam().channel;
+  auto ofColour = [channel](std::uint32_t c) {
+    const int v[3] = {Red(c), Green(c), Blue(c)};
+    return Coloured(c) && v[channel] == std::max({v[0], v[1], v[2]});
+  };
+  button.SetEnabled(true);
+  const Picture enabled = Render(button.hwnd());
+  EXPECT_GT(enabled.Count(ofColour), 10);
+  button.SetEnabled(false);
+  const Picture disabled = Render(button.hwnd());
+  EXPECT_EQ(disabled.Count(Coloured), 0);
+  EXPECT_EQ(disabled.Count(Dark), 0);
+  // The greyed picture is still there: grey pixels unlike the face.
+  const std::uint32_t face = disabled.At(disabled.width / 2, 3);
+  EXPECT_GT(disabled.Count([face](std::uint32_t c) { return c != face; }), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Win32GlyphButtons,
+                         ::testing::Values(GlyphCase{"BbtnOk", 1}, GlyphCase{"BbtnCancel", 0},
+                                           GlyphCase{"BbtnPropAdd", 2}, GlyphCase{"BbtnPropDel", 2}),
+                         [](const ::testing::TestParamInfo<GlyphCase>& info) { return std::string(info.param.button); });
+
+TEST_F(Win32WindowTest, ASpeedButtonHeldDownShowsSunkenWithItsBarsMoved) {
+  auto& button = form_->Get<win32::Win32SpeedButton>("SbtnDirCenter");
+  button.SetEnabled(true);
+  button.SetDown(false);
+  const Picture up = Render(button.hwnd());
+  button.SetDown(true);
+  const Picture down = Render(button.hwnd());
+  EXPECT_GT(up.Count(Dark), 10);  // the bars
+  EXPECT_EQ(up.Count(Dark), down.Count(Dark));
+  EXPECT_NE(up.pixels, down.pixels);
+  // Raised: light top-left edge; sunken: dark.
+  EXPECT_GT(Red(up.At(1, 1)), Red(down.At(1, 1)) + 40);
+  button.SetEnabled(false);
+  EXPECT_EQ(Render(button.hwnd()).Count(Dark), 0);  // greyed bars
+}
+
+TEST_F(Win32WindowTest, ClickOnASpeedButtonLeavesTheFocusAndAppliesItsAlignment) {
+  win32::Win32PageControl& top = Pages("PageCustom");
+  const dialog::Rect tab = top.TabRect(1);
+  Click(top.hwnd(), {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+  ASSERT_EQ(top.ActivePageIndex(), 1);
+  win32::Win32ListView& l = List("LstvDir1");
+  Click(l.hwnd(), OnRow(l, 0, false));
+  ASSERT_EQ(GetFocus(), l.hwnd());
+  auto& center = form_->Get<win32::Win32SpeedButton>("SbtnDirCenter");
+  auto& left = form_->Get<win32::Win32SpeedButton>("SbtnDirLeftJust");
+  ASSERT_TRUE(IsWindowEnabled(center.hwnd()));
+  const Picture before = Render(center.hwnd());
+  Click(center.hwnd(), {5, 5});
+  EXPECT_EQ(GetFocus(), l.hwnd());
+  EXPECT_TRUE(center.Down());
+  EXPECT_FALSE(left.Down());
+  EXPECT_EQ(l.Item(0).SubItem(0), text::Utf8ToCp932("中央揃え"));
+  EXPECT_NE(Render(center.hwnd()).pixels, before.pixels);
+  // Pressed and released off the button: no click.
+  SendMessageW(left.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(left.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 5));
+  SendMessageW(left.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(200, 5));
+  EXPECT_FALSE(left.Down());
+  EXPECT_TRUE(center.Down());
+}
+
+TEST_F(Win32WindowTest, SpaceOnAFocusedPictureButtonPressesIt) {
+  win32::Win32ListView& unused = List("LstvPropUnusedItem");
+  const int before = unused.Count();
+  Click(unused.hwnd(), {40, kHeaderHeight + kRowHeight / 2});
+  ASSERT_EQ(unused.SelCount(), 1);
+  auto& add = form_->Get<win32::Win32Button>("BbtnPropAdd");
+  add.SetFocus();
+  ASSERT_EQ(GetFocus(), add.hwnd());
+  SendMessageW(add.hwnd(), WM_KEYDOWN, VK_SPACE, 0);
+  SendMessageW(add.hwnd(), WM_KEYUP, VK_SPACE, 0);
+  Pump();
+  EXPECT_EQ(unused.Count(), before - 1);
+}
+
+}  // namespace

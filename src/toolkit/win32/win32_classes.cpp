@@ -149,6 +149,53 @@ LRESULT CALLBACK ControlProc<Win32Edit>(HWND hwnd, UINT message, WPARAM wParam, 
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+template <>
+LRESULT CALLBACK ControlProc<Win32SpeedButton>(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                               DWORD_PTR) {
+  // The button's own tracking, less its SetFocus: pushed while the pointer
+  // is held on it, clicked when released there.
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      SetCapture(hwnd);
+      SendMessageW(hwnd, BM_SETSTATE, TRUE, 0);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (GetCapture() == hwnd) {
+        RECT r{};
+        GetClientRect(hwnd, &r);
+        const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const BOOL inside = PtInRect(&r, at);
+        if (inside != ((SendMessageW(hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0))
+          SendMessageW(hwnd, BM_SETSTATE, inside, 0);
+      }
+      return 0;
+    case WM_LBUTTONUP: {
+      if (GetCapture() != hwnd) return 0;
+      const bool pushed = SendMessageW(hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED;
+      ReleaseCapture();  // WM_CAPTURECHANGED lets the button up
+      if (pushed)
+        SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(hwnd));
+      return 0;
+    }
+    case WM_CAPTURECHANGED: SendMessageW(hwnd, BM_SETSTATE, FALSE, 0); return 0;
+    default: return DefSubclassProc(hwnd, message, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR height) {
+  if (message != HDM_LAYOUT) return DefSubclassProc(hwnd, message, wParam, lParam);
+  auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
+  const LONG top = layout && layout->prc ? layout->prc->top : 0;
+  const LRESULT laid = DefSubclassProc(hwnd, message, wParam, lParam);
+  if (laid && layout->pwpos->cy > 0) {
+    layout->pwpos->cy = static_cast<int>(height);
+    layout->prc->top = top + static_cast<LONG>(height);
+  }
+  return laid;
+}
+
 }  // namespace
 
 HINSTANCE ModuleHandle() {
@@ -176,6 +223,12 @@ void Subclass(HWND hwnd, Win32PageControl& pages) {
 }
 void Subclass(HWND hwnd, Win32Edit& edit) {
   SetWindowSubclass(hwnd, ControlProc<Win32Edit>, 1, reinterpret_cast<DWORD_PTR>(&edit));
+}
+void Subclass(HWND hwnd, Win32SpeedButton& button) {
+  SetWindowSubclass(hwnd, ControlProc<Win32SpeedButton>, 1, reinterpret_cast<DWORD_PTR>(&button));
+}
+void FixHeaderHeight(HWND header, int height) {
+  SetWindowSubclass(header, HeaderProc, 1, static_cast<DWORD_PTR>(height));
 }
 
 }  // namespace velko::win32

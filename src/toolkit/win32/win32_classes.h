@@ -18,9 +18,14 @@ void RegisterClasses();
 class Win32ListView;
 class Win32PageControl;
 class Win32Edit;
+class Win32SpeedButton;
 // Routes the control's messages through its node first.
 void Subclass(HWND hwnd, Win32ListView& list);
 void Subclass(HWND hwnd, Win32PageControl& pages);
 void Subclass(HWND hwnd, Win32Edit& edit);
+// Tracks the pointer's press itself, so that the button never takes the focus.
+void Subclass(HWND hwnd, Win32SpeedButton& button);
+// A list's column header always lays itself out `height` pixels tall.
+void FixHeaderHeight(HWND header, int height);
 
 }  // namespace velko::win32

@@ -287,8 +287,12 @@ bool Win32Window::PreTranslate(MSG& msg) {
     Safely("Escape", [&] { form_->PressCancel(); });
     return true;
   }
-  // No default button: Enter presses nothing (the rename editor takes it itself).
-  if (msg.wParam == VK_RETURN && !dynamic_cast<Win32Edit*>(form_->NodeOf(msg.hwnd))) return true;
+  // No default button: Enter presses the focused button, if any, and nothing
+  // else (the rename editor takes it itself).
+  if (msg.wParam == VK_RETURN && !dynamic_cast<Win32Edit*>(form_->NodeOf(msg.hwnd))) {
+    if (auto* button = dynamic_cast<Win32Button*>(form_->NodeOf(msg.hwnd)); button && !modified) button->Press();
+    return true;
+  }
   return false;
 }
 
@@ -401,6 +405,15 @@ bool Win32Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
       Win32Node* node = it->second;
       result = 0;
       Safely(node->desc().name.c_str(), [&] { result = node->Notify(header); });
+      return true;
+    }
+    case WM_DRAWITEM: {
+      auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      auto it = byHwnd_.find(item->hwndItem);
+      if (item->CtlType != ODT_BUTTON || it == byHwnd_.end()) return false;
+      Win32Node* node = it->second;
+      Safely(node->desc().name.c_str(), [&] { node->DrawItem(*item); });
+      result = TRUE;
       return true;
     }
     case WM_TIMER:

@@ -2,6 +2,8 @@
 // rows. The control never changes a row itself: its own item changes are
 // refused (LVN_ITEMCHANGING) unless the rows are being shown, and presses
 // and keys are taken before it sees them and replayed through the rows.
+// Its header and rows have the shared heights (toolkit/common/list_geometry.h),
+// so a pixel names the same row here as on the other toolkits.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -24,13 +26,51 @@ UINT StateOf(const toolkit::ListRow& row, bool checkBoxes) {
   return state;
 }
 
+// The check boxes as state images (1 unticked, 2 ticked) of the given
+// height: the control's own are as tall as a small icon.
+HIMAGELIST CheckBoxImages(int height) {
+  constexpr int kWidth = 16, kBox = 13;
+  const COLORREF key = RGB(255, 0, 255);
+  HIMAGELIST images = ImageList_Create(kWidth, height, ILC_COLOR32 | ILC_MASK, 2, 0);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP strip = CreateCompatibleBitmap(screen, kWidth * 2, height);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, strip);
+  HBRUSH background = CreateSolidBrush(key);
+  const RECT all{0, 0, kWidth * 2, height};
+  FillRect(dc, &all, background);
+  DeleteObject(background);
+  for (int ticked = 0; ticked < 2; ++ticked) {
+    const int top = (height - kBox) / 2;
+    RECT box{ticked * kWidth + 2, top, ticked * kWidth + 2 + kBox, top + kBox};
+    DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (ticked ? DFCS_CHECKED : 0));
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ImageList_AddMasked(images, strip, key);
+  DeleteObject(strip);
+  return images;
+}
+
+// Images as wide as a pixel: they give the rows of a list without check
+// boxes their height and take no room.
+HIMAGELIST SpacerImages(int height) { return ImageList_Create(1, height, ILC_COLOR32, 0, 1); }
+
+void Replace(HWND list, int which, HIMAGELIST images) {
+  HIMAGELIST old = ListView_SetImageList(list, images, which);
+  if (old && old != images) ImageList_Destroy(old);
+}
+
 }  // namespace
 
 Win32ListView::Win32ListView(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
   Create(WC_LISTVIEWW, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER * !desc.columnClick | WS_TABSTOP |
                            WS_VISIBLE,
          WS_EX_CLIENTEDGE);
-  DWORD ex = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;
+  // The grid lines are drawn by the list (DrawGridLines): the control's own
+  // would move the rows 2 px down from the header.
+  DWORD ex = LVS_EX_FULLROWSELECT;
   if (desc.checkBoxes) ex |= LVS_EX_CHECKBOXES;
   ListView_SetExtendedListViewStyle(hwnd_, ex);
   for (std::size_t c = 0; c < desc.columns.size(); ++c) {
@@ -47,6 +87,7 @@ Win32ListView::Win32ListView(Win32Form& form, const dialog::WidgetSpec& desc) : 
   rows_.onChanged = [this](const toolkit::RowsChange& change) { Show(change); };
   rows_.muted = [this] { return form_->Dying(); };
   Subclass(hwnd_, *this);
+  FixHeaderHeight(ListView_GetHeader(hwnd_), toolkit::kHeaderHeight);
 }
 
 std::string Win32ListView::ColumnCaption(int column) const {
@@ -67,6 +108,48 @@ void Win32ListView::SetColumnCaption(int column, const std::string& caption) {
 void Win32ListView::Place(const dialog::Rect& bounds) {
   Win32Node::Place(bounds);
   FitColumns();
+}
+
+void Win32ListView::ShowFont(const dialog::Font& font) {
+  Win32Node::ShowFont(font);
+  FitRowHeight();
+}
+
+void Win32ListView::ShowImages(int height) {
+  if (rows_.CheckBoxes())
+    Replace(hwnd_, LVSIL_STATE, CheckBoxImages(height));
+  else
+    Replace(hwnd_, LVSIL_SMALL, SpacerImages(height));
+}
+
+int Win32ListView::MeasuredRowHeight() {
+  // A row to measure when the list has none yet.
+  const bool probe = ListView_GetItemCount(hwnd_) == 0;
+  mirroring_ = true;
+  if (probe) {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.pszText = const_cast<wchar_t*>(L"");
+    ListView_InsertItem(hwnd_, &item);
+  }
+  RECT r{};
+  const int height = ListView_GetItemRect(hwnd_, 0, &r, LVIR_BOUNDS) ? r.bottom - r.top : 0;
+  if (probe) ListView_DeleteItem(hwnd_, 0);
+  mirroring_ = false;
+  return height;
+}
+
+void Win32ListView::FitRowHeight() {
+  // A row is as tall as the font or the images, whichever is taller, and
+  // the control's own padding: images of the row height less that padding
+  // make the rows the shared height (a font taller than that cannot).
+  int images = toolkit::kRowHeight - 1;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ShowImages(images);
+    const int measured = MeasuredRowHeight();
+    if (measured <= 0 || measured == toolkit::kRowHeight || images + toolkit::kRowHeight - measured <= 0) break;
+    images += toolkit::kRowHeight - measured;
+  }
 }
 
 void Win32ListView::FitColumns() {
@@ -147,6 +230,28 @@ LRESULT Win32ListView::Notify(NMHDR* header) {
       return 0;
     default: return 0;
   }
+}
+
+void Win32ListView::DrawGridLines(HDC dc) const {
+  // Under each shown row and right of each of its cells, over what the row shows.
+  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
+  HGDIOBJ old = SelectObject(dc, pen);
+  const int first = ListView_GetTopIndex(hwnd_);
+  const int last = std::min(rows_.Count(), first + ListView_GetCountPerPage(hwnd_) + 1);
+  for (int i = first; i < last; ++i) {
+    RECT r{};
+    if (!ListView_GetItemRect(hwnd_, i, &r, LVIR_BOUNDS)) continue;
+    MoveToEx(dc, r.left, r.bottom - 1, nullptr);
+    LineTo(dc, r.right, r.bottom - 1);
+    int x = r.left;
+    for (int c = 0; c < std::max(1, ColumnCount()); ++c) {
+      x += ListView_GetColumnWidth(hwnd_, c);
+      MoveToEx(dc, x - 1, r.top, nullptr);
+      LineTo(dc, x - 1, r.bottom);
+    }
+  }
+  SelectObject(dc, old);
+  DeleteObject(pen);
 }
 
 // ---- Geometry
@@ -299,11 +404,14 @@ void Win32ListView::EndBand() {
 }
 
 LRESULT Win32ListView::CustomDraw(NMLVCUSTOMDRAW* draw) const {
-  if (!band_.Active()) return CDRF_DODEFAULT;
+  // After the rows: the grid lines, then the rubber band over them.
   if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYPOSTPAINT;
   if (draw->nmcd.dwDrawStage == CDDS_POSTPAINT) {
-    const RECT band = BandRect();
-    DrawFocusRect(draw->nmcd.hdc, &band);
+    DrawGridLines(draw->nmcd.hdc);
+    if (band_.Active()) {
+      const RECT band = BandRect();
+      DrawFocusRect(draw->nmcd.hdc, &band);
+    }
   }
   return CDRF_DODEFAULT;
 }

@@ -1,12 +1,14 @@
 // Page controls: the common controls' tab control on one row (its tabs
 // scroll with its arrows), the sheets as child windows of it, shown one at a
-// time. Only a tab the person picked raises OnChange.
+// time. Only a tab the person picked raises OnChange. Its tabs are as tall
+// as the layout, which puts the sheets at dialog::TabSheetBounds, expects.
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <algorithm>
 
+#include "dialog/layout.h"
 #include "toolkit/win32/win32_classes.h"
 #include "toolkit/win32/win32_toolkit.h"
 
@@ -33,6 +35,12 @@ void Win32TabSheet::ShowCaption(const std::string&) { pages_->SheetCaptionChange
 Win32PageControl::Win32PageControl(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
   Create(WC_TABCONTROLW, TCS_SINGLELINE | TCS_TABS | TCS_FOCUSNEVER | WS_CLIPCHILDREN | WS_VISIBLE);
   Subclass(hwnd_, *this);
+}
+
+void Win32PageControl::ShowFont(const dialog::Font& font) {
+  Win32Node::ShowFont(font);
+  // The width stays the text's (0); only the height is set.
+  TabCtrl_SetItemSize(hwnd_, 0, dialog::TabHeight(font));
 }
 
 void Win32PageControl::AddSheet(Win32TabSheet& sheet) {

@@ -27,6 +27,7 @@
 #include "toolkit/common/list_search.h"
 #include "toolkit/common/node.h"
 #include "toolkit/common/safely.h"
+#include "toolkit/win32/win32_glyphs.h"
 
 namespace velko::win32 {
 
@@ -62,6 +63,8 @@ class Win32Node : public toolkit::Node {
   // a notification (WM_NOTIFY); the latter's result goes back to the control.
   virtual void Command(WORD) {}
   virtual LRESULT Notify(NMHDR*) { return 0; }
+  // WM_DRAWITEM of an owner-drawn control.
+  virtual void DrawItem(const DRAWITEMSTRUCT&) {}
 
   Win32Form& form() const { return *form_; }
   bool placedByDialog() const { return placedByDialog_; }
@@ -119,14 +122,19 @@ class Win32Splitter : public Win32WidgetImpl<dialog::Widget> {
   int startX_ = 0, startWidth_ = 0;
 };
 
+// A button with a picture draws its own face (owner-drawn); one without is
+// the platform's push button.
 class Win32Button : public Win32WidgetImpl<dialog::Button>, public toolkit::Pressable {
  public:
   Win32Button(Win32Form& form, const dialog::WidgetSpec& desc);
   bool Press() override;
   void ShowCaption(const std::string& caption) override;
   void Command(WORD code) override;
+  void DrawItem(const DRAWITEMSTRUCT& item) override;
 };
 
+// Owner-drawn: its face shows whether it is held down. A press by the
+// pointer never takes the keyboard focus (see Subclass).
 class Win32SpeedButton : public Win32WidgetImpl<dialog::SpeedButton> {
  public:
   Win32SpeedButton(Win32Form& form, const dialog::WidgetSpec& desc);
@@ -135,6 +143,7 @@ class Win32SpeedButton : public Win32WidgetImpl<dialog::SpeedButton> {
   int GroupIndex() const override { return desc_.groupIndex; }
   void ShowCaption(const std::string& caption) override;
   void Command(WORD code) override;
+  void DrawItem(const DRAWITEMSTRUCT& item) override;
 
   void Keep(bool down);  // stores and shows the state
 
@@ -167,6 +176,7 @@ class Win32ListView : public Win32WidgetImpl<toolkit::RowListView> {
   dialog::ListItem* ItemAt(int x, int y) const override;
   void ScrollBy(int dx, int dy) override;
   void Place(const dialog::Rect& bounds) override;
+  void ShowFont(const dialog::Font& font) override;
 
   // From the list view's window; true when the message was the list's.
   bool Intercept(UINT message, WPARAM wParam, LPARAM lParam);
@@ -176,6 +186,10 @@ class Win32ListView : public Win32WidgetImpl<toolkit::RowListView> {
   void ShowRow(int index);
   void ShowAllRows();
   void FitColumns();
+  void DrawGridLines(HDC dc) const;
+  void FitRowHeight();
+  void ShowImages(int height);
+  int MeasuredRowHeight();
   int HeaderBottom() const;
   bool OnCheckBox(int x, int y) const;
   int RowHeight() const;
@@ -222,6 +236,7 @@ class Win32PageControl : public Win32WidgetImpl<dialog::PageControl> {
   void MoveSheet(dialog::TabSheet& sheet, int newIndex) override;
   void ScrollTabs(int n) override;
   LRESULT Notify(NMHDR* header) override;
+  void ShowFont(const dialog::Font& font) override;
 
   void AddSheet(Win32TabSheet& sheet);
   int IndexOf(const Win32TabSheet& sheet) const;
@@ -360,6 +375,7 @@ class Win32Form : public toolkit::FormCore {
   void Unregister(HWND hwnd) { byHwnd_.erase(hwnd); }
   Win32Node* NodeOf(HWND hwnd) const;  // the control or its nearest ancestor of the form
   HFONT FontFor(const dialog::Font& font);
+  GlyphImages& glyphs() { return glyphs_; }
   // The tooltip shown over a control (empty: none).
   void SetToolTip(HWND control, const std::wstring& text);
   // WM_COMMAND, WM_NOTIFY and WM_TIMER of any window of the form.
@@ -381,6 +397,7 @@ class Win32Form : public toolkit::FormCore {
   Win32Window* window_ = nullptr;
   std::map<HWND, Win32Node*> byHwnd_;
   std::vector<std::pair<dialog::Font, HFONT>> fonts_;
+  GlyphImages glyphs_;
   HWND tooltips_ = nullptr;
   UINT_PTR timerIds_ = 0;
   Win32Node* parentOfNew_ = nullptr;

@@ -12,26 +12,15 @@ namespace velko::win32 {
 
 namespace {
 
-// The glyph of a bitmap or speed button as characters every Japanese font has.
-const wchar_t* GlyphText(dialog::Glyph glyph) {
-  switch (glyph) {
-    case dialog::Glyph::GreenTick: return L"\u25CB";      // ○
-    case dialog::Glyph::RedCross: return L"\u00D7";       // ×
-    case dialog::Glyph::Retry: return L"\u21D0";          // ⇐
-    case dialog::Glyph::ChevronsRight: return L"\u226B";  // ≫
-    case dialog::Glyph::ChevronsLeft: return L"\u226A";   // ≪
-    case dialog::Glyph::BarsLeft: return L"\u2261\u2500\u2500";
-    case dialog::Glyph::BarsCenter: return L"\u2500\u2261\u2500";
-    case dialog::Glyph::BarsRight: return L"\u2500\u2500\u2261";
-    case dialog::Glyph::None: break;
-  }
-  return L"";
-}
+void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 
-void ShowGlyphAndCaption(HWND hwnd, dialog::Glyph glyph, const std::string& caption) {
-  std::wstring text = GlyphText(glyph);
-  if (!text.empty() && !caption.empty()) text += L" ";
-  SetWindowTextW(hwnd, (text + ToWide(caption)).c_str());
+// The face of an owner-drawn button of the form: its picture (greyed while
+// disabled) and its caption in its font.
+void DrawFace(Win32Form& form, Win32Node& node, const DRAWITEMSTRUCT& item, bool down) {
+  const dialog::Glyph glyph = node.desc().glyph;
+  const dialog::Widget& widget = node.AsWidget();
+  DrawButton(item, {form.glyphs().Image(glyph, item.itemState & ODS_DISABLED), GlyphSize(glyph),
+                    ToWide(widget.Caption()), form.FontFor(widget.GetFont()), down});
 }
 
 }  // namespace
@@ -71,9 +60,9 @@ void Win32Splitter::Released() {
 // ---- Buttons
 
 Win32Button::Win32Button(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
-  // Enter presses nothing: no button is the default one.
-  Create(WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE);
-  if (desc.glyph != dialog::Glyph::None) ShowGlyphAndCaption(hwnd_, desc.glyph, desc.caption);
+  // No button is the default one: Enter presses only the focused button (Win32Window::PreTranslate).
+  const DWORD kind = desc.glyph != dialog::Glyph::None ? BS_OWNERDRAW : BS_PUSHBUTTON;
+  Create(WC_BUTTONW, kind | WS_TABSTOP | WS_VISIBLE);
 }
 
 bool Win32Button::Press() {
@@ -83,24 +72,31 @@ bool Win32Button::Press() {
   return true;
 }
 
-void Win32Button::ShowCaption(const std::string& caption) { ShowGlyphAndCaption(hwnd_, desc_.glyph, caption); }
+void Win32Button::ShowCaption(const std::string& caption) {
+  Win32Node::ShowCaption(caption);
+  Redraw(hwnd_);
+}
 
 void Win32Button::Command(WORD code) {
   if (code == BN_CLICKED) Press();
 }
 
+void Win32Button::DrawItem(const DRAWITEMSTRUCT& item) { DrawFace(*form_, *this, item, false); }
+
 Win32SpeedButton::Win32SpeedButton(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
-  // Never takes the keyboard focus from the control that has it (no WS_TABSTOP,
-  // and the click is answered without the focus, see Command).
-  Create(WC_BUTTONW, BS_PUSHLIKE | BS_CHECKBOX | WS_VISIBLE);
-  ShowGlyphAndCaption(hwnd_, desc.glyph, desc.caption);
+  // No tab stop: it never takes the keyboard focus from the control that has it.
+  Create(WC_BUTTONW, BS_OWNERDRAW | WS_VISIBLE);
+  Subclass(hwnd_, *this);
 }
 
-void Win32SpeedButton::ShowCaption(const std::string& caption) { ShowGlyphAndCaption(hwnd_, desc_.glyph, caption); }
+void Win32SpeedButton::ShowCaption(const std::string& caption) {
+  Win32Node::ShowCaption(caption);
+  Redraw(hwnd_);
+}
 
 void Win32SpeedButton::Keep(bool down) {
   down_ = down;
-  SendMessageW(hwnd_, BM_SETCHECK, down_ ? BST_CHECKED : BST_UNCHECKED, 0);
+  Redraw(hwnd_);
 }
 
 void Win32SpeedButton::SetDown(bool down) { toolkit::SetSpeedButtonDown(*form_, *this, down); }
@@ -108,9 +104,10 @@ void Win32SpeedButton::SetDown(bool down) { toolkit::SetSpeedButtonDown(*form_, 
 void Win32SpeedButton::Command(WORD code) {
   if (code != BN_CLICKED || form_->Dying()) return;
   SetDown(toolkit::DownAfterClick(desc_, down_));
-  Keep(down_);  // the control toggled itself: it shows the state the rules left
   if (OnClick) OnClick(*this);
 }
+
+void Win32SpeedButton::DrawItem(const DRAWITEMSTRUCT& item) { DrawFace(*form_, *this, item, down_); }
 
 // ---- The rename editor: one line, no border
 
