@@ -7,8 +7,10 @@
 # pass, fail).
 
 # Points of the dialog's client area (440 x 565 at 96 dpi, the fonts the
-# set-up maps): rows are 15 pixels apart in the page lists and the unused list.
-row_y() { echo $((148 + 15 * $1)); }
+# set-up maps). The lists have the shared geometry: a 2 px frame, a 17 px
+# header, then 16 px rows; in the page list and the unused list, which stand
+# side by side at the same height, the first row spans y = 141..156.
+row_y() { echo $((148 + 16 * $1)); }
 list_x=240               # the page list's captions
 tab_y=108                # the property tabs: 0 at x 218, 1 at 281, 2 at 340 (partly shown)
 splitter_x=145 splitter_y=300
