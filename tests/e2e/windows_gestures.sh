@@ -12,6 +12,7 @@
 # side by side at the same height, the first row spans y = 141..156.
 row_y() { echo $((148 + 16 * $1)); }
 list_x=240               # the page list's captions
+unused_x=80              # the unused list's captions
 tab_y=108                # the property tabs: 0 at x 218, 1 at 281, 2 at 340 (partly shown)
 splitter_x=145 splitter_y=300
 ok_x=293 ok_y=544
@@ -282,6 +283,25 @@ band_and_menu_click() {
   rest_default VelkoProp.ini prop.ini PatInfo
 }
 run_case "the item menu's hide item, clicked, hides every row of a rubber band" band_and_menu_click
+
+# 15. Type-ahead: in the unused list, "a" finds the first caption that starts
+# with it and a second "a" the next; the right arrow button puts that row on
+# the page.
+type_ahead() {
+  click $unused_x "$(row_y 0)"
+  xdotool type --delay 100 aa
+  sleep 0.3
+  click $add_x $add_y
+  ok_closes || return 1
+  local found
+  found=$(section "$defaults/unused.ini" Unused_List | grep -m 2 '^Adaptive' | tail -1)
+  expect "[Unused_List]" "$(section VelkoUnused.ini Unused_List)" \
+    "$(section "$defaults/unused.ini" Unused_List | grep -vxF "$found")"
+  expect "[PatInfo]" "$(section VelkoProp.ini PatInfo)" "$(section "$defaults/prop.ini" PatInfo)"$'\n'"$found"
+  rest_default VelkoProp.ini prop.ini PatInfo
+  rest_default VelkoUnused.ini unused.ini Unused_List
+}
+run_case "typed letters in the unused list find a row, and the arrow button moves it" type_ahead
 
 # 14. On the directory tab the item menu has the alignment items: R aligns
 # the row right.

@@ -164,6 +164,34 @@ TEST_F(Win32WindowTest, DownKeyMovesTheMarkAndSelectsTheRowAlone) {
   EXPECT_EQ(l.SelCount(), 1);
 }
 
+// Typed letters find the next caption that starts with them, as on the Qt
+// list; after a second without typing the search starts afresh.
+TEST_F(Win32WindowTest, TypedLettersFindTheNextCaptionAndTheSearchTimesOut) {
+  win32::Win32ListView& l = List("LstvProp1");
+  ASSERT_GE(l.Count(), 6);
+  const char* captions[] = {"Beta", "alpha", "Apex", "beach", "Alps", "gamma"};
+  for (int i = 0; i < 6; ++i) l.Item(i).SetCaption(captions[i]);
+  frm_->PropChanged = false;
+  Click(l.hwnd(), OnRow(l, 5, false));
+  auto type = [&](const wchar_t* keys) {
+    for (const wchar_t* k = keys; *k; ++k) SendMessageW(l.hwnd(), WM_CHAR, *k, 0);
+    Pump();
+  };
+  type(L"a");
+  EXPECT_EQ(l.FocusedItem(), &l.Item(1));  // round past the end
+  type(L"p");
+  EXPECT_EQ(l.FocusedItem(), &l.Item(2));  // "ap"
+  type(L" \t");
+  EXPECT_EQ(l.FocusedItem(), &l.Item(2));  // space and control characters search nothing
+  Sleep(toolkit::TypeAhead::kTimeout + 100);
+  type(L"B");
+  EXPECT_EQ(l.FocusedItem(), &l.Item(3));  // a fresh search, either case
+  EXPECT_EQ(l.SelCount(), 1);
+  EXPECT_TRUE(l.Item(3).Selected());
+  EXPECT_TRUE(ShownSelected(l, 3));
+  EXPECT_FALSE(frm_->PropChanged);  // searching marks nothing
+}
+
 // The mouse messages below carry the button and key state in wParam, as the
 // system sends them; the controls read it from there.
 void Send(HWND hwnd, UINT message, WPARAM state, POINT p) { SendMessageW(hwnd, message, state, MAKELPARAM(p.x, p.y)); }

@@ -9,7 +9,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
+#include "text/wide_win32.h"
 #include "toolkit/common/keys.h"
 #include "toolkit/common/list_geometry.h"
 #include "toolkit/win32/win32_classes.h"
@@ -344,7 +347,9 @@ bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE) return false;
       UserKey(static_cast<int>(wParam));
       return true;
-    case WM_CHAR: return true;  // no type-ahead: it would move the focus mark unseen
+    case WM_CHAR:
+      UserChar(static_cast<wchar_t>(wParam));
+      return true;
     default: return false;
   }
 }
@@ -423,6 +428,17 @@ void Win32ListView::UserKey(int key) {
   const toolkit::KeyResult r =
       rows_.Navigate(key, shift.shift, shift.ctrl, toolkit::PageStep(ListView_GetCountPerPage(hwnd_)));
   if (r.moved) ListView_EnsureVisible(hwnd_, r.moved->Index(), FALSE);
+}
+
+// A typed character goes on with the search for a caption that starts with
+// what was typed (type-ahead). Space ticks (WM_KEYDOWN); control characters
+// and Ctrl or Alt combinations search nothing.
+void Win32ListView::UserChar(wchar_t typed) {
+  if (typed <= L' ' || typed == 0x7f || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return;
+  const std::optional<std::string> character = text::WideToCp932(std::wstring_view(&typed, 1));
+  if (!character || form_->Dying()) return;
+  const toolkit::KeyResult t = typeAhead_.Type(rows_, *character, form_->system().TickCount());
+  if (t.moved) ListView_EnsureVisible(hwnd_, t.moved->Index(), FALSE);
 }
 
 }  // namespace velko::win32

@@ -195,6 +195,7 @@ class Win32ListView : public Win32WidgetImpl<toolkit::RowListView> {
   int RowHeight() const;
   void UserPress(dialog::MouseButton button, dialog::ShiftState shift, dialog::Point at);
   void UserKey(int key);
+  void UserChar(wchar_t typed);
   void DragBand(dialog::Point at);
   void EndBand();
   RECT BandRect() const;
@@ -204,6 +205,7 @@ class Win32ListView : public Win32WidgetImpl<toolkit::RowListView> {
   std::vector<std::string> columnCaptions_;
   bool mirroring_ = false;  // the list shows a change of the rows: let it through
   toolkit::RubberBand band_;
+  toolkit::TypeAhead typeAhead_;
   dialog::Point bandStart_, bandEnd_;  // client points: where the band was started, where it reaches now
 };
 
