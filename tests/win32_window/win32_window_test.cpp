@@ -244,6 +244,25 @@ TEST_F(Win32WindowTest, RubberBandFromBelowTheRowsSelectsTheRowsItCrossesAndCtrl
   EXPECT_EQ(SelectedRows(l), (std::vector<int>{0, n - 1}));
 }
 
+// The control picks the pressed tab before the press handler runs: the
+// handler sees that tab's sheet active, and so does a drag it starts.
+TEST_F(Win32WindowTest, APressedTabIsActiveWhenThePressHandlerRuns) {
+  win32::Win32PageControl& p = Pages("PageProp");
+  ASSERT_EQ(p.ActivePageIndex(), 0);
+  int activeAtPress = -1;
+  auto handler = p.OnMouseDown;
+  p.OnMouseDown = [&](dialog::PageControl& w, dialog::MouseButton b, dialog::ShiftState s, int x, int y) {
+    activeAtPress = p.ActivePageIndex();
+    if (handler) handler(w, b, s, x, y);
+  };
+  const dialog::Rect tab2 = p.TabRect(2);
+  const POINT on2{(tab2.left + tab2.right) / 2, (tab2.top + tab2.bottom) / 2};
+  Send(p.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, on2);
+  Send(p.hwnd(), WM_LBUTTONUP, 0, on2);
+  EXPECT_EQ(activeAtPress, 2);
+  EXPECT_EQ(p.ActivePageIndex(), 2);
+}
+
 TEST_F(Win32WindowTest, PressedTabStripKeepsThePointerSoATabDragHearsMovesBeyondIt) {
   win32::Win32PageControl& p = Pages("PageProp");
   dialog::Timer& tabTimer = *frm_->TmrImgProp;

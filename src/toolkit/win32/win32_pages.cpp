@@ -172,7 +172,10 @@ bool Win32PageControl::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-      // Heard before the control picks the tab, as a press comes before the pick.
+      // The control picks the tab first: a pressed tab is the active one when
+      // the press handler runs, as on the other toolkits.
+      DefSubclassProc(hwnd_, message, wParam, lParam);
+      if (form_->Dying()) return true;
       if (OnMouseDown)
         OnMouseDown(*this, message == WM_LBUTTONDOWN ? dialog::MouseButton::Left : dialog::MouseButton::Right, shift,
                     x, y);
@@ -180,7 +183,7 @@ bool Win32PageControl::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
       // widget does on the other toolkits: a tab drag hears the moves beyond
       // the strip and over its arrows, and the release wherever it happens.
       if (message == WM_LBUTTONDOWN && !form_->Dying() && GetCapture() != hwnd_) ::SetCapture(hwnd_);
-      return false;
+      return true;
     case WM_MOUSEMOVE:
       if (OnMouseMove) OnMouseMove(*this, shift, x, y);
       return false;
