@@ -244,6 +244,32 @@ TEST_F(Win32WindowTest, RubberBandFromBelowTheRowsSelectsTheRowsItCrossesAndCtrl
   EXPECT_EQ(SelectedRows(l), (std::vector<int>{0, n - 1}));
 }
 
+// A pressed list keeps the pointer: the release reaches it, and the dialog's
+// release handler, wherever it happens; then the pointer is free again.
+TEST_F(Win32WindowTest, APressedListHearsTheReleaseOutsideItAndThenLetsThePointerGo) {
+  win32::Win32ListView& l = List("LstvProp1");
+  std::vector<dialog::Point> releases;
+  auto handler = l.OnMouseUp;
+  l.OnMouseUp = [&](dialog::ListView& v, dialog::MouseButton b, dialog::ShiftState s, int x, int y) {
+    releases.push_back({x, y});
+    if (handler) handler(v, b, s, x, y);
+  };
+  auto captions = [&] {
+    std::vector<std::string> c;
+    for (int i = 0; i < l.Count(); ++i) c.push_back(l.Item(i).Caption());
+    return c;
+  };
+  const std::vector<std::string> before = captions();
+  const POINT below{OnRow(l, 1, false).x, l.ClientHeight() + 40};
+  Send(l.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, OnRow(l, 1, false));
+  EXPECT_EQ(GetCapture(), l.hwnd());
+  Send(l.hwnd(), WM_LBUTTONUP, 0, below);
+  ASSERT_EQ(releases.size(), 1u);
+  EXPECT_EQ(releases[0].y, below.y);
+  EXPECT_NE(GetCapture(), l.hwnd());
+  EXPECT_EQ(captions(), before);  // nothing moved
+}
+
 // The control picks the pressed tab before the press handler runs: the
 // handler sees that tab's sheet active, and so does a drag it starts.
 TEST_F(Win32WindowTest, APressedTabIsActiveWhenThePressHandlerRuns) {

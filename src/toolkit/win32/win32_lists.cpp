@@ -326,9 +326,11 @@ bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
       if (OnMouseUp)
         OnMouseUp(*this, message == WM_LBUTTONUP ? dialog::MouseButton::Left : dialog::MouseButton::Middle, shift,
                   at.x, at.y);
+      ReleasePressCapture(wParam);
       return true;
     case WM_RBUTTONUP: {
       if (OnMouseUp) OnMouseUp(*this, dialog::MouseButton::Right, shift, at.x, at.y);
+      ReleasePressCapture(wParam);
       // The context request comes after the right button's release.
       bool handled = false;
       if (!form_->Dying() && OnContextPopup) OnContextPopup(*this, at, handled);
@@ -373,6 +375,15 @@ void Win32ListView::UserPress(dialog::MouseButton button, dialog::ShiftState shi
     ::SetCapture(hwnd_);
   }
   if (OnMouseDown && !form_->Dying()) OnMouseDown(*this, button, shift, at.x, at.y);
+  // The pressed list keeps the pointer until the last button is released, as
+  // a pressed widget does on the other toolkits: the release reaches it
+  // wherever it happens.
+  if (!form_->Dying() && GetCapture() != hwnd_) ::SetCapture(hwnd_);
+}
+
+void Win32ListView::ReleasePressCapture(WPARAM buttonsStillDown) {
+  if (buttonsStillDown & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) return;
+  if (!form_->Dying() && GetCapture() == hwnd_) ::ReleaseCapture();
 }
 
 // ---- The rubber band

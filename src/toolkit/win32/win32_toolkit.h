@@ -196,6 +196,7 @@ class Win32ListView : public Win32WidgetImpl<toolkit::RowListView> {
   void UserPress(dialog::MouseButton button, dialog::ShiftState shift, dialog::Point at);
   void UserKey(int key);
   void UserChar(wchar_t typed);
+  void ReleasePressCapture(WPARAM buttonsStillDown);
   void DragBand(dialog::Point at);
   void EndBand();
   RECT BandRect() const;
