@@ -202,7 +202,8 @@ TEST(CheckHostileLines, CrOnlyLinesAreNumberedAsAnEditorNumbersThem) {
   ProgramFolder f;
   Put(f, WithDir("[Pages]\rP=PatientDir\r[PatientDir]\rc=0,86\rd\r"));
   const Result run = f.Start({"check"});
-  EXPECT_EQ(FindingLines(run.out, "VelkoDir.ini"), (std::set<int>{4, 5})) << run.out;
+  EXPECT_EQ(FindingLines(run.out, "VelkoDir.ini"), (std::set<int>{4, 5}))
+      << "status " << run.status << "\n" << run.out << run.err;
 }
 
 TEST(CheckHostileLines, EachBadByteLineIsNamed) {

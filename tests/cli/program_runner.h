@@ -112,6 +112,14 @@ class ProgramFolder {
                          CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         Wide(folder()).c_str(), &start, &p);
     DWORD code = 127;
+    if (!started) {
+      // Said where the test prints the program's error output.
+      const std::string why = "the program could not be started: error " + std::to_string(GetLastError()) + "\n";
+      if (err != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(err, why.data(), static_cast<DWORD>(why.size()), &written, nullptr);
+      }
+    }
     if (started) {
       WaitForSingleObject(p.hProcess, INFINITE);
       GetExitCodeProcess(p.hProcess, &code);
