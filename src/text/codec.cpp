@@ -5,6 +5,8 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -25,32 +27,50 @@ ConverterPtr Open(const char* name) {
   return conv;
 }
 
+// Opening a converter costs more than converting one caption, and the dialog
+// converts hundreds: each thread keeps one per charset and resets it per use.
+UConverter* Cached(const char* name) {
+  struct Slot {
+    const char* name;
+    ConverterPtr conv;
+  };
+  thread_local std::vector<Slot> slots;
+  for (Slot& s : slots) {
+    if (std::strcmp(s.name, name) == 0) {
+      ucnv_reset(s.conv.get());
+      return s.conv.get();
+    }
+  }
+  slots.push_back({name, Open(name)});
+  return slots.back().conv.get();
+}
+
 // Converts with ICU's ucnv_convert between two named charsets; strict makes an
 // unmappable or illegal sequence an error instead of a substitution.
 std::string Convert(const char* to, const char* from, std::string_view in, bool strict) {
   if (in.empty()) return {};
-  ConverterPtr src = Open(from);
-  ConverterPtr dst = Open(to);
+  UConverter* src = Cached(from);
+  UConverter* dst = Cached(to);
   UErrorCode status = U_ZERO_ERROR;
   if (strict) {
-    ucnv_setToUCallBack(src.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setFromUCallBack(dst.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setToUCallBack(src, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(dst, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
   } else {
     // Illegal input bytes become U+FFFD rather than stopping.
-    ucnv_setToUCallBack(src.get(), UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
-    ucnv_setFromUCallBack(dst.get(), UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
+    ucnv_setToUCallBack(src, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(dst, UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
   }
   if (U_FAILURE(status)) throw EncodingError("cannot configure the converter");
 
   std::string out(in.size() * 4 + 16, '\0');
-  std::vector<UChar> pivot(1024);
-  UChar* pivotSource = pivot.data();
-  UChar* pivotTarget = pivot.data();
+  UChar pivot[1024];
+  UChar* pivotSource = pivot;
+  UChar* pivotTarget = pivot;
   const char* source = in.data();
   const char* sourceLimit = in.data() + in.size();
   char* target = out.data();
-  ucnv_convertEx(dst.get(), src.get(), &target, out.data() + out.size(), &source, sourceLimit,
-                 pivot.data(), &pivotSource, &pivotTarget, pivot.data() + pivot.size(),
+  ucnv_convertEx(dst, src, &target, out.data() + out.size(), &source, sourceLimit,
+                 pivot, &pivotSource, &pivotTarget, pivot + std::size(pivot),
                  /*reset=*/true, /*flush=*/true, &status);
   if (U_FAILURE(status)) {
     throw EncodingError(std::string("text cannot be converted from ") + from + " to " + to);

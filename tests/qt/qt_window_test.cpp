@@ -6,6 +6,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -426,6 +428,35 @@ TEST_F(QtWindowTest, HideCommandOfTheItemMenuUnticksTheSelectedRows) {
   EXPECT_FALSE(l.Item(1).Checked());
   EXPECT_TRUE(l.Item(2).Checked());
   EXPECT_TRUE(PushButton("BbtnOk")->isEnabled());
+}
+
+// The widgets ask for the form's face with the face's own hints; when the
+// face is not installed they ask for an installed substitute first, so that
+// Qt never sorts every font for a fallback, and keep the face behind it.
+TEST_F(QtWindowTest, TextsAskForTheFaceWithItsOwnHintsAndAnInstalledFamilyFirst) {
+  const QString face = qt::ToQt(form_->tree().font.face);
+  ASSERT_FALSE(face.isEmpty());
+  for (const char* name : {"BbtnCancel", "GrpbCustom", "PageProp", "LstvPropUnusedItem", "EdtRename"}) {
+    const QFont font = form_->Node(name)->qwidget()->font();
+    EXPECT_EQ(font.hintingPreference(), QFont::PreferFullHinting) << name;
+    const QStringList families = font.families();
+    ASSERT_FALSE(families.isEmpty()) << name;
+    EXPECT_TRUE(families.contains(face)) << name;
+    if (QFontDatabase::hasFamily(face)) {
+      EXPECT_EQ(families.first(), face) << name;
+    } else {
+      EXPECT_TRUE(QFontDatabase::hasFamily(families.first())) << name << ": " << families.first().toStdString();
+      EXPECT_EQ(QFontInfo(font).family().compare(families.first(), Qt::CaseInsensitive), 0) << name;
+    }
+  }
+  // Another face for a later form is looked up afresh.
+  dialog::Font other{text::Utf8ToCp932("Velko Missing Face"), 13, true};
+  qt::InstallFontSubstitutes(other.face);
+  const QFont font = qt::ToQFont(other);
+  EXPECT_TRUE(font.bold());
+  EXPECT_EQ(font.pixelSize(), 13);
+  EXPECT_EQ(font.families().last(), QStringLiteral("Velko Missing Face"));
+  EXPECT_TRUE(QFontDatabase::hasFamily(font.families().first()));
 }
 
 TEST_F(QtWindowTest, LayoutFollowsTheWindowDownToItsMinimum) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "text/codec.h"
 #include "text/collation.h"
@@ -24,6 +26,25 @@ TEST(Codec, RefusesWhatCodePage932CannotHold) {
   EXPECT_THROW(Utf8ToCp932("\xF0\x9F\x98\x80"), EncodingError);  // an emoji
   EXPECT_FALSE(CanEncodeCp932("a\xC3\xA9\xCC\x81"));
   EXPECT_TRUE(CanEncodeCp932("患者情報"));
+}
+
+// A refused text, a substituted byte and a clean text in turn, in one thread
+// and in several at once: what one conversion leaves in its converter (an
+// error, a stop or a substitution) never reaches the next.
+TEST(Codec, EachConversionStartsClean) {
+  auto mixed = [] {
+    for (int i = 0; i < 200; ++i) {
+      ASSERT_THROW(Utf8ToCp932("a\xF0\x9F\x98\x80"), EncodingError);
+      ASSERT_EQ(Cp932ToUtf8("\x95\x5C\x81"), "表\uFFFD");
+      ASSERT_EQ(Utf8ToCp932("患者情報"), "\x8A\xB3\x8E\xD2\x8F\xEE\x95\xF1");
+      ASSERT_EQ(Cp932ToUtf8("\xBD\xB7\xAC\xDD"), "ｽｷｬﾝ");
+      ASSERT_FALSE(CanEncodeCp932("\u200B"));
+    }
+  };
+  mixed();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back(mixed);
+  for (std::thread& t : threads) t.join();
 }
 
 TEST(Sjis, SecondBytesAreNotCharacters) {

@@ -177,7 +177,8 @@ int QtPageControl::IndexOf(const QtTabSheet& sheet) const {
 
 void QtPageControl::SetTabText(const QtTabSheet& sheet, const QString& text) {
   const int i = IndexOf(sheet);
-  if (i < 0) return;
+  // The same text again would only be measured and laid out again.
+  if (i < 0 || bar_->tabText(i) == text) return;
   ++quiet_;
   bar_->setTabText(i, text);
   --quiet_;

@@ -1,5 +1,7 @@
 #include "toolkit/qt/qt_text.h"
 
+#include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
 
 #include "text/codec.h"
@@ -25,10 +27,27 @@ QString ToQtLiteral(const std::string& cp932) {
   return s;
 }
 
+namespace {
+
+// The families to ask Qt for, per face, as the last InstallFontSubstitutes
+// found them installed.
+QHash<QString, QStringList>& ResolvedFaces() {
+  static QHash<QString, QStringList> faces;
+  return faces;
+}
+
+}  // namespace
+
 QFont ToQFont(const dialog::Font& font) {
-  QFont f(ToQt(font.face));
+  const QString face = ToQt(font.face);
+  QFont f(face);
+  if (const auto it = ResolvedFaces().constFind(face); it != ResolvedFaces().constEnd()) f.setFamilies(*it);
   if (font.height > 0) f.setPixelSize(font.height);
   f.setBold(font.bold);
+  // The face's own hints, as the dialog's texts are drawn where it comes
+  // from; the light hinting most desktops ask for runs FreeType's auto-hinter
+  // on every glyph, the larger part of the first paint.
+  f.setHintingPreference(QFont::PreferFullHinting);
   return f;
 }
 
@@ -42,6 +61,20 @@ void InstallFontSubstitutes(const std::string& cp932Face) {
   for (const QString& w : wanted)
     if (!have.contains(w)) missing << w;
   if (!missing.isEmpty()) QFont::insertSubstitutions(face, missing);
+
+  // A face that is not installed is not looked up at all: Qt would first
+  // have fontconfig sort every font for a fallback before it tries the
+  // substitutes.
+  QStringList families{face};
+  if (!QFontDatabase::hasFamily(face)) {
+    for (const QString& s : QFont::substitutes(face)) {
+      if (QFontDatabase::hasFamily(s)) {
+        families = QStringList{s, face};
+        break;
+      }
+    }
+  }
+  ResolvedFaces().insert(face, families);
 }
 
 }  // namespace velko::qt
