@@ -125,6 +125,39 @@ TEST_F(RealInputTest, AListFirstShownLaterBehavesAsOneShownAtOnce) {
   EXPECT_TRUE(later.Focused());
 }
 
+// A tab bar gets its tabs when its page control is first shown: then they
+// carry the captions and the active sheet the program gave it meanwhile, and
+// real clicks pick its tabs.
+TEST_F(RealInputTest, TabsFirstMadeWhenShownCarryTheCaptionsAndTheActiveSheet) {
+  qt::QtPageControl& top = Pages("PageCustom");
+  qt::QtPageControl& props = Pages("PageProp");
+  qt::QtPageControl& dirs = Pages("PageDir");
+  auto expectTabsAsSheets = [](qt::QtPageControl& pages) {
+    const QTabBar* bar = pages.tabBar();
+    ASSERT_EQ(bar->count(), pages.PageCount());
+    for (int i = 0; i < pages.PageCount(); ++i)
+      EXPECT_EQ(bar->tabText(i), qt::ToQtLiteral(pages.Page(i).Caption())) << i;
+    EXPECT_EQ(bar->currentIndex(), pages.ActivePageIndex());
+  };
+  EXPECT_TRUE(props.TabsMade());
+  expectTabsAsSheets(props);
+  ASSERT_FALSE(dirs.TabsMade());
+  ASSERT_EQ(dirs.PageCount(), 3);
+
+  dirs.SetActivePageIndex(1);
+  dirs.Page(2).SetCaption(Sjis("改名した頁"));
+  QTest::mouseClick(top.tabBar(), Qt::LeftButton, {}, TabCentre(top, 1));
+  ASSERT_EQ(top.ActivePageIndex(), 1);
+  EXPECT_TRUE(dirs.TabsMade());
+  expectTabsAsSheets(dirs);
+  EXPECT_EQ(dirs.tabBar()->tabText(2), QString::fromUtf8("改名した頁"));
+
+  QTest::mouseClick(dirs.tabBar(), Qt::LeftButton, {}, TabCentre(dirs, 2));
+  EXPECT_EQ(dirs.ActivePageIndex(), 2);
+  EXPECT_EQ(dirs.ActivePage(), &dirs.Page(2));
+  EXPECT_EQ(dirs.TabRect(2).left, dirs.tabBar()->tabRect(2).left() + dirs.tabBar()->geometry().left());
+}
+
 TEST_F(RealInputTest, DragARowAndATab) {
   qt::QtListView& l = List("LstvProp1");
   QWidget* vp = Tree(l)->viewport();

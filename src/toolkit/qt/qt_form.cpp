@@ -237,6 +237,7 @@ void QtWindow::Shown() {
   Safely("FormShow", [&] {
     if (OnShow) OnShow(*this);
   });
+  form_->ShowHandled();
   StartTestAids();
 }
 
@@ -320,6 +321,12 @@ QtForm::QtForm(const dialog::FormTree& tree) : FormCore(tree), system_(std::make
   dlg->resize(tree_.clientWidth, tree_.clientHeight);
   ApplyLayout();
   NameLists();
+}
+
+void QtForm::ShowHandled() {
+  tabsDue_ = true;
+  for (const auto& n : nodes_)
+    if (auto* pages = dynamic_cast<QtPageControl*>(n.get()); pages && pages->qwidget()->isVisible()) pages->MakeTabs();
 }
 
 void QtForm::NameLists() {

@@ -33,11 +33,15 @@ class PageWidget : public QWidget {
     frame.rect = QRect(0, top, width(), height() - top);
     frame.shape = QTabBar::RoundedNorth;
     frame.lineWidth = 2;
-    if (QTabBar* bar = owner_->tabBar()) {
+    if (const QWidget* bar = owner_->Strip()) {
       frame.tabBarRect = bar->geometry();
       frame.tabBarSize = bar->size();
     }
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
+  }
+  void showEvent(QShowEvent* e) override {
+    QWidget::showEvent(e);
+    if (owner_->TabsDue()) owner_->MakeTabs();
   }
   void resizeEvent(QResizeEvent*) override { owner_->PlaceStrip(); }
   void changeEvent(QEvent* e) override {
@@ -153,7 +157,24 @@ QtPageControl::QtPageControl(QtForm& form, const dialog::WidgetSpec& desc, QWidg
 
 QWidget* QtPageControl::qwidget() const { return widget_; }
 
-QTabBar* QtPageControl::tabBar() const { return bar_; }
+QTabBar* QtPageControl::tabBar() const {
+  MakeTabs();
+  return bar_;
+}
+
+bool QtPageControl::TabsDue() const { return form_->TabsDue(); }
+
+QWidget* QtPageControl::Strip() const { return bar_; }
+
+void QtPageControl::MakeTabs() const {
+  if (tabsMade_ || form_->Dying()) return;
+  tabsMade_ = true;
+  auto* self = const_cast<QtPageControl*>(this);
+  ++self->quiet_;
+  for (const QtTabSheet* sheet : sheets_) bar_->addTab(ToQtLiteral(sheet->Caption()));
+  if (active_) bar_->setCurrentIndex(IndexOf(*active_));
+  --self->quiet_;
+}
 
 int QtPageControl::StripHeight() const { return dialog::TabHeight(GetFont()); }
 
@@ -163,10 +184,12 @@ void QtPageControl::PlaceStrip() {
 }
 
 void QtPageControl::AddSheet(QtTabSheet& sheet) {
-  ++quiet_;
   sheets_.push_back(&sheet);
-  bar_->addTab(ToQtLiteral(sheet.Caption()));
-  --quiet_;
+  if (tabsMade_) {
+    ++quiet_;
+    bar_->addTab(ToQtLiteral(sheet.Caption()));
+    --quiet_;
+  }
   if (!active_) Activate(&sheet);
 }
 
@@ -177,8 +200,9 @@ int QtPageControl::IndexOf(const QtTabSheet& sheet) const {
 
 void QtPageControl::SetTabText(const QtTabSheet& sheet, const QString& text) {
   const int i = IndexOf(sheet);
-  // The same text again would only be measured and laid out again.
-  if (i < 0 || bar_->tabText(i) == text) return;
+  // Tabs not made yet take the sheet's caption when they are; the same text
+  // again would only be measured and laid out again.
+  if (i < 0 || !tabsMade_ || bar_->tabText(i) == text) return;
   ++quiet_;
   bar_->setTabText(i, text);
   --quiet_;
@@ -204,7 +228,7 @@ void QtPageControl::Activate(QtTabSheet* sheet) {
     if (old) old->qwidget()->hide();
   }
   const int i = ActivePageIndex();
-  if (bar_->currentIndex() != i) {
+  if (tabsMade_ && bar_->currentIndex() != i) {
     ++quiet_;
     bar_->setCurrentIndex(i);
     --quiet_;
@@ -251,6 +275,7 @@ void QtPageControl::UserPickedTab(int index) {
 QToolButton* QtPageControl::ScrollButton(bool towardsLast) const {
   const Qt::ArrowType arrow = towardsLast ? Qt::RightArrow : Qt::LeftArrow;
   const QString name = towardsLast ? QStringLiteral("ScrollRightButton") : QStringLiteral("ScrollLeftButton");
+  MakeTabs();  // the arrows show only for tabs that do not fit
   for (QToolButton* b : bar_->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
     if (b->objectName() == name || b->arrowType() == arrow) return b;
   return nullptr;
@@ -264,6 +289,7 @@ bool QtPageControl::ScrollButtonsShown() const {
 
 int QtPageControl::IndexOfTabAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= widget_->width() || y >= widget_->height()) return -1;
+  MakeTabs();
   const QPoint p = QPoint(x, y) - bar_->geometry().topLeft();
   if (!bar_->rect().contains(p)) return -1;
   // The scroll buttons lie over the tabs they hide.
@@ -274,6 +300,7 @@ int QtPageControl::IndexOfTabAt(int x, int y) const {
 
 dialog::Rect QtPageControl::TabRect(int index) const {
   if (index < 0 || index >= PageCount()) throw dialog::WidgetError("tab index out of range");
+  MakeTabs();
   const QRect r = bar_->tabRect(index).translated(bar_->geometry().topLeft());
   return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
@@ -284,9 +311,11 @@ void QtPageControl::MoveSheet(dialog::TabSheet& sheet, int newIndex) {
   if (from < 0) throw dialog::WidgetError("the sheet belongs to another page control");
   if (newIndex < 0 || newIndex >= PageCount()) throw dialog::WidgetError("sheet index out of range");
   if (from == newIndex) return;
-  ++quiet_;
-  bar_->moveTab(from, newIndex);
-  --quiet_;
+  if (tabsMade_) {
+    ++quiet_;
+    bar_->moveTab(from, newIndex);
+    --quiet_;
+  }
   sheets_.erase(sheets_.begin() + from);
   sheets_.insert(sheets_.begin() + newIndex, s);
   Activate(active_);  // the bar's current tab follows the active sheet

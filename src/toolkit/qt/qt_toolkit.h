@@ -117,6 +117,10 @@ class QtForm : public toolkit::FormCore {
   bool Dying() const { return dying_; }
   // Each list is known to assistive tools by the caption of the sheet or box it is on.
   void NameLists();
+  // The window's show handler has run: the page controls shown make their
+  // tabs now, with the captions it gave them; the others when first shown.
+  void ShowHandled();
+  bool TabsDue() const { return tabsDue_; }
 
  protected:
   std::unique_ptr<toolkit::Node> MakeWindow(const dialog::WidgetSpec& desc) override;
@@ -131,6 +135,7 @@ class QtForm : public toolkit::FormCore {
   QtWindow* window_ = nullptr;
   std::map<const QWidget*, QtNode*> byWidget_;
   bool dying_ = false;
+  bool tabsDue_ = false;
 };
 
 class QtToolkit : public dialog::Toolkit {

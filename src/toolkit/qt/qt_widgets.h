@@ -235,7 +235,13 @@ class QtPageControl : public QtWidgetImpl<dialog::PageControl> {
   void AddSheet(QtTabSheet& sheet);
   int IndexOf(const QtTabSheet& sheet) const;
   void SetTabText(const QtTabSheet& sheet, const QString& text);
-  QTabBar* tabBar() const;
+  QTabBar* tabBar() const;  // with its tabs made
+  // The tab bar gets its tabs the first time it is needed: a bar filled
+  // before the show handler renames the sheets measures every caption twice.
+  void MakeTabs() const;
+  bool TabsDue() const;      // the window's show handler has run
+  bool TabsMade() const { return tabsMade_; }
+  QWidget* Strip() const;    // the tab bar as it is, for its place
   int StripHeight() const;
   bool ScrollButtonsShown() const;
   void PlaceStrip();
@@ -252,6 +258,7 @@ class QtPageControl : public QtWidgetImpl<dialog::PageControl> {
 
   PageWidget* widget_;
   PageTabBar* bar_;
+  mutable bool tabsMade_ = false;
   std::vector<QtTabSheet*> sheets_;
   QtTabSheet* active_ = nullptr;
   int quiet_ = 0;  // > 0 while the program changes the tab bar
