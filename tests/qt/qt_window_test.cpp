@@ -7,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QFontInfo>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -30,6 +31,7 @@
 #include "report/message_box.h"
 #include "support/list_notifications.h"
 #include "text/codec.h"
+#include "toolkit/qt/qt_group_box.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
 
@@ -457,6 +459,32 @@ TEST_F(QtWindowTest, TextsAskForTheFaceWithItsOwnHintsAndAnInstalledFamilyFirst)
   EXPECT_EQ(font.pixelSize(), 13);
   EXPECT_EQ(font.families().last(), QStringLiteral("Velko Missing Face"));
   EXPECT_TRUE(QFontDatabase::hasFamily(font.families().first()));
+}
+
+// The form's group box draws Fusion's frame itself: pixel for pixel what a
+// plain QGroupBox draws, with a title and without one.
+TEST_F(QtWindowTest, GroupBoxLooksAsThePlainOneOfTheStyle) {
+  if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
+    GTEST_SKIP() << "the style is " << QApplication::style()->name().toStdString();
+  const auto* form = qobject_cast<QGroupBox*>(form_->Node("GrpbCustom")->qwidget());
+  ASSERT_NE(form, nullptr);
+  auto picture = [](QWidget& w) {
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    w.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+  };
+  for (const QString& title : {form->title(), QString()}) {
+    qt::GroupBoxWidget ours(title);
+    QGroupBox plain(title);
+    for (QGroupBox* box : {static_cast<QGroupBox*>(&ours), &plain}) {
+      box->setFont(form->font());
+      box->resize(form->size());
+    }
+    const QImage a = picture(ours), b = picture(plain);
+    EXPECT_EQ(a, b) << "title \"" << title.toStdString() << "\"";
+    EXPECT_NE(a.pixel(3, a.height() / 2), QColor(Qt::magenta).rgba());  // a frame was drawn
+  }
 }
 
 TEST_F(QtWindowTest, LayoutFollowsTheWindowDownToItsMinimum) {

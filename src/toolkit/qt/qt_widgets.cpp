@@ -22,6 +22,7 @@
 #include "report/error_report.h"
 #include "toolkit/common/edit_rules.h"
 #include "toolkit/qt/qt_glyphs.h"
+#include "toolkit/qt/qt_group_box.h"
 #include "toolkit/qt/qt_safely.h"
 #include "toolkit/qt/qt_standard_texts.h"
 #include "toolkit/qt/qt_text.h"
@@ -180,7 +181,7 @@ template class QtWidgetImpl<dialog::Window>;
 QtPlain::QtPlain(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent) : QtWidgetImpl(form, desc) {
   switch (desc.kind) {
     case dialog::WidgetKind::GroupBox:
-      widget_ = new QGroupBox(parent);
+      widget_ = new GroupBoxWidget(parent);
       break;
     case dialog::WidgetKind::Label:
       widget_ = new QLabel(parent);

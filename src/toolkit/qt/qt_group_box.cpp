@@ -1,0 +1,53 @@
+#include "toolkit/qt/qt_group_box.h"
+
+#include <QImageReader>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+#include <algorithm>
+#include <qdrawutil.h>
+
+namespace velko::qt {
+
+namespace {
+
+constexpr char kFusionFrame[] = ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png";
+constexpr int kFusionTopMargin = 3;  // Fusion's space above the frame, under the title
+const QMargins kFusionBorder(6, 6, 6, 6);
+
+// Null when this Qt has no such picture: then the style draws the frame.
+const QImage& FusionFrame() {
+  static const QImage picture = [] {
+    QImageReader reader(QString::fromLatin1(kFusionFrame), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+  }();
+  return picture;
+}
+
+}  // namespace
+
+void GroupBoxWidget::paintEvent(QPaintEvent* e) {
+  if (style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 || FusionFrame().isNull()) {
+    QGroupBox::paintEvent(e);
+    return;
+  }
+  QStylePainter painter(this);
+  QStyleOptionGroupBox option;
+  initStyleOption(&option);
+  if (option.subControls & QStyle::SC_GroupBoxFrame) {
+    // Where Fusion puts it: its frame rectangle, below the title line.
+    const QRect frame = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+    const int top = !isCheckable() && title().isEmpty()
+                        ? kFusionTopMargin
+                        : std::max(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight),
+                                   option.fontMetrics.height()) +
+                              kFusionTopMargin;
+    qDrawBorderPixmap(&painter, frame.adjusted(0, top, 0, 0), kFusionBorder, QPixmap::fromImage(FusionFrame()));
+    option.subControls &= ~QStyle::SC_GroupBoxFrame;
+  }
+  painter.drawComplexControl(QStyle::CC_GroupBox, option);
+}
+
+}  // namespace velko::qt
