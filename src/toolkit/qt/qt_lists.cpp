@@ -173,6 +173,14 @@ class RowsModel : public QAbstractTableModel {
 };
 
 // The view itself: every gesture goes to the list first.
+// The header's height is fixed; Qt would still measure every caption for a
+// height hint that it then clamps to the fixed height.
+class ListHeader : public QHeaderView {
+ public:
+  explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+  QSize sizeHint() const override { return QSize(length(), kHeaderHeight); }
+};
+
 class ListTree : public QTreeView {
  public:
   ListTree(QtListView& owner, QtForm& form, QWidget* parent) : QTreeView(parent), owner_(&owner), form_(&form) {}
@@ -293,6 +301,7 @@ void QtListView::FitView() {
 void QtListView::MakeView() {
   const dialog::WidgetSpec& desc = desc_;
   tree_ = new ListTree(*this, *form_, frame_);
+  tree_->setHeader(new ListHeader(tree_));
   model_ = new RowsModel(rows_, columnCaptions_, tree_);
   tree_->setModel(model_);
   tree_->setRootIsDecorated(false);
