@@ -172,7 +172,6 @@ class RowsModel : public QAbstractTableModel {
   const std::vector<std::string>* captions_;
 };
 
-// The view itself: every gesture goes to the list first.
 // The header's height is fixed; Qt would still measure every caption for a
 // height hint that it then clamps to the fixed height.
 class ListHeader : public QHeaderView {
@@ -181,6 +180,7 @@ class ListHeader : public QHeaderView {
   QSize sizeHint() const override { return QSize(length(), kHeaderHeight); }
 };
 
+// The view itself: every gesture goes to the list first.
 class ListTree : public QTreeView {
  public:
   ListTree(QtListView& owner, QtForm& form, QWidget* parent) : QTreeView(parent), owner_(&owner), form_(&form) {}
