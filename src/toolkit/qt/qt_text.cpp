@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include "text/codec.h"
@@ -64,11 +65,15 @@ void InstallFontSubstitutes(const std::string& cp932Face) {
 
   // A face that is not installed is not looked up at all: Qt would first
   // have fontconfig sort every font for a fallback before it tries the
-  // substitutes.
+  // substitutes. The names are looked up in the installed families as they
+  // are: QFontDatabase::hasFamily first has fontconfig resolve each name as
+  // an alias, a pass over all its rules.
+  QSet<QString> installed;
+  for (const QString& f : QFontDatabase::families()) installed.insert(f.toCaseFolded());
   QStringList families{face};
-  if (!QFontDatabase::hasFamily(face)) {
+  if (!installed.contains(face.toCaseFolded())) {
     for (const QString& s : QFont::substitutes(face)) {
-      if (QFontDatabase::hasFamily(s)) {
+      if (installed.contains(s.toCaseFolded())) {
         families = QStringList{s, face};
         break;
       }
