@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QPainter>
+#include <QStyleOptionTabWidgetFrame>
 #include <QFontInfo>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -20,6 +22,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <filesystem>
+#include <qdrawutil.h>
 #include <functional>
 #include <memory>
 #include <set>
@@ -32,6 +35,7 @@
 #include "support/list_notifications.h"
 #include "text/codec.h"
 #include "toolkit/qt/qt_group_box.h"
+#include "toolkit/qt/qt_paint_pieces.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
 
@@ -484,6 +488,50 @@ TEST_F(QtWindowTest, GroupBoxLooksAsThePlainOneOfTheStyle) {
     const QImage a = picture(ours), b = picture(plain);
     EXPECT_EQ(a, b) << "title \"" << title.toStdString() << "\"";
     EXPECT_NE(a.pixel(3, a.height() / 2), QColor(Qt::magenta).rgba());  // a frame was drawn
+  }
+}
+
+// Drawn in pieces, a drawing is what it is drawn once: no piece is left out
+// or drawn twice (the translucent lines would darken), also where the region
+// has a hole as a child widget cuts out of its parent's.
+TEST_F(QtWindowTest, DrawingInPiecesIsTheDrawingDoneOnce) {
+  QStyle* style = QApplication::style();
+  QWidget* owner = form_->Node("PageProp")->qwidget();
+  QStyleOptionTabWidgetFrame tabFrame;
+  tabFrame.initFrom(owner);
+  tabFrame.rect = QRect(3, 20, 290, 236);
+  tabFrame.shape = QTabBar::RoundedNorth;
+  tabFrame.lineWidth = 2;
+  QPixmap picture(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+  if (picture.isNull()) picture = style->standardPixmap(QStyle::SP_MessageBoxWarning);
+  const struct {
+    const char* what;
+    std::function<void(QPainter&)> draw;
+  } drawings[] = {
+      {"tab frame", [&](QPainter& p) { style->drawPrimitive(QStyle::PE_FrameTabWidget, &tabFrame, &p, owner); }},
+      {"stretched picture", [&](QPainter& p) { qDrawBorderPixmap(&p, QRect(1, 1, 297, 257), QMargins(6, 6, 6, 6), picture); }},
+      {"translucent fill", [](QPainter& p) { p.fillRect(QRect(0, 0, 300, 260), QColor(0, 0, 0, 60)); }},
+  };
+  const QRegion region = QRegion(0, 0, 300, 260) - QRegion(40, 60, 200, 150);
+  for (const auto& d : drawings) {
+    QImage once(300, 260, QImage::Format_ARGB32_Premultiplied), pieces(once.size(), once.format());
+    once.fill(Qt::magenta);
+    pieces.fill(Qt::magenta);
+    {
+      QPainter p(&once);
+      p.setClipRegion(region);
+      d.draw(p);
+    }
+    {
+      QPainter p(&pieces);
+      qt::PaintInPieces(p, region, qt::kPaintPiece, qt::kPaintPiece, [&] { d.draw(p); });
+    }
+    EXPECT_EQ(once, pieces) << d.what;
+    EXPECT_NE(once, [&] {
+      QImage blank(once.size(), once.format());
+      blank.fill(Qt::magenta);
+      return blank;
+    }()) << d.what << " drew nothing";
   }
 }
 

@@ -1,12 +1,15 @@
 #include "toolkit/qt/qt_group_box.h"
 
 #include <QImageReader>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <algorithm>
 #include <qdrawutil.h>
+
+#include "toolkit/qt/qt_paint_pieces.h"
 
 namespace velko::qt {
 
@@ -44,7 +47,12 @@ void GroupBoxWidget::paintEvent(QPaintEvent* e) {
                         : std::max(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight),
                                    option.fontMetrics.height()) +
                               kFusionTopMargin;
-    qDrawBorderPixmap(&painter, frame.adjusted(0, top, 0, 0), kFusionBorder, QPixmap::fromImage(FusionFrame()));
+    // In bands: the picture's middle, stretched over the box, is a fill as
+    // tall as the box.
+    const QRect target = frame.adjusted(0, top, 0, 0);
+    const QPixmap picture = QPixmap::fromImage(FusionFrame());
+    PaintInPieces(painter, e->region() & target, target.width(), kPaintPiece,
+                  [&] { qDrawBorderPixmap(&painter, target, kFusionBorder, picture); });
     option.subControls &= ~QStyle::SC_GroupBoxFrame;
   }
   painter.drawComplexControl(QStyle::CC_GroupBox, option);

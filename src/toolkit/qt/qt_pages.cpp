@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QToolButton>
@@ -13,6 +14,7 @@
 #include <algorithm>
 
 #include "dialog/layout.h"
+#include "toolkit/qt/qt_paint_pieces.h"
 #include "toolkit/qt/qt_safely.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
@@ -25,7 +27,7 @@ class PageWidget : public QWidget {
   PageWidget(QtPageControl& owner, QWidget* parent) : QWidget(parent), owner_(&owner) {}
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);
@@ -37,7 +39,10 @@ class PageWidget : public QWidget {
       frame.tabBarRect = bar->geometry();
       frame.tabBarSize = bar->size();
     }
-    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
+    // Its long edges in pieces: drawn whole, each is a fill the raster
+    // engine sends to its threads.
+    PaintInPieces(p, e->region() & frame.rect, kPaintPiece, kPaintPiece,
+                  [&] { style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this); });
   }
   void showEvent(QShowEvent* e) override {
     QWidget::showEvent(e);

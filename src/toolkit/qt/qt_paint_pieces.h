@@ -1,0 +1,35 @@
+#pragma once
+// Drawing a large frame in pieces. This Qt's raster engine hands every fill
+// of 96 spans or more (a line or rectangle that long, a fill that tall) to a
+// pool of threads and waits for them: on the first paint that starts the
+// pool's threads, and every such fill after it waits for them to wake, many
+// times what the fill itself costs. Clipped to pieces under that size, the
+// same drawing stays on the painting thread, pixel for pixel the same.
+#include <QPainter>
+#include <QRect>
+#include <QRegion>
+
+namespace velko::qt {
+
+// Under the raster engine's threshold, in pixels either way.
+constexpr int kPaintPiece = 95;
+
+// Runs draw() once for each piece of `region` no wider than pieceWidth and
+// no taller than pieceHeight, with the painter clipped to that piece. The
+// region is the paint event's: a widget's children are cut out of it, and a
+// fill clipped to such a region is cut into more spans than it has rows.
+template <typename Draw>
+void PaintInPieces(QPainter& painter, const QRegion& region, int pieceWidth, int pieceHeight, Draw&& draw) {
+  for (const QRect& part : region) {
+    for (int y = part.top(); y <= part.bottom(); y += pieceHeight) {
+      for (int x = part.left(); x <= part.right(); x += pieceWidth) {
+        painter.save();
+        painter.setClipRect(QRect(x, y, pieceWidth, pieceHeight) & part, Qt::IntersectClip);
+        draw();
+        painter.restore();
+      }
+    }
+  }
+}
+
+}  // namespace velko::qt
