@@ -436,15 +436,15 @@ TEST_F(QtWindowTest, HideCommandOfTheItemMenuUnticksTheSelectedRows) {
   EXPECT_TRUE(PushButton("BbtnOk")->isEnabled());
 }
 
-// The widgets ask for the form's face with the face's own hints; when the
-// face is not installed they ask for an installed substitute first, so that
-// Qt never sorts every font for a fallback, and keep the face behind it.
-TEST_F(QtWindowTest, TextsAskForTheFaceWithItsOwnHintsAndAnInstalledFamilyFirst) {
+// The widgets ask for the form's face, unhinted; when the face is not
+// installed they ask for an installed substitute first, so that Qt never
+// sorts every font for a fallback, and keep the face behind it.
+TEST_F(QtWindowTest, TextsAskForTheFaceUnhintedAndAnInstalledFamilyFirst) {
   const QString face = qt::ToQt(form_->tree().font.face);
   ASSERT_FALSE(face.isEmpty());
   for (const char* name : {"BbtnCancel", "GrpbCustom", "PageProp", "LstvPropUnusedItem", "EdtRename"}) {
     const QFont font = form_->Node(name)->qwidget()->font();
-    EXPECT_EQ(font.hintingPreference(), QFont::PreferFullHinting) << name;
+    EXPECT_EQ(font.hintingPreference(), QFont::PreferNoHinting) << name;
     const QStringList families = font.families();
     ASSERT_FALSE(families.isEmpty()) << name;
     EXPECT_TRUE(families.contains(face)) << name;

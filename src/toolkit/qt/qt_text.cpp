@@ -45,10 +45,13 @@ QFont ToQFont(const dialog::Font& font) {
   if (const auto it = ResolvedFaces().constFind(face); it != ResolvedFaces().constEnd()) f.setFamilies(*it);
   if (font.height > 0) f.setPixelSize(font.height);
   f.setBold(font.bold);
-  // The face's own hints, as the dialog's texts are drawn where it comes
-  // from; the light hinting most desktops ask for runs FreeType's auto-hinter
-  // on every glyph, the larger part of the first paint.
-  f.setHintingPreference(QFont::PreferFullHinting);
+  // Unhinted outlines: the light hinting most desktops ask for runs
+  // FreeType's auto-hinter on every glyph, and the Japanese faces' own hints
+  // run its bytecode interpreter on every glyph, twice (for the advance, then
+  // for the picture). Either is the larger part of loading a glyph, and the
+  // dialog's first paint loads hundreds; at these sizes the texts differ by
+  // less than a pixel's shade.
+  f.setHintingPreference(QFont::PreferNoHinting);
   return f;
 }
 
