@@ -55,6 +55,7 @@ class ApplicationScope {
   ApplicationScope(const ApplicationScope&) = delete;
   ApplicationScope& operator=(const ApplicationScope&) = delete;
   bool ready() const { return app_ != nullptr; }
+  bool ours() const { return owned_ != nullptr; }
 
  private:
   // Qt keeps argc and argv for the life of the application.
@@ -95,7 +96,7 @@ void Customize(std::uint32_t window, const char* propIni, const char* unusedIni,
     QtMessagesToHost messages;
     ApplicationScope app;
     if (!app.ready()) return;
-    qt::QtToolkit toolkit;
+    qt::QtToolkit toolkit(app.ours());
     std::unique_ptr<QWindow> host;  // outlives the dialog that is transient for it
     try {
       // Null names are empty names.

@@ -554,6 +554,28 @@ TEST_F(QtWindowTest, LayoutFollowsTheWindowDownToItsMinimum) {
   EXPECT_EQ(List("LstvProp1").Bounds().Width(), sheet.Width());
 }
 
+// The form's font becomes the application's only when the application was
+// made for the dialog; a host's application keeps its own.
+TEST(QtToolkitFonts, OnlyTheDialogsOwnApplicationTakesTheFormsFont) {
+  const QFont hosts = QApplication::font();
+  const dialog::FormTree& tree = dialog::CustomFormTree();
+  auto fontsOf = [&](qt::QtToolkit& toolkit) {
+    auto form = toolkit.CreateForm(tree);
+    std::vector<QFont> fonts;
+    for (const char* name : {"EdtRename", "BbtnCancel", "GrpbCustom", "LstvPropUnusedItem"})
+      fonts.push_back(static_cast<qt::QtForm&>(*form).Node(name)->qwidget()->font());
+    return fonts;
+  };
+  qt::QtToolkit underHost;
+  const std::vector<QFont> hostFonts = fontsOf(underHost);
+  EXPECT_EQ(QApplication::font(), hosts);
+  qt::QtToolkit alone(true);
+  // Its widgets show the same fonts as under a host's application.
+  EXPECT_EQ(fontsOf(alone), hostFonts);
+  EXPECT_EQ(QApplication::font(), qt::ToQFont(tree.font));
+  QApplication::setFont(hosts);
+}
+
 // The modal path, as the library runs it: the window takes its own picture
 // once it is laid out and closes.
 TEST(QtWindowModal, ScreenshotOfTheShownDialogIsWrittenAndNotBlank) {

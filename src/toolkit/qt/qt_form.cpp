@@ -410,6 +410,10 @@ void QtForm::ApplyLayout() {
 std::unique_ptr<dialog::FormInstance> QtToolkit::CreateForm(const dialog::FormTree& tree) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
     throw std::logic_error("the Qt toolkit needs a QApplication");
+  if (applicationIsOurs_) {
+    InstallFontSubstitutes(tree.font.face);
+    QApplication::setFont(ToQFont(tree.font));
+  }
   return std::make_unique<QtForm>(tree);
 }
 

@@ -140,7 +140,16 @@ class QtForm : public toolkit::FormCore {
 
 class QtToolkit : public dialog::Toolkit {
  public:
+  // applicationIsOurs: the QApplication was made for this dialog alone, so
+  // its default font may be the form's. Then no widget is first laid out in
+  // another face (a line edit lays out its text in the application's font
+  // before it takes its own), which costs a font of its own and a fallback
+  // search; message boxes and tooltips show the form's face too.
+  explicit QtToolkit(bool applicationIsOurs = false) : applicationIsOurs_(applicationIsOurs) {}
   std::unique_ptr<dialog::FormInstance> CreateForm(const dialog::FormTree& tree) override;
+
+ private:
+  bool applicationIsOurs_;
 };
 
 }  // namespace velko::qt
