@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QList>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -79,9 +80,21 @@ class PageTabBar : public QTabBar {
  public:
   PageTabBar(QtPageControl& owner, QWidget* parent) : QTabBar(parent), owner_(&owner) {}
 
+  // Each tab added to a shown bar lays out every tab again, measuring each
+  // caption: filled one tab after another, a bar would measure n(n+1)/2
+  // captions. While it is filled, each tab's size is measured once.
+  void FillStarts() { filling_ = true; }
+  void FillEnds() {
+    filling_ = false;
+    measured_.clear();
+  }
+
  protected:
   QSize tabSizeHint(int index) const override {
-    return QSize(QTabBar::tabSizeHint(index).width(), owner_->StripHeight());
+    if (filling_ && index < measured_.size()) return measured_[index];
+    const QSize size(QTabBar::tabSizeHint(index).width(), owner_->StripHeight());
+    if (filling_ && index == measured_.size()) measured_.push_back(size);
+    return size;
   }
   QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
   // The tab control reacts before the dialog hears of the press: a pressed
@@ -120,6 +133,8 @@ class PageTabBar : public QTabBar {
     e->accept();
   }
   QtPageControl* owner_;
+  bool filling_ = false;
+  mutable QList<QSize> measured_;  // while filling: the sizes of the first tabs
 };
 
 // ---- Sheets
@@ -176,7 +191,9 @@ void QtPageControl::MakeTabs() const {
   tabsMade_ = true;
   auto* self = const_cast<QtPageControl*>(this);
   ++self->quiet_;
+  bar_->FillStarts();
   for (const QtTabSheet* sheet : sheets_) bar_->addTab(ToQtLiteral(sheet->Caption()));
+  bar_->FillEnds();
   if (active_) bar_->setCurrentIndex(IndexOf(*active_));
   --self->quiet_;
 }
