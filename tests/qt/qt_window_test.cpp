@@ -318,6 +318,9 @@ TEST_F(QtWindowTest, RenameFromThePageMenuAndEnterRenamesTheTab) {
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(p.Page(0).Caption(), Sjis("患者"));
   EXPECT_EQ(p.tabBar()->tabText(0), QString::fromUtf8("患者"));
+  // Assistive tools know the sheet's list by the new name, the others' by theirs.
+  EXPECT_EQ(Tree(List("LstvProp1"))->accessibleName(), QString::fromUtf8("患者"));
+  EXPECT_EQ(Tree(List("LstvProp2"))->accessibleName(), qt::ToQt(p.Page(1).Caption()));
   EXPECT_FALSE(edit->isVisible());
   EXPECT_TRUE(p.qwidget()->isEnabled());
   EXPECT_TRUE(frm_->PropChanged);

@@ -329,10 +329,10 @@ void QtForm::ShowHandled() {
     if (auto* pages = dynamic_cast<QtPageControl*>(n.get()); pages && pages->qwidget()->isVisible()) pages->MakeTabs();
 }
 
-void QtForm::NameLists() {
+void QtForm::NameLists(const toolkit::Node* within) {
   for (const auto& n : nodes_) {
     auto* list = dynamic_cast<QtListView*>(n.get());
-    if (!list) continue;
+    if (!list || (within && !within->Contains(list))) continue;
     for (toolkit::Node* p = list->parentNode(); p; p = p->parentNode()) {
       const std::string caption = p->AsWidget().Caption();
       if (caption.empty() || p == window_) continue;

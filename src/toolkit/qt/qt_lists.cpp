@@ -385,6 +385,7 @@ void QtListView::SelectionPicked(const QItemSelection& on, const QItemSelection&
 }
 
 void QtListView::SetAccessibleName(const QString& name) {
+  if (name == accessibleName_) return;
   accessibleName_ = name;
   if (tree_) tree_->setAccessibleName(name);
 }

@@ -152,7 +152,7 @@ void QtTabSheet::Attached() { pages_->AddSheet(*this); }
 
 void QtTabSheet::ShowCaption(const std::string& caption) {
   pages_->SetTabText(*this, ToQtLiteral(caption));
-  form_->NameLists();
+  form_->NameLists(this);
 }
 
 // ---- The page control

@@ -115,8 +115,9 @@ class QtForm : public toolkit::FormCore {
 
   void ApplyLayout() override;
   bool Dying() const { return dying_; }
-  // Each list is known to assistive tools by the caption of the sheet or box it is on.
-  void NameLists();
+  // Each list is known to assistive tools by the caption of the sheet or box
+  // it is on; `within`: only the lists on that widget, whose caption changed.
+  void NameLists(const toolkit::Node* within = nullptr);
   // The window's show handler has run: the page controls shown make their
   // tabs now, with the captions it gave them; the others when first shown.
   void ShowHandled();
