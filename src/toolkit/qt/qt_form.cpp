@@ -311,8 +311,10 @@ void QtWindow::StartTestAids() {
 
 // ---- The form
 
-QtForm::QtForm(const dialog::FormTree& tree) : FormCore(tree), system_(std::make_unique<QtSystem>(*this)) {
+QtForm::QtForm(const dialog::FormTree& tree, bool fontForApplication)
+    : FormCore(tree), system_(std::make_unique<QtSystem>(*this)) {
   InstallFontSubstitutes(tree_.font.face);
+  if (fontForApplication) QApplication::setFont(ToQFont(tree_.font));
   Build();
   QDialog* dlg = window_->dialog();
   const int frameW = tree_.outerWidth - tree_.clientWidth;
@@ -410,11 +412,7 @@ void QtForm::ApplyLayout() {
 std::unique_ptr<dialog::FormInstance> QtToolkit::CreateForm(const dialog::FormTree& tree) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
     throw std::logic_error("the Qt toolkit needs a QApplication");
-  if (applicationIsOurs_) {
-    InstallFontSubstitutes(tree.font.face);
-    QApplication::setFont(ToQFont(tree.font));
-  }
-  return std::make_unique<QtForm>(tree);
+  return std::make_unique<QtForm>(tree, applicationIsOurs_);
 }
 
 }  // namespace velko::qt

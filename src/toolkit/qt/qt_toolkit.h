@@ -98,7 +98,9 @@ class QtWindow : public QtWidgetImpl<dialog::Window> {
 
 class QtForm : public toolkit::FormCore {
  public:
-  explicit QtForm(const dialog::FormTree& tree);
+  // fontForApplication: the form's font becomes the application's default
+  // before any widget is made (see QtToolkit).
+  explicit QtForm(const dialog::FormTree& tree, bool fontForApplication = false);
   ~QtForm() override;
 
   dialog::Window& window() override { return *window_; }
