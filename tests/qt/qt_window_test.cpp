@@ -7,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
@@ -17,8 +18,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTabBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 #include <filesystem>
@@ -440,20 +443,21 @@ TEST_F(QtWindowTest, HideCommandOfTheItemMenuUnticksTheSelectedRows) {
 }
 
 // The widgets ask for the form's face, unhinted; when the face is not
-// installed they ask for an installed substitute first, so that Qt never
-// sorts every font for a fallback, and keep the face behind it.
-TEST_F(QtWindowTest, TextsAskForTheFaceUnhintedAndAnInstalledFamilyFirst) {
+// installed they ask for one installed substitute alone, so that Qt never
+// has fontconfig sort every font for a fallback before a character is
+// missing. A character the substitute lacks still comes from another font.
+TEST_F(QtWindowTest, TextsAskForTheFaceUnhintedOrOneInstalledSubstitute) {
   const QString face = qt::ToQt(form_->tree().font.face);
   ASSERT_FALSE(face.isEmpty());
   for (const char* name : {"BbtnCancel", "GrpbCustom", "PageProp", "LstvPropUnusedItem", "EdtRename"}) {
     const QFont font = form_->Node(name)->qwidget()->font();
     EXPECT_EQ(font.hintingPreference(), QFont::PreferNoHinting) << name;
     const QStringList families = font.families();
-    ASSERT_FALSE(families.isEmpty()) << name;
-    EXPECT_TRUE(families.contains(face)) << name;
+    ASSERT_EQ(families.size(), 1) << name;
     if (QFontDatabase::hasFamily(face)) {
       EXPECT_EQ(families.first(), face) << name;
     } else {
+      EXPECT_TRUE(QFont::substitutes(face).contains(families.first())) << name;
       EXPECT_TRUE(QFontDatabase::hasFamily(families.first())) << name << ": " << families.first().toStdString();
       EXPECT_EQ(QFontInfo(font).family().compare(families.first(), Qt::CaseInsensitive), 0) << name;
     }
@@ -464,8 +468,34 @@ TEST_F(QtWindowTest, TextsAskForTheFaceUnhintedAndAnInstalledFamilyFirst) {
   const QFont font = qt::ToQFont(other);
   EXPECT_TRUE(font.bold());
   EXPECT_EQ(font.pixelSize(), 13);
-  EXPECT_EQ(font.families().last(), QStringLiteral("Velko Missing Face"));
+  ASSERT_EQ(font.families().size(), 1);
+  EXPECT_TRUE(QFont::substitutes(QStringLiteral("Velko Missing Face")).contains(font.families().first()));
   EXPECT_TRUE(QFontDatabase::hasFamily(font.families().first()));
+
+  // Font merging: a character the face lacks is drawn from another font.
+  const QFont list = form_->Node("LstvPropUnusedItem")->qwidget()->font();
+  const QRawFont primary = QRawFont::fromFont(list);
+  char32_t missing = 0;
+  for (char32_t c : {U'\u2603', U'\u265E', U'\u2318', U'\u0E01', U'\u05D0'})
+    if (!primary.supportsCharacter(c)) {
+      missing = c;
+      break;
+    }
+  if (!missing) GTEST_SKIP() << "the face has every probe character";
+  QTextLayout layout(QString::fromUcs4(&missing, 1), list);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  bool drawn = false;
+  for (const QGlyphRun& run : layout.glyphRuns())
+    drawn = drawn || (run.rawFont().familyName() != primary.familyName() && !run.glyphIndexes().contains(0));
+  if (!drawn) {
+    bool anyHasIt = false;
+    for (const QString& f : QFontDatabase::families())
+      anyHasIt = anyHasIt || QRawFont::fromFont(QFont(f)).supportsCharacter(missing);
+    if (!anyHasIt) GTEST_SKIP() << "no installed font has U+" << std::hex << static_cast<unsigned>(missing);
+  }
+  EXPECT_TRUE(drawn) << "U+" << std::hex << static_cast<unsigned>(missing) << " is not drawn from another font";
 }
 
 // The form's group box draws Fusion's frame itself: pixel for pixel what a
@@ -557,9 +587,9 @@ TEST_F(QtWindowTest, LayoutFollowsTheWindowDownToItsMinimum) {
   EXPECT_EQ(List("LstvProp1").Bounds().Width(), sheet.Width());
 }
 
-// The form's font becomes the application's only when the application was
-// made for the dialog; a host's application keeps its own.
-TEST(QtToolkitFonts, OnlyTheDialogsOwnApplicationTakesTheFormsFont) {
+// The edit box's font becomes the application's only when the application
+// was made for the dialog; a host's application keeps its own.
+TEST(QtToolkitFonts, OnlyTheDialogsOwnApplicationTakesTheEditBoxsFont) {
   const QFont hosts = QApplication::font();
   const dialog::FormTree& tree = dialog::CustomFormTree();
   auto fontsOf = [&](qt::QtToolkit& toolkit) {
@@ -575,7 +605,11 @@ TEST(QtToolkitFonts, OnlyTheDialogsOwnApplicationTakesTheFormsFont) {
   qt::QtToolkit alone(true);
   // Its widgets show the same fonts as under a host's application.
   EXPECT_EQ(fontsOf(alone), hostFonts);
-  EXPECT_EQ(QApplication::font(), qt::ToQFont(tree.font));
+  const dialog::WidgetSpec* edit = nullptr;
+  for (const dialog::WidgetSpec& w : tree.widgets)
+    if (w.name == "EdtRename") edit = &w;
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(QApplication::font(), qt::ToQFont(edit->font));
   QApplication::setFont(hosts);
 }
 

@@ -33,6 +33,13 @@ int CodeOf(dialog::ModalResult r) {
   }
 }
 
+// The font of the form's first edit box, else the form's own.
+dialog::Font ApplicationFont(const dialog::FormTree& tree) {
+  for (const dialog::WidgetSpec& w : tree.widgets)
+    if (w.kind == dialog::WidgetKind::Edit && w.hasFont) return w.font;
+  return tree.font;
+}
+
 }  // namespace
 
 class FormDialog : public QDialog {
@@ -314,7 +321,7 @@ void QtWindow::StartTestAids() {
 QtForm::QtForm(const dialog::FormTree& tree, bool fontForApplication)
     : FormCore(tree), system_(std::make_unique<QtSystem>(*this)) {
   InstallFontSubstitutes(tree_.font.face);
-  if (fontForApplication) QApplication::setFont(ToQFont(tree_.font));
+  if (fontForApplication) QApplication::setFont(ToQFont(ApplicationFont(tree_)));
   Build();
   QDialog* dlg = window_->dialog();
   const int frameW = tree_.outerWidth - tree_.clientWidth;

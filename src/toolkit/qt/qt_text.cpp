@@ -66,18 +66,21 @@ void InstallFontSubstitutes(const std::string& cp932Face) {
     if (!have.contains(w)) missing << w;
   if (!missing.isEmpty()) QFont::insertSubstitutions(face, missing);
 
-  // A face that is not installed is not looked up at all: Qt would first
+  // A face that is not installed is not asked for at all: Qt would first
   // have fontconfig sort every font for a fallback before it tries the
-  // substitutes. The names are looked up in the installed families as they
-  // are: QFontDatabase::hasFamily first has fontconfig resolve each name as
-  // an alias, a pass over all its rules.
+  // substitutes. The substitute is asked for alone: any further family makes
+  // Qt have fontconfig sort every font for each size and weight when it
+  // loads the face, where with one family it asks only once a character is
+  // missing from it. The names are looked up in the installed families as
+  // they are: QFontDatabase::hasFamily first has fontconfig resolve each
+  // name as an alias, a pass over all its rules.
   QSet<QString> installed;
   for (const QString& f : QFontDatabase::families()) installed.insert(f.toCaseFolded());
   QStringList families{face};
   if (!installed.contains(face.toCaseFolded())) {
     for (const QString& s : QFont::substitutes(face)) {
       if (installed.contains(s.toCaseFolded())) {
-        families = QStringList{s, face};
+        families = QStringList{s};
         break;
       }
     }

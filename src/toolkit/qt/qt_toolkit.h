@@ -98,8 +98,9 @@ class QtWindow : public QtWidgetImpl<dialog::Window> {
 
 class QtForm : public toolkit::FormCore {
  public:
-  // fontForApplication: the form's font becomes the application's default
-  // before any widget is made (see QtToolkit).
+  // fontForApplication: the font of the form's edit box (else the form's
+  // font) becomes the application's default before any widget is made (see
+  // QtToolkit).
   explicit QtForm(const dialog::FormTree& tree, bool fontForApplication = false);
   ~QtForm() override;
 
@@ -144,10 +145,10 @@ class QtForm : public toolkit::FormCore {
 class QtToolkit : public dialog::Toolkit {
  public:
   // applicationIsOurs: the QApplication was made for this dialog alone, so
-  // its default font may be the form's. Then no widget is first laid out in
-  // another face (a line edit lays out its text in the application's font
-  // before it takes its own), which costs a font of its own and a fallback
-  // search; message boxes and tooltips show the form's face too.
+  // its default font may be one of the form's. A line edit lays out its empty
+  // text in the application's font before it takes its own: with the edit
+  // box's font as the default, that layout loads no face and size that
+  // nothing shows. Message boxes and tooltips show the form's face too.
   explicit QtToolkit(bool applicationIsOurs = false) : applicationIsOurs_(applicationIsOurs) {}
   std::unique_ptr<dialog::FormInstance> CreateForm(const dialog::FormTree& tree) override;
 
