@@ -24,9 +24,23 @@ const QImage& FusionFrame() {
   static const QImage picture = [] {
     QImageReader reader(QString::fromLatin1(kFusionFrame), "png");
     reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }();
   return picture;
+}
+
+// The colour of the picture's middle when it is one colour that a fill
+// blends as the picture does; invalid otherwise.
+QColor UniformMiddle(const QImage& picture, const QMargins& border) {
+  const QRect middle = picture.rect().marginsRemoved(border);
+  if (middle.isEmpty()) return {};
+  const QRgb first = picture.pixel(middle.topLeft());
+  for (int y = middle.top(); y <= middle.bottom(); ++y)
+    for (int x = middle.left(); x <= middle.right(); ++x)
+      if (picture.pixel(x, y) != first) return {};
+  const QRgb plain = qUnpremultiply(first);
+  if (qPremultiply(plain) != first) return {};
+  return QColor::fromRgba(plain);
 }
 
 }  // namespace
@@ -48,10 +62,19 @@ void GroupBoxWidget::paintEvent(QPaintEvent* e) {
                                    option.fontMetrics.height()) +
                               kFusionTopMargin;
     // In bands: the picture's middle, stretched over the box, is a fill as
-    // tall as the box.
+    // tall as the box. A middle of one colour is filled with it: scaling the
+    // picture costs many times that, for the same pixels.
     const QRect target = frame.adjusted(0, top, 0, 0);
     const QPixmap picture = QPixmap::fromImage(FusionFrame());
-    PaintInPieces(painter, e->region() & target, target.width(), kPaintPiece,
+    static const QColor middleColour = UniformMiddle(FusionFrame(), kFusionBorder);
+    const QRect middle = target.marginsRemoved(kFusionBorder);
+    QRegion scaled = e->region() & target;
+    if (middleColour.isValid() && !middle.isEmpty()) {
+      const QRegion filled = scaled & middle;
+      scaled -= middle;
+      PaintInPieces(painter, filled, target.width(), kPaintPiece, [&] { painter.fillRect(middle, middleColour); });
+    }
+    PaintInPieces(painter, scaled, target.width(), kPaintPiece,
                   [&] { qDrawBorderPixmap(&painter, target, kFusionBorder, picture); });
     option.subControls &= ~QStyle::SC_GroupBoxFrame;
   }
