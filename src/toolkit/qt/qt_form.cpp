@@ -334,14 +334,13 @@ QtForm::QtForm(const dialog::FormTree& tree, bool fontForApplication)
 
 void QtForm::ShowHandled() {
   tabsDue_ = true;
-  for (const auto& n : nodes_)
-    if (auto* pages = dynamic_cast<QtPageControl*>(n.get()); pages && pages->qwidget()->isVisible()) pages->MakeTabs();
+  for (QtPageControl* pages : pageControls_)
+    if (pages->qwidget()->isVisible()) pages->MakeTabs();
 }
 
 void QtForm::NameLists(const toolkit::Node* within) {
-  for (const auto& n : nodes_) {
-    auto* list = dynamic_cast<QtListView*>(n.get());
-    if (!list || (within && !within->Contains(list))) continue;
+  for (QtListView* list : lists_) {
+    if (within && !within->Contains(list)) continue;
     for (toolkit::Node* p = list->parentNode(); p; p = p->parentNode()) {
       const std::string caption = p->AsWidget().Caption();
       if (caption.empty() || p == window_) continue;
@@ -358,6 +357,8 @@ QtForm::~QtForm() {
   menus_.clear();
   // The Qt widgets go first (the dialog owns them all), then the nodes.
   if (window_) delete window_->dialog();
+  lists_.clear();
+  pageControls_.clear();
   nodes_.clear();
 }
 
@@ -376,8 +377,16 @@ std::unique_ptr<toolkit::Node> QtForm::MakeWidget(const dialog::WidgetSpec& desc
   auto& parent = static_cast<QtNode&>(parentNode);
   QWidget* pw = parent.qwidget();
   switch (desc.kind) {
-    case dialog::WidgetKind::ListView: return Known(std::make_unique<QtListView>(*this, desc, pw));
-    case dialog::WidgetKind::PageControl: return Known(std::make_unique<QtPageControl>(*this, desc, pw));
+    case dialog::WidgetKind::ListView: {
+      auto list = std::make_unique<QtListView>(*this, desc, pw);
+      lists_.push_back(list.get());
+      return Known(std::move(list));
+    }
+    case dialog::WidgetKind::PageControl: {
+      auto pages = std::make_unique<QtPageControl>(*this, desc, pw);
+      pageControls_.push_back(pages.get());
+      return Known(std::move(pages));
+    }
     case dialog::WidgetKind::TabSheet:
       return Known(std::make_unique<QtTabSheet>(*this, desc, static_cast<QtPageControl&>(parent)));
     case dialog::WidgetKind::PushButton:

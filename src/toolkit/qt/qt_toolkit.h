@@ -138,6 +138,10 @@ class QtForm : public toolkit::FormCore {
   std::unique_ptr<QtSystem> system_;
   QtWindow* window_ = nullptr;
   std::map<const QWidget*, QtNode*> byWidget_;
+  // Found here rather than among all the nodes with a cast each: the lists
+  // are renamed with every sheet caption.
+  std::vector<QtListView*> lists_;
+  std::vector<QtPageControl*> pageControls_;
   bool dying_ = false;
   bool tabsDue_ = false;
 };
