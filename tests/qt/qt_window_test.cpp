@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -452,6 +453,7 @@ TEST_F(QtWindowTest, TextsAskForTheFaceUnhintedOrOneInstalledSubstitute) {
   for (const char* name : {"BbtnCancel", "GrpbCustom", "PageProp", "LstvPropUnusedItem", "EdtRename"}) {
     const QFont font = form_->Node(name)->qwidget()->font();
     EXPECT_EQ(font.hintingPreference(), QFont::PreferNoHinting) << name;
+    EXPECT_TRUE(font.styleStrategy() & QFont::PreferNoShaping) << name;
     const QStringList families = font.families();
     ASSERT_EQ(families.size(), 1) << name;
     if (QFontDatabase::hasFamily(face)) {
@@ -496,6 +498,48 @@ TEST_F(QtWindowTest, TextsAskForTheFaceUnhintedOrOneInstalledSubstitute) {
     if (!anyHasIt) GTEST_SKIP() << "no installed font has U+" << std::hex << static_cast<unsigned>(missing);
   }
   EXPECT_TRUE(drawn) << "U+" << std::hex << static_cast<unsigned>(missing) << " is not drawn from another font";
+}
+
+// Every text the shown dialog holds, drawn in its widget's font without
+// shaping, is pixel for pixel the text shaped: the buttons, labels, boxes,
+// tabs and every row of every list.
+TEST_F(QtWindowTest, TextsDrawnWithoutShapingLookAsShaped) {
+  std::vector<std::pair<QString, QFont>> texts;
+  for (QWidget* w : form_->dialog()->findChildren<QWidget*>()) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) texts.emplace_back(b->text(), b->font());
+    if (auto* l = qobject_cast<QLabel*>(w)) texts.emplace_back(l->text(), l->font());
+    if (auto* g = qobject_cast<QGroupBox*>(w)) texts.emplace_back(g->title(), g->font());
+    if (auto* t = qobject_cast<QTabBar*>(w))
+      for (int i = 0; i < t->count(); ++i) texts.emplace_back(t->tabText(i), t->font());
+  }
+  for (const char* name : {"LstvPropUnusedItem", "LstvProp1", "LstvProp2", "LstvProp3", "LstvProp4", "LstvProp5",
+                           "LstvProp6", "LstvProp7", "LstvProp8", "LstvDir1", "LstvDir2", "LstvDir3"}) {
+    qt::QtListView& l = List(name);
+    const QFont font = l.qwidget()->font();
+    for (int i = 0; i < l.Count(); ++i) {
+      texts.emplace_back(qt::ToQt(l.Item(i).Caption()), font);
+      for (const std::string& sub : l.Item(i).SubItems()) texts.emplace_back(qt::ToQt(sub), font);
+    }
+  }
+  ASSERT_GT(texts.size(), 100u);
+  auto draw = [](const QString& text, const QFont& font) {
+    QImage image(360, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(font);
+    p.drawText(image.rect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    return image;
+  };
+  int nonEmpty = 0;
+  for (const auto& [text, font] : texts) {
+    if (text.trimmed().isEmpty()) continue;
+    ++nonEmpty;
+    ASSERT_TRUE(font.styleStrategy() & QFont::PreferNoShaping) << text.toStdString();
+    QFont shaped = font;
+    shaped.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping));
+    EXPECT_EQ(draw(text, font), draw(text, shaped)) << text.toStdString();
+  }
+  EXPECT_GT(nonEmpty, 100);
 }
 
 // The form's group box draws Fusion's frame itself: pixel for pixel what a

@@ -52,6 +52,12 @@ QFont ToQFont(const dialog::Font& font) {
   // dialog's first paint loads hundreds; at these sizes the texts differ by
   // less than a pixel's shade.
   f.setHintingPreference(QFont::PreferNoHinting);
+  // Code page 932 holds no script that needs OpenType shaping (no combining
+  // marks, nothing written right to left): the glyphs come straight from the
+  // face's character map, which draws the dialog's texts pixel for pixel as
+  // shaping them does, at a fraction of the cost. Qt still shapes a script
+  // that needs it.
+  f.setStyleStrategy(QFont::PreferNoShaping);
   return f;
 }
 
