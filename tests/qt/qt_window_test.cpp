@@ -542,6 +542,26 @@ TEST_F(QtWindowTest, TextsDrawnWithoutShapingLookAsShaped) {
   EXPECT_GT(nonEmpty, 100);
 }
 
+// Each row ends in a one-pixel grid line at its bottom and its right edge,
+// and the grid stops there: the pixel inside is the row's own.
+TEST_F(QtWindowTest, RowsAreRuledOffByOnePixelGridLines) {
+  QTreeView* tree = Tree(List("LstvProp1"));
+  ASSERT_NE(tree, nullptr);
+  const QImage image = tree->viewport()->grab().toImage();
+  const QRgb grid = QColor(0xd4, 0xd0, 0xc8).rgb();
+  const QRect first = tree->visualRect(tree->model()->index(0, 0));
+  ASSERT_EQ(first.height(), toolkit::kRowHeight);
+  ASSERT_LT(first.right(), image.width()) << "the column's right edge is scrolled out of sight";
+  for (int row = 0; row < 3; ++row) {
+    const QRect r = tree->visualRect(tree->model()->index(row, 0));
+    const int x = r.left() + r.width() / 2;
+    EXPECT_EQ(image.pixel(x, r.bottom()), grid) << "row " << row;
+    EXPECT_NE(image.pixel(x, r.bottom() - 1), grid) << "row " << row;
+    EXPECT_EQ(image.pixel(r.right(), r.top() + 2), grid) << "row " << row;
+    EXPECT_NE(image.pixel(r.right() - 1, r.top() + 2), grid) << "row " << row;
+  }
+}
+
 // The form's group box draws Fusion's frame itself: pixel for pixel what a
 // plain QGroupBox draws, with a title and without one.
 TEST_F(QtWindowTest, GroupBoxLooksAsThePlainOneOfTheStyle) {

@@ -71,10 +71,11 @@ class RowDelegate : public QStyledItemDelegate {
     const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                                                        textRect.width());
     p->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    // Grid lines.
-    p->setPen(QColor(0xd4, 0xd0, 0xc8));
-    p->drawLine(r.bottomLeft(), r.bottomRight());
-    p->drawLine(r.topRight(), r.bottomRight());
+    // Grid lines, as fills: the pixels of one-pixel lines in an opaque
+    // colour, without the raster engine's stroking of each line.
+    const QColor grid(0xd4, 0xd0, 0xc8);
+    p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), grid);
+    p->fillRect(QRect(r.right(), r.top(), 1, r.height()), grid);
     if (focused && index.column() == 0) {
       QStyleOptionFocusRect f;
       f.rect = QRect(textLeft - 2, r.top(), r.right() - textLeft + 2, r.height() - 1);
