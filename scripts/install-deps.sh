@@ -8,7 +8,7 @@ packages=(
   libdtl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
-  libxcb1-dev libwayland-dev
+  libxcb1-dev libwayland-client0
   fonts-ipafont-gothic
   xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev

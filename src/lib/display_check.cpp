@@ -1,6 +1,6 @@
 #include "lib/display_check.h"
 
-#include <wayland-client.h>
+#include <dlfcn.h>
 #include <xcb/xcb.h>
 
 #include <QDir>
@@ -109,11 +109,20 @@ std::string XcbRefusal() {
 }
 
 // Empty when the Wayland compositor accepts us, as the wayland plugin connects.
+// The client library is loaded for the check only: linked in, it would be
+// loaded and bound with the library on every call, under any platform.
 std::string WaylandRefusal() {
-  if (wl_display* display = wl_display_connect(nullptr)) {
-    wl_display_disconnect(display);
-    return {};
-  }
+  constexpr const char* kClient = "libwayland-client.so.0";
+  void* client = dlopen(kClient, RTLD_NOW | RTLD_LOCAL);
+  if (!client) return std::string("the Wayland client library ") + kClient + " cannot be loaded";
+  using Connect = void* (*)(const char*);
+  using Disconnect = void (*)(void*);
+  const auto connect = reinterpret_cast<Connect>(dlsym(client, "wl_display_connect"));
+  const auto disconnect = reinterpret_cast<Disconnect>(dlsym(client, "wl_display_disconnect"));
+  void* display = connect && disconnect ? connect(nullptr) : nullptr;
+  if (display) disconnect(display);
+  dlclose(client);
+  if (display) return {};
   const std::string name = Env("WAYLAND_DISPLAY");
   return "the Wayland display \"" + (name.empty() ? std::string("wayland-0") : name) + "\" cannot be reached";
 }
