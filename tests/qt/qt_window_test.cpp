@@ -38,6 +38,7 @@
 #include "report/message_box.h"
 #include "support/list_notifications.h"
 #include "text/codec.h"
+#include "toolkit/qt/qt_frame_patch.h"
 #include "toolkit/qt/qt_group_box.h"
 #include "toolkit/qt/qt_paint_pieces.h"
 #include "toolkit/qt/qt_text.h"
@@ -629,6 +630,58 @@ TEST_F(QtWindowTest, DrawingInPiecesIsTheDrawingDoneOnce) {
       blank.fill(Qt::magenta);
       return blank;
     }()) << d.what << " drew nothing";
+  }
+}
+
+// Fusion's tab frame drawn from its sample is the frame the style draws, at
+// the sizes of the form's page controls and others, enabled or not, over a
+// background that is not one colour and where the region has a hole.
+TEST_F(QtWindowTest, TabFrameFromItsSampleIsTheStylesFrame) {
+  QStyle* style = QApplication::style();
+  if (style->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
+    GTEST_SKIP() << "the style is " << style->name().toStdString();
+  QWidget* owner = form_->Node("PageProp")->qwidget();
+  for (const bool enabled : {true, false}) {
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(owner);
+    if (!enabled) {
+      frame.state &= ~QStyle::State_Enabled;
+      frame.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    frame.shape = QTabBar::RoundedNorth;
+    frame.lineWidth = 2;
+    auto draw = [&](QPainter& p, const QRect& r) {
+      QStyleOptionTabWidgetFrame f = frame;
+      f.rect = r;
+      style->drawPrimitive(QStyle::PE_FrameTabWidget, &f, &p, owner);
+    };
+    const std::optional<qt::FramePatch> patch = qt::FramePatch::Sample(draw, 4);
+    ASSERT_TRUE(patch.has_value()) << "enabled " << enabled;
+    for (const QSize size : {QSize(408, 454), QSize(230, 375), QSize(9, 9), QSize(120, 300)}) {
+      const QRect rect(QPoint(2, 3), size);
+      const QRegion region = QRegion(0, 0, 420, 470) - QRegion(40, 60, 60, 150);
+      QImage styles(420, 470, QImage::Format_ARGB32_Premultiplied), ours(styles.size(), styles.format());
+      for (QImage* image : {&styles, &ours}) {
+        QPainter p(image);
+        QLinearGradient ground(0, 0, 420, 470);
+        ground.setColorAt(0, Qt::magenta);
+        ground.setColorAt(1, Qt::cyan);
+        p.fillRect(image->rect(), ground);
+      }
+      {
+        QPainter p(&styles);
+        p.setClipRegion(region);
+        draw(p, rect);
+      }
+      {
+        QPainter p(&ours);
+        ASSERT_TRUE(patch->Draw(p, region, rect));
+      }
+      EXPECT_EQ(ours, styles) << "enabled " << enabled << ", " << size.width() << "x" << size.height();
+    }
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    EXPECT_FALSE(patch->Draw(p, QRegion(image.rect()), QRect(0, 0, 8, 20)));  // no room for the corners
   }
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "dialog/layout.h"
+#include "toolkit/qt/qt_frame_patch.h"
 #include "toolkit/qt/qt_paint_pieces.h"
 #include "toolkit/qt/qt_safely.h"
 #include "toolkit/qt/qt_text.h"
@@ -26,6 +27,9 @@ namespace velko::qt {
 class PageWidget : public QWidget {
  public:
   PageWidget(QtPageControl& owner, QWidget* parent) : QWidget(parent), owner_(&owner) {}
+
+  // Wide enough for the lines Fusion draws along each edge of the frame.
+  static constexpr int kFrameCorner = 4;
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -40,10 +44,30 @@ class PageWidget : public QWidget {
       frame.tabBarRect = bar->geometry();
       frame.tabBarSize = bar->size();
     }
+    if (const FramePatch* patch = Patch(frame); patch && patch->Draw(p, e->region(), frame.rect)) return;
     // Its long edges in pieces: drawn whole, each is a fill the raster
     // engine sends to its threads.
     PaintInPieces(p, e->region() & frame.rect, kPaintPiece, kPaintPiece,
                   [&] { style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this); });
+  }
+  // Fusion's tab frame is lines along its edges over one colour: drawn from
+  // a sample of it, for the colours and state it has now.
+  const FramePatch* Patch(const QStyleOptionTabWidgetFrame& frame) {
+    if (style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return nullptr;
+    const PatchKey key{style(), frame.palette.cacheKey(), frame.state, frame.lineWidth};
+    if (!(key == patchKey_)) {
+      patchKey_ = key;
+      patch_ = FramePatch::Sample(
+          [&](QPainter& p, const QRect& r) {
+            QStyleOptionTabWidgetFrame sample = frame;
+            sample.rect = r;
+            sample.tabBarRect = QRect();
+            sample.tabBarSize = QSize();
+            style()->drawPrimitive(QStyle::PE_FrameTabWidget, &sample, &p, this);
+          },
+          kFrameCorner);
+    }
+    return patch_ ? &*patch_ : nullptr;
   }
   void showEvent(QShowEvent* e) override {
     QWidget::showEvent(e);
@@ -74,6 +98,15 @@ class PageWidget : public QWidget {
     e->accept();
   }
   QtPageControl* owner_;
+  struct PatchKey {
+    const QStyle* style = nullptr;
+    qint64 palette = -1;
+    QStyle::State state;
+    int lineWidth = 0;
+    bool operator==(const PatchKey&) const = default;
+  };
+  PatchKey patchKey_;
+  std::optional<FramePatch> patch_;
 };
 
 class PageTabBar : public QTabBar {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QRegion>
+#include <type_traits>
 
 namespace velko::qt {
 
@@ -15,17 +16,22 @@ namespace velko::qt {
 constexpr int kPaintPiece = 95;
 
 // Runs draw() once for each piece of `region` no wider than pieceWidth and
-// no taller than pieceHeight, with the painter clipped to that piece. The
-// region is the paint event's: a widget's children are cut out of it, and a
-// fill clipped to such a region is cut into more spans than it has rows.
+// no taller than pieceHeight, with the painter clipped to that piece; draw
+// may take the piece, to leave out what lies outside it. The region is the
+// paint event's: a widget's children are cut out of it, and a fill clipped
+// to such a region is cut into more spans than it has rows.
 template <typename Draw>
 void PaintInPieces(QPainter& painter, const QRegion& region, int pieceWidth, int pieceHeight, Draw&& draw) {
   for (const QRect& part : region) {
     for (int y = part.top(); y <= part.bottom(); y += pieceHeight) {
       for (int x = part.left(); x <= part.right(); x += pieceWidth) {
+        const QRect piece = QRect(x, y, pieceWidth, pieceHeight) & part;
         painter.save();
-        painter.setClipRect(QRect(x, y, pieceWidth, pieceHeight) & part, Qt::IntersectClip);
-        draw();
+        painter.setClipRect(piece, Qt::IntersectClip);
+        if constexpr (std::is_invocable_v<Draw&, const QRect&>)
+          draw(piece);
+        else
+          draw();
         painter.restore();
       }
     }
