@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QRawFont>
 #include <QTabBar>
 #include <QTest>
@@ -561,6 +562,43 @@ TEST_F(QtWindowTest, RowsAreRuledOffByOnePixelGridLines) {
     EXPECT_EQ(image.pixel(r.right(), r.top() + 2), grid) << "row " << row;
     EXPECT_NE(image.pixel(r.right() - 1, r.top() + 2), grid) << "row " << row;
   }
+}
+
+// The rows' check boxes, ticked or not, on a selected row or not, are the
+// style's check boxes drawn straight onto the cell where each row has it.
+TEST_F(QtWindowTest, CheckBoxesAreTheStylesDrawnOnTheirRow) {
+  qt::QtListView& l = List("LstvProp1");
+  ASSERT_GE(l.Count(), 4);
+  l.Item(0).SetChecked(true);
+  l.Item(1).SetChecked(false);
+  l.Item(2).SetChecked(true);
+  l.Item(2).SetSelected(true);
+  l.Item(3).SetChecked(false);
+  l.Item(3).SetSelected(true);
+  QApplication::processEvents();
+  QTreeView* tree = Tree(l);
+  QWidget* viewport = tree->viewport();
+  const QImage shown = viewport->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  std::vector<QImage> boxes;
+  for (int row = 0; row < 4; ++row) {
+    const QRect cell = tree->visualRect(tree->model()->index(row, 0));
+    const QRect at(cell.left() + 2, cell.top() + (cell.height() - 13) / 2, 13, 13);
+    QStyleOptionButton box;
+    box.rect = at;
+    box.state = QStyle::State_Enabled | (l.Item(row).Checked() ? QStyle::State_On : QStyle::State_Off);
+    box.palette = tree->palette();
+    QImage straight(shown.size(), shown.format());
+    straight.fill(l.Item(row).Selected() ? tree->palette().color(QPalette::Active, QPalette::Highlight)
+                                         : viewport->palette().color(viewport->backgroundRole()));
+    {
+      QPainter p(&straight);
+      tree->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &p, tree);
+    }
+    EXPECT_EQ(shown.copy(at), straight.copy(at)) << "row " << row;
+    boxes.push_back(shown.copy(at));
+  }
+  EXPECT_NE(boxes[0], boxes[1]);  // ticked and not differ
+  EXPECT_NE(boxes[0], boxes[2]);  // and on a selected row
 }
 
 // The form's group box draws Fusion's frame itself: pixel for pixel what a

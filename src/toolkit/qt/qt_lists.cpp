@@ -4,6 +4,7 @@
 // changes a row behind the dialog's back: mouse and keys are taken before
 // the view sees them and replayed through the rows' own operations, which
 // raise the notifications in the dialog's order.
+#include <QAbstractScrollArea>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 
 #include "toolkit/qt/qt_safely.h"
 #include "toolkit/qt/qt_text.h"
@@ -32,6 +34,66 @@ constexpr int kCheckBoxSize = 13;
 QRect CheckBoxIn(const QRect& cell) {
   return QRect(cell.left() + 2, cell.top() + (cell.height() - kCheckBoxSize) / 2, kCheckBoxSize, kCheckBoxSize);
 }
+
+// The brush a cell shows under its check box: the selection's, or the
+// view's background. Null when it is not one colour.
+QColor GroundUnder(bool selected, const QPalette& cell, QPalette::ColorGroup group, const QWidget* view) {
+  QBrush ground;
+  if (selected) {
+    ground = cell.brush(group, QPalette::Highlight);
+  } else if (auto* area = qobject_cast<const QAbstractScrollArea*>(view);
+             area && area->viewport()->autoFillBackground()) {
+    const QWidget* viewport = area->viewport();
+    ground = viewport->palette().brush(viewport->backgroundRole());
+  }
+  if (ground.style() != Qt::SolidPattern || ground.color().alpha() != 255) return {};
+  return ground.color();
+}
+
+// The style's check box as it draws it straight onto a cell. Drawn over
+// the cell's one colour once, the picture is the same pixels at every row,
+// so each state is drawn once and copied; the style draws each of its boxes
+// with antialiased paths and a gradient, many times a copy's cost.
+class CheckBoxPictures {
+ public:
+  void Draw(QPainter& p, QStyle& style, const QStyleOptionButton& box, const QWidget* view, const QColor& ground) {
+    // Copied only where the painter maps pixels one to one (no scaling, as
+    // on a screen of more than one device pixel a pixel).
+    const QTransform& to = p.deviceTransform();
+    const bool oneToOne = to.type() <= QTransform::TxTranslate && to.dx() == std::floor(to.dx()) &&
+                          to.dy() == std::floor(to.dy());
+    if (!ground.isValid() || !oneToOne) {
+      style.drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &p, view);
+      return;
+    }
+    const Key key{&style, box.palette.cacheKey(), box.state, ground.rgba(), box.rect.size()};
+    auto it = std::find_if(drawn_.begin(), drawn_.end(), [&](const auto& d) { return d.first == key; });
+    if (it == drawn_.end()) {
+      if (drawn_.size() >= 16) drawn_.erase(drawn_.begin());  // a few states at a time
+      QImage picture(box.rect.size(), QImage::Format_ARGB32_Premultiplied);
+      picture.fill(ground);
+      QPainter painter(&picture);
+      QStyleOptionButton at = box;
+      at.rect = picture.rect();
+      style.drawPrimitive(QStyle::PE_IndicatorCheckBox, &at, &painter, view);
+      painter.end();
+      drawn_.emplace_back(key, std::move(picture));
+      it = std::prev(drawn_.end());
+    }
+    p.drawImage(box.rect.topLeft(), it->second);
+  }
+
+ private:
+  struct Key {
+    const QStyle* style;
+    qint64 palette;
+    QStyle::State state;
+    QRgb ground;
+    QSize size;
+    bool operator==(const Key&) const = default;
+  };
+  std::vector<std::pair<Key, QImage>> drawn_;
+};
 
 class RowDelegate : public QStyledItemDelegate {
  public:
@@ -62,7 +124,7 @@ class RowDelegate : public QStyledItemDelegate {
       box.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) |
                   (first.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
       box.palette = pal;
-      style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, view);
+      boxPictures_.Draw(*p, *style, box, view, GroundUnder(selected, pal, group, view));
       textLeft = box.rect.right() + 4;
     }
     const QRect textRect(textLeft, r.top(), std::max(0, r.right() - textLeft - 2), r.height());
@@ -88,6 +150,7 @@ class RowDelegate : public QStyledItemDelegate {
 
  private:
   bool checkBoxes_;
+  mutable CheckBoxPictures boxPictures_;
 };
 
 }  // namespace
