@@ -601,6 +601,40 @@ TEST_F(QtWindowTest, CheckBoxesAreTheStylesDrawnOnTheirRow) {
   EXPECT_NE(boxes[0], boxes[2]);  // and on a selected row
 }
 
+// A button's picture, drawn when it is first asked for: its image in full
+// colour, and greyed and fainter when disabled; at any device pixel ratio.
+TEST_F(QtWindowTest, ButtonPicturesAreDrawnFullAndGreyed) {
+  for (const char* name : {"BbtnOk", "BbtnCancel", "BbtnUpdate", "BbtnPropAdd", "SbtnDirCenter"}) {
+    auto* button = qobject_cast<QAbstractButton*>(form_->Node(name)->qwidget());
+    ASSERT_NE(button, nullptr) << name;
+    const QIcon icon = button->icon();
+    ASSERT_FALSE(icon.isNull()) << name;
+    const QSize size = icon.availableSizes().value(0);
+    ASSERT_FALSE(size.isEmpty()) << name;
+    const QImage full = icon.pixmap(size, 1.0, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage grey = icon.pixmap(size, 1.0, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(full.size(), size) << name;
+    ASSERT_EQ(grey.size(), size) << name;
+    bool coloured = false, drawn = false;
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = 0; x < size.width(); ++x) {
+        const QRgb f = full.pixel(x, y), g = grey.pixel(x, y);
+        drawn = drawn || qAlpha(f) > 0;
+        coloured = coloured || (qAlpha(f) == 255 && (qRed(f) != qGreen(f) || qGreen(f) != qBlue(f)));
+        EXPECT_EQ(qAlpha(g), qAlpha(f) * 2 / 3) << name << " at " << x << "," << y;
+        if (qAlpha(g) > 0) {
+          EXPECT_TRUE(qRed(g) == qGreen(g) && qGreen(g) == qBlue(g)) << name;
+        }
+      }
+    }
+    EXPECT_TRUE(drawn) << name;
+    EXPECT_TRUE(coloured || std::string(name) == "SbtnDirCenter") << name;
+    const QPixmap sharp = icon.pixmap(size, 2.0, QIcon::Normal);
+    EXPECT_FALSE(sharp.isNull()) << name;
+    EXPECT_EQ(sharp.deviceIndependentSize().toSize(), size) << name;
+  }
+}
+
 // The form's group box draws Fusion's frame itself: pixel for pixel what a
 // plain QGroupBox draws, with a title and without one.
 TEST_F(QtWindowTest, GroupBoxLooksAsThePlainOneOfTheStyle) {

@@ -1,5 +1,6 @@
 #include "toolkit/qt/qt_glyphs.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -67,16 +68,55 @@ QPixmap Greyed(const QPixmap& pm) {
   return QPixmap::fromImage(img);
 }
 
-}  // namespace
-
-QIcon GlyphIcon(dialog::Glyph glyph) {
+// The icon of the two images, drawn.
+QIcon Drawn(const toolkit::GlyphPicture& picture) {
   QIcon icon;
-  const toolkit::GlyphPicture picture = toolkit::GlyphShapes(glyph);
-  if (picture.shapes.empty()) return icon;
   const QPixmap pm = Draw(picture);
   icon.addPixmap(pm, QIcon::Normal);
   icon.addPixmap(Greyed(pm), QIcon::Disabled);
   return icon;
+}
+
+// Draws the images when the icon is first asked for one: most of the
+// dialog's buttons with pictures are not shown when it opens. Until then it
+// answers only what needs no image; after, it is the drawn icon.
+class GlyphIconEngine : public QIconEngine {
+ public:
+  explicit GlyphIconEngine(dialog::Glyph glyph) : glyph_(glyph) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, 1.0, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return Icon().pixmap(size / scale, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Icon().availableSizes(mode, state);
+  }
+  bool isNull() override { return false; }
+  QIconEngine* clone() const override { return new GlyphIconEngine(*this); }
+  QString key() const override { return QStringLiteral("velko-glyph"); }
+
+ private:
+  const QIcon& Icon() {
+    if (icon_.isNull()) icon_ = Drawn(toolkit::GlyphShapes(glyph_));
+    return icon_;
+  }
+  dialog::Glyph glyph_;
+  QIcon icon_;
+};
+
+}  // namespace
+
+QIcon GlyphIcon(dialog::Glyph glyph) {
+  if (toolkit::GlyphShapes(glyph).shapes.empty()) return QIcon();
+  return QIcon(new GlyphIconEngine(glyph));
 }
 
 }  // namespace velko::qt

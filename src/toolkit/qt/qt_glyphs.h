@@ -1,5 +1,6 @@
 #pragma once
-// The button pictures, drawn by the program: an enabled and a greyed image.
+// The button pictures, drawn by the program: an enabled and a greyed image,
+// drawn when the icon is first asked for an image.
 #include <QIcon>
 
 #include "dialog/form_tree.h"
