@@ -7,6 +7,9 @@
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 #include <qdrawutil.h>
 
 #include "toolkit/qt/qt_paint_pieces.h"
@@ -43,6 +46,30 @@ QColor UniformMiddle(const QImage& picture, const QMargins& border) {
   return QColor::fromRgba(plain);
 }
 
+// A length cut into its lead, middle and trail: where each starts, how long.
+std::array<std::pair<int, int>, 3> Thirds(int start, int length, int lead, int trail) {
+  return {{{start, lead}, {start + lead, length - lead - trail}, {start + length - trail, trail}}};
+}
+
+// The corners and edges of a picture stretched over `target` with the
+// border `b`: where each lands, and where it is taken from.
+std::vector<std::pair<QRect, QRect>> BorderParts(const QRect& target, const QRect& picture, const QMargins& b) {
+  const auto tx = Thirds(target.left(), target.width(), b.left(), b.right());
+  const auto ty = Thirds(target.top(), target.height(), b.top(), b.bottom());
+  const auto sx = Thirds(picture.left(), picture.width(), b.left(), b.right());
+  const auto sy = Thirds(picture.top(), picture.height(), b.top(), b.bottom());
+  std::vector<std::pair<QRect, QRect>> parts;
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1) continue;  // the middle
+      const QRect to(tx[i].first, ty[j].first, tx[i].second, ty[j].second);
+      const QRect from(sx[i].first, sy[j].first, sx[i].second, sy[j].second);
+      if (!to.isEmpty() && !from.isEmpty()) parts.emplace_back(to, from);
+    }
+  }
+  return parts;
+}
+
 }  // namespace
 
 void GroupBoxWidget::paintEvent(QPaintEvent* e) {
@@ -74,8 +101,21 @@ void GroupBoxWidget::paintEvent(QPaintEvent* e) {
       scaled -= middle;
       PaintInPieces(painter, filled, target.width(), kPaintPiece, [&] { painter.fillRect(middle, middleColour); });
     }
-    PaintInPieces(painter, scaled, target.width(), kPaintPiece,
-                  [&] { qDrawBorderPixmap(&painter, target, kFusionBorder, picture); });
+    const QRect whole = FusionFrame().rect();
+    if (middleColour.isValid() && target.width() > kFusionBorder.left() + kFusionBorder.right() &&
+        target.height() > kFusionBorder.top() + kFusionBorder.bottom()) {
+      // Each corner and edge on its own: qDrawBorderPixmap draws the nine
+      // parts of the picture in every piece, most of them clipped away.
+      // Drawn as the middle of a picture without margins, a part is
+      // stretched exactly as it is within the whole.
+      for (const auto& [to, from] : BorderParts(target, whole, kFusionBorder))
+        PaintInPieces(painter, scaled & to, to.width(), kPaintPiece, [&] {
+          qDrawBorderPixmap(&painter, to, QMargins(), picture, from, QMargins());
+        });
+    } else {
+      PaintInPieces(painter, scaled, target.width(), kPaintPiece,
+                    [&] { qDrawBorderPixmap(&painter, target, kFusionBorder, picture); });
+    }
     option.subControls &= ~QStyle::SC_GroupBoxFrame;
   }
   painter.drawComplexControl(QStyle::CC_GroupBox, option);
