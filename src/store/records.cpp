@@ -1,5 +1,6 @@
 #include "store/records.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -12,6 +13,8 @@ namespace velko::store {
 
 std::vector<std::string> SplitValue(std::string_view s, char separator) {
   std::vector<std::string> fields;
+  // At most one field per separator and one more: grown once, not field by field.
+  fields.reserve(static_cast<std::size_t>(std::count(s.begin(), s.end(), separator)) + 1);
   const std::size_t n = s.size();
   auto isStop = [separator](char c) { return c == separator || c == '\r' || c == '\n' || c == '\'' || c == '"'; };
   std::size_t i = 0;
