@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -41,6 +42,7 @@
 #include "text/codec.h"
 #include "toolkit/qt/qt_frame_patch.h"
 #include "toolkit/qt/qt_group_box.h"
+#include "toolkit/qt/qt_header_section.h"
 #include "toolkit/qt/qt_paint_pieces.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
@@ -755,6 +757,47 @@ TEST_F(QtWindowTest, TabFrameFromItsSampleIsTheStylesFrame) {
     QPainter p(&image);
     EXPECT_FALSE(patch->Draw(p, QRegion(image.rect()), QRect(0, 0, 8, 20)));  // no room for the corners
   }
+}
+
+// A header section drawn in pieces is the section the style draws whole:
+// for each place in the row, raised or pressed, at widths around the pieces'.
+TEST_F(QtWindowTest, HeaderSectionInPiecesIsTheStylesSection) {
+  QTreeView* tree = Tree(List("LstvPropUnusedItem"));
+  ASSERT_NE(tree, nullptr);
+  QHeaderView* header = tree->header();
+  QStyle* style = header->style();
+  QStyleOptionHeaderV2 base;
+  base.initFrom(header);
+  base.text = QStringLiteral("項目名 and a caption longer than its section");
+  base.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  base.orientation = Qt::Horizontal;
+  int compared = 0;
+  for (const int width : {96, 100, 190, 191, 229, 400}) {
+    for (const auto position : {QStyleOptionHeader::Beginning, QStyleOptionHeader::Middle, QStyleOptionHeader::End,
+                                QStyleOptionHeader::OnlyOneSection}) {
+      for (const bool pressed : {false, true}) {
+        QStyleOptionHeaderV2 section = base;
+        section.rect = QRect(3, 1, width, 17);
+        section.position = position;
+        if (pressed) section.state |= QStyle::State_Sunken;
+        if (!qt::PaintsSectionInPieces(*style, section)) continue;
+        QImage whole(410, 20, QImage::Format_ARGB32_Premultiplied), pieces(whole.size(), whole.format());
+        whole.fill(Qt::magenta);
+        pieces.fill(Qt::magenta);
+        {
+          QPainter p(&whole);
+          style->drawControl(QStyle::CE_Header, &section, &p, header);
+        }
+        {
+          QPainter p(&pieces);
+          qt::PaintSectionInPieces(p, *style, section, header);
+        }
+        EXPECT_EQ(pieces, whole) << "width " << width << ", position " << position << ", pressed " << pressed;
+        ++compared;
+      }
+    }
+  }
+  if (compared == 0) GTEST_SKIP() << "the style " << style->name().toStdString() << " draws sections whole";
 }
 
 TEST_F(QtWindowTest, LayoutFollowsTheWindowDownToItsMinimum) {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/qt/qt_header_section.h"
 #include "toolkit/qt/qt_safely.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
@@ -242,6 +243,19 @@ class ListHeader : public QHeaderView {
  public:
   explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
   QSize sizeHint() const override { return QSize(length(), kHeaderHeight); }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    QStyleOptionHeaderV2 option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = rect;
+    if (!rect.isValid() || !PaintsSectionInPieces(*style(), option)) {
+      QHeaderView::paintSection(painter, rect, logicalIndex);
+      return;
+    }
+    PaintSectionInPieces(*painter, *style(), option, this);
+  }
 };
 
 // The view itself: every gesture goes to the list first.
