@@ -4,7 +4,8 @@
 # and closed the same way, as whole processes in turns; medians of each phase
 # (Qt start, widgets, FormShow, first paint, close). Offscreen, then on a
 # virtual X server when Xvfb is installed.
-#   VELKO_WINDOW_RUNS=n   runs of each program (default 15)
+#   VELKO_WINDOW_RUNS=n   runs of each program (default 41: a shared machine's speed
+#                         can drift by a quarter within seconds)
 # Further arguments are more builds of the library to compare, a row each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +15,7 @@ cmake --build build-bench-window -j "$(nproc)" --target window_bench window_empt
 
 bin=$PWD/build-bench-window/bench
 lib=$PWD/build-bench-window/src/lib/libVelkoCustmLib.so
-runs=${VELKO_WINDOW_RUNS:-15}
+runs=${VELKO_WINDOW_RUNS:-41}
 # Qt wants a private runtime folder; one for the run keeps its warnings out.
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
