@@ -9,15 +9,6 @@ namespace {
 // Large enough that the style draws its usual frame, small enough to be cheap.
 constexpr int kSampleMiddle = 8;
 
-// The colour a fill blends as the sample's premultiplied pixel: one that
-// survives the trip out of premultiplied form and back.
-bool AsFillColour(QRgb premultiplied, QColor& colour) {
-  const QRgb plain = qUnpremultiply(premultiplied);
-  if (qPremultiply(plain) != premultiplied) return false;
-  colour = QColor::fromRgba(plain);
-  return true;
-}
-
 }  // namespace
 
 std::optional<FramePatch> FramePatch::Sample(const std::function<void(QPainter&, const QRect&)>& draw,
@@ -42,18 +33,16 @@ std::optional<FramePatch> FramePatch::Sample(const std::function<void(QPainter&,
       if (s.pixel(x, y) != s.pixel(fx, fy)) return std::nullopt;
     }
   }
-  auto line = [&](int x, int y, int w, int h) {
-    Fill f{QRect(x, y, w, h), {}};
-    if (!AsFillColour(s.pixel(x, y), f.colour)) return false;
-    if (f.colour.alpha() != 0) patch.fills_.push_back(f);
-    return true;
+  // Each edge line and the middle by the sample's pixel that stands for it.
+  auto line = [&](int x, int y) {
+    const std::optional<QColor> colour = FillColourOf(s.pixel(x, y));
+    if (colour && colour->alpha() != 0) patch.fills_.push_back(Fill{QPoint(x, y), *colour});
+    return colour.has_value();
   };
   for (int i = 0; i < corner; ++i) {
-    if (!line(corner, i, 1, 1) || !line(corner, far + i, 1, 1) || !line(i, corner, 1, 1) ||
-        !line(far + i, corner, 1, 1))
-      return std::nullopt;
+    if (!line(corner, i) || !line(corner, far + i) || !line(i, corner) || !line(far + i, corner)) return std::nullopt;
   }
-  if (!line(corner, corner, 1, 1)) return std::nullopt;
+  if (!line(corner, corner)) return std::nullopt;
   return patch;
 }
 
@@ -67,7 +56,7 @@ bool FramePatch::Draw(QPainter& painter, const QRegion& region, const QRect& rec
     if (at >= far) return {from + length - (size - at), 1};
     return {from + c, length - 2 * c};
   };
-  auto target = [&](const QRect& inSample) {
+  auto target = [&](const QPoint& inSample) {
     const auto [x, w] = span(inSample.x(), rect.x(), rect.width());
     const auto [y, h] = span(inSample.y(), rect.y(), rect.height());
     return QRect(x, y, w, h);

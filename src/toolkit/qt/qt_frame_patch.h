@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <functional>
@@ -31,7 +32,7 @@ class FramePatch {
 
  private:
   struct Fill {
-    QRect at;  // in the sample: a corner, or one pixel of an edge line or the middle
+    QPoint at;  // the sample's pixel for an edge line or the middle
     QColor colour;
   };
   QImage sample_;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <utility>
 
 #include "toolkit/common/glyph_shapes.h"
 
@@ -82,7 +83,7 @@ QIcon Drawn(const toolkit::GlyphPicture& picture) {
 // answers only what needs no image; after, it is the drawn icon.
 class GlyphIconEngine : public QIconEngine {
  public:
-  explicit GlyphIconEngine(dialog::Glyph glyph) : glyph_(glyph) {}
+  explicit GlyphIconEngine(toolkit::GlyphPicture picture) : picture_(std::move(picture)) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
@@ -105,18 +106,19 @@ class GlyphIconEngine : public QIconEngine {
 
  private:
   const QIcon& Icon() {
-    if (icon_.isNull()) icon_ = Drawn(toolkit::GlyphShapes(glyph_));
+    if (icon_.isNull()) icon_ = Drawn(picture_);
     return icon_;
   }
-  dialog::Glyph glyph_;
+  toolkit::GlyphPicture picture_;
   QIcon icon_;
 };
 
 }  // namespace
 
 QIcon GlyphIcon(dialog::Glyph glyph) {
-  if (toolkit::GlyphShapes(glyph).shapes.empty()) return QIcon();
-  return QIcon(new GlyphIconEngine(glyph));
+  toolkit::GlyphPicture picture = toolkit::GlyphShapes(glyph);
+  if (picture.shapes.empty()) return QIcon();
+  return QIcon(new GlyphIconEngine(std::move(picture)));
 }
 
 }  // namespace velko::qt

@@ -8,6 +8,7 @@
 #include <QStylePainter>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 #include <qdrawutil.h>
@@ -33,17 +34,15 @@ const QImage& FusionFrame() {
 }
 
 // The colour of the picture's middle when it is one colour that a fill
-// blends as the picture does; invalid otherwise.
-QColor UniformMiddle(const QImage& picture, const QMargins& border) {
+// blends as the picture does.
+std::optional<QColor> UniformMiddle(const QImage& picture, const QMargins& border) {
   const QRect middle = picture.rect().marginsRemoved(border);
-  if (middle.isEmpty()) return {};
+  if (middle.isEmpty()) return std::nullopt;
   const QRgb first = picture.pixel(middle.topLeft());
   for (int y = middle.top(); y <= middle.bottom(); ++y)
     for (int x = middle.left(); x <= middle.right(); ++x)
-      if (picture.pixel(x, y) != first) return {};
-  const QRgb plain = qUnpremultiply(first);
-  if (qPremultiply(plain) != first) return {};
-  return QColor::fromRgba(plain);
+      if (picture.pixel(x, y) != first) return std::nullopt;
+  return FillColourOf(first);
 }
 
 // A length cut into its lead, middle and trail: where each starts, how long.
@@ -73,7 +72,7 @@ std::vector<std::pair<QRect, QRect>> BorderParts(const QRect& target, const QRec
 }  // namespace
 
 void GroupBoxWidget::paintEvent(QPaintEvent* e) {
-  if (style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 || FusionFrame().isNull()) {
+  if (!IsFusion(*style()) || FusionFrame().isNull()) {
     QGroupBox::paintEvent(e);
     return;
   }
@@ -93,27 +92,21 @@ void GroupBoxWidget::paintEvent(QPaintEvent* e) {
     // picture costs many times that, for the same pixels.
     const QRect target = frame.adjusted(0, top, 0, 0);
     const QPixmap picture = QPixmap::fromImage(FusionFrame());
-    static const QColor middleColour = UniformMiddle(FusionFrame(), kFusionBorder);
+    static const std::optional<QColor> middleColour = UniformMiddle(FusionFrame(), kFusionBorder);
     const QRect middle = target.marginsRemoved(kFusionBorder);
-    QRegion scaled = e->region() & target;
-    if (middleColour.isValid() && !middle.isEmpty()) {
-      const QRegion filled = scaled & middle;
-      scaled -= middle;
-      PaintInPieces(painter, filled, target.width(), kPaintPiece, [&] { painter.fillRect(middle, middleColour); });
-    }
-    const QRect whole = FusionFrame().rect();
-    if (middleColour.isValid() && target.width() > kFusionBorder.left() + kFusionBorder.right() &&
-        target.height() > kFusionBorder.top() + kFusionBorder.bottom()) {
+    const QRegion dirty = e->region() & target;
+    if (middleColour && !middle.isEmpty()) {
+      PaintInPieces(painter, dirty & middle, target.width(), kPaintPiece,
+                    [&] { painter.fillRect(middle, *middleColour); });
       // Each corner and edge on its own: qDrawBorderPixmap draws the nine
       // parts of the picture in every piece, most of them clipped away.
       // Drawn as the middle of a picture without margins, a part is
       // stretched exactly as it is within the whole.
-      for (const auto& [to, from] : BorderParts(target, whole, kFusionBorder))
-        PaintInPieces(painter, scaled & to, to.width(), kPaintPiece, [&] {
-          qDrawBorderPixmap(&painter, to, QMargins(), picture, from, QMargins());
-        });
+      for (const auto& [to, from] : BorderParts(target, FusionFrame().rect(), kFusionBorder))
+        PaintInPieces(painter, (dirty - middle) & to, to.width(), kPaintPiece,
+                      [&] { qDrawBorderPixmap(&painter, to, QMargins(), picture, from, QMargins()); });
     } else {
-      PaintInPieces(painter, scaled, target.width(), kPaintPiece,
+      PaintInPieces(painter, dirty, target.width(), kPaintPiece,
                     [&] { qDrawBorderPixmap(&painter, target, kFusionBorder, picture); });
     }
     option.subControls &= ~QStyle::SC_GroupBoxFrame;

@@ -14,8 +14,7 @@ bool OneColour(const QBrush& b) { return b.style() == Qt::SolidPattern; }
 
 bool PaintsSectionInPieces(const QStyle& style, const QStyleOptionHeader& section) {
   // The pieces must be wide enough for the separator's two columns.
-  return style.name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 &&
-         section.rect.width() > kPaintPiece && OneColour(section.palette.button()) &&
+  return IsFusion(style) && section.rect.width() > kPaintPiece && OneColour(section.palette.button()) &&
          OneColour(section.palette.window());
 }
 

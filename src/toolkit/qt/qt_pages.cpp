@@ -53,7 +53,7 @@ class PageWidget : public QWidget {
   // Fusion's tab frame is lines along its edges over one colour: drawn from
   // a sample of it, for the colours and state it has now.
   const FramePatch* Patch(const QStyleOptionTabWidgetFrame& frame) {
-    if (style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return nullptr;
+    if (!IsFusion(*style())) return nullptr;
     const PatchKey key{style(), frame.palette.cacheKey(), frame.state, frame.lineWidth};
     if (!(key == patchKey_)) {
       patchKey_ = key;
