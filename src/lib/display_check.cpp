@@ -96,15 +96,18 @@ const char* XcbProblem(int error) {
   }
 }
 
-// Empty when the X server of DISPLAY accepts us, as the xcb plugin connects.
-std::string XcbRefusal() {
+// Empty when the X server of DISPLAY accepts us, as the xcb plugin connects;
+// the connection it accepted goes to `accepted`.
+std::string XcbRefusal(std::unique_ptr<xcb_connection_t, XcbDisconnect>& accepted) {
   const std::string display = Env("DISPLAY");
   if (display.empty()) return "DISPLAY is not set";
   int screen = 0;
-  xcb_connection_t* connection = xcb_connect(nullptr, &screen);
-  const int error = xcb_connection_has_error(connection);
-  xcb_disconnect(connection);
-  if (error == 0) return {};
+  std::unique_ptr<xcb_connection_t, XcbDisconnect> connection(xcb_connect(nullptr, &screen));
+  const int error = xcb_connection_has_error(connection.get());
+  if (error == 0) {
+    accepted = std::move(connection);
+    return {};
+  }
   return "the X display \"" + display + "\" " + XcbProblem(error);
 }
 
@@ -128,23 +131,25 @@ std::string WaylandRefusal() {
 }
 
 // Empty when the entry ("name" or "name:arguments") can start.
-std::string Refusal(const std::string& entry) {
+std::string Refusal(const std::string& entry, PlatformChoice& choice) {
   const std::string name = Lower(entry.substr(0, entry.find(':')));
   if (name.empty()) return "an empty platform name";
   if (!PluginInstalled(name)) return "no Qt platform plugin \"" + name + "\" is installed";
-  if (name == "xcb") return XcbRefusal();
+  if (name == "xcb") return XcbRefusal(choice.xcbConnection);
   if (name.rfind("wayland", 0) == 0) return WaylandRefusal();
   return {};
 }
 
 }  // namespace
 
+void XcbDisconnect::operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+
 PlatformChoice ChoosePlatform() {
   const std::string asked = Env("QT_QPA_PLATFORM");
   const std::vector<std::string> entries = asked.empty() ? SessionDefault() : Split(asked, ';');
   PlatformChoice choice;
   for (const std::string& entry : entries) {
-    std::string refusal = Refusal(entry);
+    std::string refusal = Refusal(entry, choice);
     if (refusal.empty()) {
       choice.platform = entry;
       return choice;

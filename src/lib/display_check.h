@@ -5,14 +5,25 @@
 // the list in QT_QPA_PLATFORM, else the session's default; for xcb a
 // connection to the X server with the user's authorisation, for wayland one
 // to the compositor; for any other name its plugin must be installed.
+#include <memory>
 #include <string>
 #include <vector>
 
+struct xcb_connection_t;
+
 namespace velko::lib {
+
+struct XcbDisconnect {
+  void operator()(xcb_connection_t* connection) const;
+};
 
 struct PlatformChoice {
   std::string platform;              // the first usable entry ("name" or "name:arguments"); empty: none
   std::vector<std::string> refused;  // why each entry before it cannot start, one text each
+  // The check's connection to the X server, kept until Qt has its own: an X
+  // server that no other client uses resets when its last client leaves,
+  // and a connection made meanwhile waits for the reset.
+  std::unique_ptr<xcb_connection_t, XcbDisconnect> xcbConnection;
 };
 
 PlatformChoice ChoosePlatform();

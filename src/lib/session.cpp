@@ -35,7 +35,8 @@ class ApplicationScope {
       return;
     }
     // Qt ends the process when its platform cannot start: try it first, and
-    // start Qt on exactly the platform that was tried.
+    // start Qt on exactly the platform that was tried. The check's own X
+    // connection is let go at the end of this scope, once Qt has its own.
     const PlatformChoice choice = ChoosePlatform();
     if (choice.platform.empty()) {
       std::fputs(NoPlatformMessage(choice).c_str(), stderr);

@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -195,10 +197,12 @@ class GuardedXServer : public ::testing::Test {
     server_ = fork();
     if (server_ == 0) {
       const int null = open("/dev/null", O_RDWR);
+      const int log = open(Log().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(null, STDOUT_FILENO);
-      dup2(null, STDERR_FILENO);
-      execl("/usr/bin/Xvfb", "Xvfb", display_.c_str(), "-auth", cookieFile_.c_str(), "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
+      dup2(log >= 0 ? log : null, STDERR_FILENO);
+      // The audit lines note each client that connects and leaves.
+      execl("/usr/bin/Xvfb", "Xvfb", display_.c_str(), "-auth", cookieFile_.c_str(), "-nolisten", "tcp", "-audit",
+            "4", static_cast<char*>(nullptr));
       _exit(127);
     }
     const fs::path socket = "/tmp/.X11-unix/X" + display_.substr(1);
@@ -216,6 +220,8 @@ class GuardedXServer : public ::testing::Test {
       StopServer();
     }
   }
+  static std::string Log() { return (folder_->path() / "server.log").string(); }
+
   static void TearDownTestSuite() {
     StopServer();
     delete folder_;
@@ -269,6 +275,70 @@ TEST_F(GuardedXServer, WithTheCookieTheDialogShows) {
   EXPECT_EQ(WEXITSTATUS(out.status), 0);
   EXPECT_TRUE(out.shown);
   EXPECT_EQ(CountOf(out.stderrText, kRefusal), 0) << out.stderrText;
+}
+
+// How many connections the first process to connect from `from` on holds
+// after each of its connections and departures, from the server's audit
+// lines: "client 1 connected from local host ( uid=0 gid=0 pid=42 )",
+// "client 1 disconnected", and "last message repeated 2 times" for a line
+// said again. Other processes (dbus-launch) may come and stay.
+std::vector<int> ConnectionsOfTheFirstProcess(const std::string& log, std::size_t from) {
+  std::vector<int> counts;
+  std::map<int, long> pidOfClient;
+  std::set<int> held;
+  long process = -1;
+  std::string previous;
+  std::size_t at = from;
+  auto apply = [&](const std::string& line) {
+    const std::size_t c = line.find("client ");
+    if (c == std::string::npos) return;
+    const int client = std::atoi(line.c_str() + c + 7);
+    const std::size_t p = line.find(" pid=");
+    if (line.find(" connected from ") != std::string::npos && p != std::string::npos) {
+      const long pid = std::atol(line.c_str() + p + 5);
+      pidOfClient[client] = pid;
+      if (process < 0) process = pid;
+      if (pid != process) return;
+      held.insert(client);
+    } else if (line.find(" disconnected") != std::string::npos && held.count(client)) {
+      held.erase(client);
+    } else {
+      return;
+    }
+    counts.push_back(static_cast<int>(held.size()));
+  };
+  while (at < log.size()) {
+    std::size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(at, end - at);
+    at = end + 1;
+    if (const std::size_t r = line.find("last message repeated "); r != std::string::npos) {
+      for (int i = std::atoi(line.c_str() + r + 22); i > 0; --i) apply(previous);
+      continue;
+    }
+    if (line.rfind("AUDIT:", 0) != 0) continue;
+    apply(line);
+    previous = line;
+  }
+  return counts;
+}
+
+// An X server that no other client uses resets when its last client leaves,
+// and a client that connects meanwhile waits until the reset is over (tens
+// of milliseconds on Xvfb): the call keeps a connection of its own from its
+// display check until Qt has made one.
+TEST_F(GuardedXServer, TheServerIsNeverLeftWithoutAClientWhileTheCallStarts) {
+  const std::size_t before = Slurp(Log()).size();
+  const Outcome out = RunHost({{"DISPLAY", display_}, {"XAUTHORITY", cookieFile_}});
+  ASSERT_TRUE(WIFEXITED(out.status)) << out.stderrText;
+  ASSERT_TRUE(out.shown);
+  const std::string log = Slurp(Log());
+  const std::vector<int> held = ConnectionsOfTheFirstProcess(log, before);
+  ASSERT_GE(held.size(), 4u) << "the check and Qt each connect and leave:\n" << log.substr(before);
+  EXPECT_EQ(held.back(), 0);
+  for (std::size_t i = 0; i + 1 < held.size(); ++i)
+    EXPECT_GT(held[i], 0) << "the host held no connection after its event " << i + 1 << " of:\n"
+                          << log.substr(before);
 }
 
 }  // namespace
