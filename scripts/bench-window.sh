@@ -3,7 +3,7 @@
 # shown and closed with Esc once it is painted, beside an empty QDialog shown
 # and closed the same way, as whole processes in turns; medians of each phase
 # (Qt start, widgets, FormShow, first paint, close). Offscreen, then on a
-# virtual X server when Xvfb is installed.
+# virtual X server with a session bus when Xvfb is installed.
 #   VELKO_WINDOW_RUNS=n   runs of each program (default 41: a shared machine's speed
 #                         can drift by a quarter within seconds)
 # Further arguments are more builds of the library to compare, a row each.
@@ -26,6 +26,9 @@ bench() { "$bin/window_bench" --runs "$runs" "$bin/window_empty_dialog" "$bin/wi
 QT_QPA_PLATFORM=offscreen bench "$@"
 if command -v xvfb-run >/dev/null; then
   echo
-  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY xvfb-run -a -s "-screen 0 1280x1024x24" \
+  # With a session bus, as on a desktop: without one, libdbus starts one
+  # through dbus-launch in every process that asks for it.
+  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS dbus-run-session -- \
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$bin/window_bench" --runs "$runs" "$bin/window_empty_dialog" "$bin/window_host" "$lib" "$@"
 fi

@@ -8,9 +8,15 @@
 //
 // The host runs in a scratch folder whose three INI files its first
 // (untimed) run creates, so the timed runs read the files and write none.
+//
+// On an X display the runner stays connected to the server while the
+// programs run, as a desktop's window manager is: an X server that no client
+// uses resets itself when its last client leaves, and the next program's
+// connection would wait for that.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -117,6 +123,11 @@ int main(int argc, char** argv) {
   std::vector<Program> programs{{"empty QDialog", {paths[0]}, {}}, {"QDialog, six fonts", {paths[0], "--texts"}, {}}};
   for (std::size_t i = 2; i < paths.size(); ++i)
     programs.push_back({i == 2 ? "CustomizeVelkoDisp" : fs::path(paths[i]).filename().string(), {paths[1], paths[i]}, {}});
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const char* display = std::getenv("DISPLAY");
+  const bool onX = (!platform || !*platform || std::strcmp(platform, "xcb") == 0) && display && *display;
+  xcb_connection_t* server = onX ? xcb_connect(nullptr, nullptr) : nullptr;
+
   Split split;
   // Untimed: the host's first run creates the files, every run warms the caches.
   bool ok = true;
@@ -132,13 +143,12 @@ int main(int argc, char** argv) {
   }
   fs::current_path("/");
   fs::remove_all(scratch);
+  if (server) xcb_disconnect(server);
   if (!ok) {
     std::fprintf(stderr, "window_bench: a run failed\n");
     return 1;
   }
 
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  const char* display = std::getenv("DISPLAY");
   const std::string where = platform && *platform ? platform
                             : display && *display ? std::string("xcb on X display ") + display
                                                   : "Qt's default";
