@@ -10,7 +10,7 @@
 // (untimed) run creates, so the timed runs read the files and write none.
 //
 // On an X display the runner stays connected to the server while the
-// programs run, as a desktop's window manager is: an X server that no client
+// programs run, as a desktop's window manager does: an X server that no client
 // uses resets itself when its last client leaves, and the next program's
 // connection would wait for that.
 #include <spawn.h>
