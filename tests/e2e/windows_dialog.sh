@@ -96,7 +96,8 @@ escape() {
   for _ in $(seq 1 20); do
     xdotool windowfocus "$window" key Escape 2>/dev/null || true
     for _ in $(seq 1 10); do
-      xdotool search --name "$title" >/dev/null 2>&1 || return 0
+      # This window gone from the screen: a dialog shown next has the same title.
+      xdotool search --onlyvisible --name "$title" 2>/dev/null | grep -qx "$window" || return 0
       sleep 0.1
     done
   done
