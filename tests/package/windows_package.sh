@@ -4,10 +4,11 @@
 # Makes VelkoCustmLib-<version>-win32.zip / -win64.zip from the built tree
 # (cpack), unpacks it into an empty folder and checks it there: the files,
 # the DLL's export table (exactly the two plain names), the stripped DLL and
-# its debug file. Then builds four hosts that link the library, each from
+# its debug file. Then builds the hosts that link the library, each from
 # the unpacked folder only: C89 and C++, against libVelkoCustmLib.dll.a with
 # MinGW's linker and against VelkoCustmLib.lib with lld-link (MinGW's C
-# runtime). Each prints the 7 version bytes and shows the dialog, closed
+# runtime), and a C host compiled for Microsoft's ABI with lld-link and the
+# .lib alone. Each checks the 7 version bytes and shows the dialog, closed
 # with Esc: the three default files written. Runs in the wine prefix of
 # WINEPREFIX (made with wineboot -i beforehand); starts and stops its own Xvfb.
 set -euo pipefail
@@ -111,6 +112,15 @@ link_cxx() {
 }
 build_host c89-msvc link_c89
 build_host cxx-msvc link_cxx
+# Without Microsoft's headers and libraries: an object for its C ABI, which
+# asks for the names a Microsoft compiler asks for, and the .lib alone.
+link_abi() {
+  clang --target=$arch-pc-windows-msvc -ffreestanding -fno-builtin -O1 "${warn[@]}" \
+    -DVELKO_EXPECTED_VERSION="\"$version\"" -c -o msvc-abi.o "$src/msvc_abi.c" &&
+    lld-link -machine:$machine -subsystem:console -entry:velko_start -nodefaultlib -out:msvc-abi.exe msvc-abi.o \
+      "$pkg/lib/VelkoCustmLib.lib"
+}
+build_host msvc-abi link_abi
 for name in "${built[@]}"; do
   # Linked, not loaded: the import names the host asks the loader for.
   imports=$($triple-objdump -p "$name.exe" | sed -n '/DLL Name: VelkoCustmLib.dll/,/^$/p' | awk 'NR>2 && NF{print $NF}' | sort | tr '\n' ' ')
@@ -153,10 +163,17 @@ for name in "${built[@]}"; do
   mkdir "$run"
   cp "$pkg/bin/VelkoCustmLib.dll" "$work/hosts/$name.exe" "$run/"
   cd "$run"
-  version_line=$(wine "$name.exe" --version-only </dev/null 2>/dev/null | tr -d '\r' || true)
   (timeout 120 wine "$name.exe" </dev/null >host.log 2>&1; echo "exit $?" >>host.log) &
   host_pid=$!
-  if close_with_escape && wait "$host_pid" && grep -q "exit 0" host.log && grep -q "dialog closed" host.log; then
+  if [ "$name" = msvc-abi ]; then
+    # No C runtime to print with: exit status 0 is the version's 7 bytes.
+    version_line="VelkoCustmLib $version (7 bytes written)"
+    closed="exit 0"
+  else
+    version_line=$(wine "$name.exe" --version-only </dev/null 2>/dev/null | tr -d '\r' || true)
+    closed="dialog closed"
+  fi
+  if close_with_escape && wait "$host_pid" && grep -q "exit 0" host.log && grep -q "$closed" host.log; then
     if [ "$version_line" = "VelkoCustmLib $version (7 bytes written)" ] && cmp -s VelkoProp.ini "$defaults/prop.ini" &&
       cmp -s VelkoUnused.ini "$defaults/unused.ini" && cmp -s VelkoDir.ini "$defaults/dir.ini"; then
       pass "$name: $version_line; the dialog closed with Esc, the three default files written"
