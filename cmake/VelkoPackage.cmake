@@ -69,7 +69,7 @@ which checks, migrates, shows and resets the settings files.")
   set(CPACK_DEBIAN_DEBUG_PACKAGE_DEPENDS "${deb_name} (= ${PROJECT_VERSION})")
   set(CPACK_DEBIAN_DEBUG_DESCRIPTION "debug information of VelkoCustmLib
 The separate debug files of libVelkoCustmLib.so.1 and velko-settings,
-in /usr/lib/debug, where a debugger finds them by the binaries' debug
-links.")
+in /usr/lib/debug/.build-id, where a debugger finds them by the binaries'
+build IDs.")
 endif()
 include(CPack)

@@ -45,14 +45,18 @@ fi
 exports=$(nm -D --defined-only "$lib" | awk '{print $3}' | sort | tr '\n' ' ')
 if [ "$exports" = "CustomizeVelkoDisp GetVersionNo " ]; then pass "exports: $exports"; else fail "exports: $exports"; fi
 
-debug=$root/usr/lib/debug/usr/lib/$multiarch/libVelkoCustmLib.so.$version.debug
-if ! readelf -S "$lib" | grep -q '\.debug_info' && [ -f "$debug" ] && readelf -S "$debug" | grep -q '\.debug_info' &&
-  readelf --string-dump=.gnu_debuglink "$lib" | grep -q "libVelkoCustmLib.so.$version.debug" &&
-  [ "$(readelf -n "$lib" | grep 'Build ID')" = "$(readelf -n "$debug" | grep 'Build ID')" ]; then
-  pass "stripped ($(stat -c %s "$lib") bytes), debug information in /usr/lib/debug with the same build ID"
+build_id=$(readelf -n "$lib" | sed -n 's/.*Build ID: //p')
+debug=$root/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+if ! readelf -S "$lib" | grep -q '\.debug_info' && [ -n "$build_id" ] && [ -f "$debug" ] &&
+  readelf -S "$debug" | grep -q '\.debug_info' &&
+  readelf --string-dump=.gnu_debuglink "$lib" | grep -q "libVelkoCustmLib.so.$version.debug"; then
+  pass "stripped ($(stat -c %s "$lib") bytes), debug information in /usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"
 else
   fail "stripped library and its debug file"
 fi
+# A debugger reads the stripped library's lines from the debug file.
+line=$(gdb -batch -ex "set debug-file-directory $root/usr/lib/debug" -ex "file $lib" -ex "info line GetVersionNo" 2>&1 | tail -1)
+if [[ "$line" == *exports.cpp* ]]; then pass "gdb with the stripped library: $line"; else fail "gdb: $line"; fi
 if [ -e "$root/usr/bin/velko-settings" ] && [ -e "$root/usr/share/man/man1/velko-settings.1.gz" ] &&
   [ ! -e "$root/usr/bin/velko_host" ] && [ -e "$root/usr/include/velkocustm/velkocustm.h" ]; then
   pass "velko-settings, its man page and the header; no test host"

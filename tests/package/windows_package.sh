@@ -77,6 +77,20 @@ else
   fail "stripped DLL and its debug file"
 fi
 
+# A debugger reads an address in the stripped DLL: GetVersionNo's, from the
+# export table, is a line of exports.cpp by the debug file beside it.
+table=$($triple-objdump -p "$dll")
+ordinal=$(echo "$table" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '$NF == "GetVersionNo" {print $2}' | tr -d ']')
+rva=$(echo "$table" | awk -v o="$ordinal" '$0 ~ /Export RVA/ && $2 == o"]" {print $5}')
+base=$(echo "$table" | awk '$1 == "ImageBase" {print $2}')
+address=$(printf '0x%x' $((0x$base + 0x$rva)))
+line=$(cd "$pkg/bin" && gdb -batch -ex "info line *$address" VelkoCustmLib.dll 2>&1 | tail -1)
+if [[ "$line" == *exports.cpp*GetVersionNo* ]]; then
+  pass "gdb with the stripped DLL: $line"
+else
+  fail "no line for GetVersionNo at $address: $line"
+fi
+
 # 3. The hosts, built from the unpacked folder only.
 src=$here/host
 mkdir "$work/hosts"
