@@ -15,6 +15,7 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
   wine wine64 wine32:i386
   libinih-dev
+  dpkg-dev lintian groff-base llvm lld gdb
 )
 missing=()
 for p in "${packages[@]}"; do
