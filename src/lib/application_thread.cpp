@@ -23,8 +23,8 @@ void KeepLibraryLoaded() {
 }
 
 // A thread that runs one call at a time for the life of the process. It is
-// never stopped or destroyed: it waits when the process exits, and Qt's
-// cleanup then finds its thread data as it finds that of a main thread.
+// never stopped or destroyed: it is still waiting when the process exits, so
+// Qt's exit-time cleanup finds its thread data alive, as a main thread's is.
 class CallThread {
  public:
   CallThread() {
@@ -47,8 +47,9 @@ class CallThread {
     std::unique_lock lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return job_ != nullptr; });
+      const std::function<void()>& call = *job_;
       lock.unlock();
-      (*job_)();
+      call();
       lock.lock();
       job_ = nullptr;
       wake_.notify_all();
