@@ -46,7 +46,12 @@ VELKO_API void VELKO_STDCALL GetVersionNo(char* buffer);
  * Names are zero-terminated, in the current directory; a null name is an
  * empty name. Nothing is returned and nothing is thrown: the settings reach
  * the host through the files. Call it from the host's user-interface thread,
- * never while a dialog of this library is open. */
+ * never while a dialog of this library is open. On Linux, calls from other
+ * threads wait for each other; without a Qt application of the host, a
+ * first call from a thread other than main starts the one thread of the
+ * library's own that shows every later dialog. A host with a QApplication
+ * calls from its thread; a call from any other returns with one line on
+ * standard error. */
 VELKO_API void VELKO_STDCALL CustomizeVelkoDisp(uint32_t window, const char* propIni, const char* unusedIni,
                                                 const char* dirIni);
 

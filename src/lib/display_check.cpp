@@ -161,8 +161,13 @@ PlatformChoice ChoosePlatform() {
 }
 
 std::string NoPlatformMessage(const PlatformChoice& choice) {
-  std::string line = "VelkoCustmLib: the customisation dialog cannot be shown: ";
-  for (std::size_t i = 0; i < choice.refused.size(); ++i) line += (i ? "; " : "") + choice.refused[i];
+  std::string reasons;
+  for (std::size_t i = 0; i < choice.refused.size(); ++i) reasons += (i ? "; " : "") + choice.refused[i];
+  return CannotShowMessage(reasons);
+}
+
+std::string CannotShowMessage(const std::string& reason) {
+  std::string line = "VelkoCustmLib: the customisation dialog cannot be shown: " + reason;
   for (char& c : line)
     if (c == '\n' || c == '\r') c = ' ';  // one line, whatever the variables held
   return line + "\n";

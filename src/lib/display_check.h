@@ -31,4 +31,7 @@ PlatformChoice ChoosePlatform();
 // The one line the host's standard error gets when no platform can start.
 std::string NoPlatformMessage(const PlatformChoice& choice);
 
+// The same line for any other reason the dialog cannot be shown.
+std::string CannotShowMessage(const std::string& reason);
+
 }  // namespace velko::lib

@@ -6,11 +6,13 @@
 #include <QWindow>
 #include <array>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "dialog/frm_custom.h"
+#include "lib/application_thread.h"
 #include "lib/display_check.h"
 #include "lib/qt_messages.h"
 #include "toolkit/qt/qt_toolkit.h"
@@ -19,15 +21,25 @@ namespace velko::lib {
 
 namespace {
 
+// The host's standard error gets one line when the dialog cannot be shown.
+void Refuse(const std::string& line) {
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
 // The host's QApplication when it has one, else one of our own for the call.
 class ApplicationScope {
  public:
   ApplicationScope() {
     if (QCoreApplication* existing = QCoreApplication::instance()) {
+      // Widgets need a QApplication, and only its own thread may use them.
       app_ = qobject_cast<QApplication*>(existing);
-      // Widgets need a QApplication, on its own thread.
-      if (app_ && app_->thread() != QThread::currentThread()) app_ = nullptr;
-      if (app_) {
+      if (!app_) {
+        Refuse(CannotShowMessage("the host's Qt application is not a QApplication, which widgets need"));
+      } else if (app_->thread() != QThread::currentThread()) {
+        app_ = nullptr;
+        Refuse(CannotShowMessage("the host's Qt application runs on another thread than the call"));
+      } else {
         // Our window closing must not end the host's event loop.
         quitOnLastWindowClosed_ = QGuiApplication::quitOnLastWindowClosed();
         QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -39,8 +51,7 @@ class ApplicationScope {
     // connection is let go at the end of this scope, once Qt has its own.
     const PlatformChoice choice = ChoosePlatform();
     if (choice.platform.empty()) {
-      std::fputs(NoPlatformMessage(choice).c_str(), stderr);
-      std::fflush(stderr);
+      Refuse(NoPlatformMessage(choice));
       return;
     }
     platform_ = choice.platform;
@@ -90,9 +101,8 @@ std::unique_ptr<QWindow> AttachToHost(dialog::TFrmCustom& frm, std::uint32_t win
   return host;
 }
 
-}  // namespace
-
-void Customize(std::uint32_t window, const char* propIni, const char* unusedIni, const char* dirIni) noexcept {
+// The call on the thread its application lives on.
+void CustomizeHere(std::uint32_t window, const char* propIni, const char* unusedIni, const char* dirIni) noexcept {
   try {
     QtMessagesToHost messages;
     ApplicationScope app;
@@ -112,6 +122,17 @@ void Customize(std::uint32_t window, const char* propIni, const char* unusedIni,
     } catch (...) {
       // The dialog is freed on the way out; nothing crosses into the host.
     }
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void Customize(std::uint32_t window, const char* propIni, const char* unusedIni, const char* dirIni) noexcept {
+  try {
+    RunOnApplicationThread([&] { CustomizeHere(window, propIni, unusedIni, dirIni); });
+  } catch (const std::exception& e) {
+    Refuse(CannotShowMessage(std::string("the library's thread cannot be started: ") + e.what()));
   } catch (...) {
   }
 }

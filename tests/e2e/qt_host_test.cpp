@@ -8,7 +8,13 @@
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
 
 #include "velkocustm/velkocustm.h"
 
@@ -51,6 +57,44 @@ TEST(QtHost, DialogRunsInTheHostsApplicationAndLeavesItAsItWas) {
   qWarning("host message");
   EXPECT_EQ(g_hostMessages, 1);
   EXPECT_EQ(qInstallMessageHandler(before), &HostHandler);
+
+  fs::current_path(old);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+// Widgets belong to the thread of the host's application: a call from
+// another thread returns with one line on standard error and writes nothing.
+TEST(QtHost, CallFromAnotherThreadReturnsWithOneLineAndWritesNothing) {
+  void* handle = dlopen(VELKO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  auto customize = reinterpret_cast<VelkoCustomizeVelkoDispFn>(dlsym(handle, "CustomizeVelkoDisp"));
+  ASSERT_NE(customize, nullptr);
+  char tmpl[] = "/tmp/velko_host_XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  const fs::path old = fs::current_path();
+  fs::current_path(dir);
+
+  // The call's standard error goes to a file.
+  const fs::path errors = dir / "stderr.txt";
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  dup2(file, STDERR_FILENO);
+  std::thread([&] { customize(0, "p.ini", "u.ini", "d.ini"); }).join();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  close(file);
+
+  std::ifstream in(errors, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(text,
+            "VelkoCustmLib: the customisation dialog cannot be shown: "
+            "the host's Qt application runs on another thread than the call\n");
+  for (const char* name : {"p.ini", "u.ini", "d.ini"}) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  EXPECT_EQ(QCoreApplication::instance(), qApp);
 
   fs::current_path(old);
   std::error_code ec;
