@@ -125,8 +125,8 @@ void ListRows::Bury(std::size_t index) {
 }
 
 void ListRows::Renumber(std::size_t from) {
-  // Only the rows after a change move: an append or the removal of the last
-  // row renumbers at most one.
+  // Only the rows from the change on move: an append numbers the new row
+  // alone, the removal of the last row none.
   Visited(rows_.size() - std::min(from, rows_.size()));
   for (std::size_t i = from; i < rows_.size(); ++i) rows_[i]->index_ = static_cast<int>(i);
 }
