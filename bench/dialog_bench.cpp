@@ -1,6 +1,7 @@
 // What a person waits for: the dialog shown over three settings files (read,
 // version check, lists built) and closed with OK (all three files written),
-// on the headless toolkit so that only the library's own time is measured.
+// and the lists built over many items, on the headless toolkit so that only
+// the library's own time is measured.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "list_build.h"
 #include "dialog/frm_custom.h"
 #include "store/file_io.h"
 #include "store/ini_document.h"
@@ -66,6 +68,16 @@ void BM_ShowAndOk(benchmark::State& state) {
   state.SetComplexityN(state.range(0) + 191);
 }
 
+void BM_BuildPageList(benchmark::State& state) {
+  velko::headless::HeadlessToolkit toolkit;
+  velko::bench::TimeListBuild(state, toolkit, true, [](auto&) {}, [] {});
+}
+void BM_BuildUnusedList(benchmark::State& state) {
+  velko::headless::HeadlessToolkit toolkit;
+  velko::bench::TimeListBuild(state, toolkit, false, [](auto&) {}, [] {});
+}
 }  // namespace
 
 BENCHMARK(BM_ShowAndOk)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_BuildPageList)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_BuildUnusedList)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity();

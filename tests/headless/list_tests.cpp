@@ -1,6 +1,7 @@
 // Rows, their notifications in order, the hit test and scrolling of lists,
 // and the selection a click makes.
 #include <algorithm>
+#include <cctype>
 #include <functional>
 
 #include "test_form.h"
@@ -62,6 +63,67 @@ INSTANTIATE_TEST_SUITE_P(
                     l.Clear();
                   },
                   {}}));
+
+struct PlaceCase {
+  const char* what;
+  std::function<void(HeadlessListView&)> act;
+  std::vector<std::string> order;  // the captions, row 0 first
+};
+
+class RowPlaces : public FormTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+// Each row knows its place after rows come, go and are sorted, and a
+// notification raised on the way sees the place the row has then.
+TEST_P(RowPlaces, FollowTheRows) {
+  HeadlessListView& list = Filled("LstvProp1", 4);
+  std::vector<std::string> seen;
+  list.OnChange = [&seen](dialog::ListView& l, dialog::ListItem& row, dialog::ItemChange) {
+    if (&l.Item(row.Index()) != &row) seen.push_back(row.Caption());
+  };
+  GetParam().act(list);
+  EXPECT_EQ(seen, std::vector<std::string>{}) << "rows whose place was wrong in a notification";
+  std::vector<std::string> order;
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(list.Row(i).Index(), i) << list.Row(i).Caption();
+    order.push_back(list.Row(i).Caption());
+  }
+  EXPECT_EQ(order, GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RowPlaces,
+    ::testing::Values(
+        PlaceCase{"appended", [](auto& l) { l.Add().SetCaption("n"); }, {"r0", "r1", "r2", "r3", "n"}},
+        PlaceCase{"inserted first", [](auto& l) { l.Insert(0).SetCaption("n"); }, {"n", "r0", "r1", "r2", "r3"}},
+        PlaceCase{"inserted between", [](auto& l) { l.Insert(2).SetCaption("n"); }, {"r0", "r1", "n", "r2", "r3"}},
+        PlaceCase{"first deleted", [](auto& l) { l.Delete(l.Row(0)); }, {"r1", "r2", "r3"}},
+        PlaceCase{"one between deleted", [](auto& l) { l.Delete(l.Row(1)); }, {"r0", "r2", "r3"}},
+        PlaceCase{"last deleted", [](auto& l) { l.Delete(l.Row(3)); }, {"r0", "r1", "r2"}},
+        PlaceCase{"moved up, as a drag moves it",
+                  [](auto& l) {
+                    ListItem& copy = l.Insert(1);
+                    copy.SetCaption(l.Row(3).Caption());
+                    l.Delete(l.Row(3));
+                  },
+                  {"r0", "r2", "r1", "r3"}},
+        PlaceCase{"sorted",
+                  [](auto& l) {
+                    l.Row(0).SetCaption("z");
+                    l.SortByCaption([](const std::string& a, const std::string& b) { return a.compare(b); });
+                    l.Row(3).SetCaption("y");
+                  },
+                  {"r1", "r2", "r3", "y"}},
+        PlaceCase{"cleared and filled again",
+                  [](auto& l) {
+                    l.Clear();
+                    for (const char* c : {"a", "b"}) l.Add().SetCaption(c);
+                  },
+                  {"a", "b"}}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+      return name;
+    });
 
 TEST_F(FormTest, SecondColumnTextMissingFails) {
   HeadlessListView& list = List("LstvDir1");

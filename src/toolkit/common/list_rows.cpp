@@ -22,14 +22,6 @@ void ListRow::CheckAlive() const {
 
 ListView& ListRow::Owner() const { return rows_->owner(); }
 
-int ListRow::Index() const {
-  if (deleted_) return -1;
-  const auto& rows = rows_->rows_;
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].get() == this) return static_cast<int>(i);
-  return -1;
-}
-
 std::string ListRow::Caption() const {
   CheckAlive();
   return caption_;
@@ -128,7 +120,15 @@ void ListRows::Bury(std::size_t index) {
   row.selected_ = row.focused_ = false;
   graveyard_.push_back(std::move(rows_[index]));
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+  Renumber(index);
   Report({RowsChange::Kind::Removed, &row});
+}
+
+void ListRows::Renumber(std::size_t from) {
+  // Only the rows from the change on move: an append numbers the new row
+  // alone, the removal of the last row none.
+  Visited(rows_.size() - std::min(from, rows_.size()));
+  for (std::size_t i = from; i < rows_.size(); ++i) rows_[i]->index_ = static_cast<int>(i);
 }
 
 void ListRows::Clear() {
@@ -142,6 +142,7 @@ ListRow& ListRows::Insert(int index) {
   ListRow& ref = *row;
   Report({RowsChange::Kind::Inserting, nullptr, index});
   rows_.insert(rows_.begin() + index, std::move(row));
+  Renumber(static_cast<std::size_t>(index));
   Report({RowsChange::Kind::Inserted, &ref, index});
   return ref;
 }
@@ -154,27 +155,26 @@ ListRow& ListRows::Row(int index) const {
   return *rows_[index];
 }
 
-ListRow* ListRows::Selected() const {
-  for (const auto& r : rows_)
-    if (r->selected_) return r.get();
+ListRow* ListRows::FindFrom(std::size_t from, bool ListRow::*flag) const {
+  for (std::size_t i = from; i < rows_.size(); ++i) {
+    Visited(1);
+    if (rows_[i].get()->*flag) return rows_[i].get();
+  }
   return nullptr;
 }
 
+ListRow* ListRows::Selected() const { return FindFrom(0, &ListRow::selected_); }
+
 ListRow* ListRows::GetNextSelected(const ListItem& after) const {
-  for (int i = Own(after).Index() + 1; i < Count(); ++i)
-    if (rows_[i]->selected_) return rows_[i].get();
-  return nullptr;
+  return FindFrom(static_cast<std::size_t>(Own(after).Index()) + 1, &ListRow::selected_);
 }
 
 int ListRows::SelCount() const {
+  Visited(rows_.size());
   return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r->selected_; }));
 }
 
-ListRow* ListRows::FocusedItem() const {
-  for (const auto& r : rows_)
-    if (r->focused_) return r.get();
-  return nullptr;
-}
+ListRow* ListRows::FocusedItem() const { return FindFrom(0, &ListRow::focused_); }
 
 void ListRows::SetFocusedItem(ListItem* item) {
   ListRow* target = item ? &Own(*item) : nullptr;
@@ -196,6 +196,7 @@ void ListRows::ChangeState(ListRow& row, std::optional<bool> selected, std::opti
   if (row.deleted_) return;
   if (foc && *focused) {
     // One focus mark per list.
+    Visited(rows_.size());
     for (auto& r : rows_) r->focused_ = false;
   }
   if (sel) row.selected_ = *selected;
@@ -210,20 +211,25 @@ void ListRows::SortByCaption(const std::function<int(const std::string&, const s
   Report({RowsChange::Kind::Sorting});
   std::stable_sort(rows_.begin(), rows_.end(),
                    [&](const auto& a, const auto& b) { return compare(a->caption_, b->caption_) < 0; });
+  Renumber(0);
   Report({RowsChange::Kind::Sorted});
 }
 
 // ---------------------------------------------------------------- gestures
 
 ListRow* ListRows::Anchor() const {
-  for (const auto& r : rows_)
+  for (const auto& r : rows_) {
+    Visited(1);
     if (r->Id() == anchor_) return r.get();
+  }
   return nullptr;
 }
 
 std::vector<ListRow*> ListRows::Snapshot() const {
   // Handlers may delete rows while a gesture walks them.
   std::vector<ListRow*> v;
+  v.reserve(rows_.size());
+  Visited(rows_.size());
   for (const auto& r : rows_) v.push_back(r.get());
   return v;
 }

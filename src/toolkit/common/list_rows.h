@@ -26,7 +26,7 @@ class ListRow : public ListItem {
   ListRow(ListRows& rows, std::uint64_t id) : rows_(&rows), id_(id) {}
   ListView& Owner() const override;
   std::uint64_t Id() const override { return id_; }
-  int Index() const override;  // -1 once deleted
+  int Index() const override { return deleted_ ? -1 : index_; }
 
   std::string Caption() const override;
   void SetCaption(const std::string& caption) override;
@@ -52,6 +52,9 @@ class ListRow : public ListItem {
 
   ListRows* rows_;
   std::uint64_t id_;
+  // The row's place, kept by ListRows: every notification asks for it, so
+  // a search of the list there would make building a list quadratic.
+  int index_ = 0;
   std::string caption_;
   bool checked_ = false, selected_ = false, focused_ = false, deleted_ = false;
   std::vector<std::string> subItems_;
@@ -111,6 +114,11 @@ class ListRows {
   void ChangeState(ListRow& row, std::optional<bool> selected, std::optional<bool> focused,
                    std::optional<bool> checked);
 
+  // Rows stepped over by the list's own walks (renumbering after an insert,
+  // a delete or a sort; the searches for the selection, the focus mark and
+  // the anchor), so that a test can see how the work grows with the list.
+  std::uint64_t RowsVisited() const { return visited_; }
+
   // ---- The person's gestures
   ListRow* Anchor() const;  // where a shift click's range starts
   void SetAnchor(ListRow* row) { anchor_ = row ? row->Id() : 0; }
@@ -141,6 +149,9 @@ class ListRows {
     if (onChanged) onChanged(change);
   }
   void Bury(std::size_t index);
+  void Renumber(std::size_t from);  // the places of the rows from `from` on
+  void Visited(std::size_t rows) const { visited_ += rows; }
+  ListRow* FindFrom(std::size_t from, bool ListRow::*flag) const;  // the first row with the flag set
   void MoveMark(ListRow& to, bool select);
   std::vector<ListRow*> Snapshot() const;
 
@@ -149,6 +160,7 @@ class ListRows {
   std::vector<std::unique_ptr<ListRow>> rows_;
   std::vector<std::unique_ptr<ListRow>> graveyard_;
   std::uint64_t anchor_ = 0;
+  mutable std::uint64_t visited_ = 0;
 };
 
 // A ListView whose rows are a ListRows: a toolkit's list view derives from it
