@@ -187,7 +187,9 @@ LoadResult LoadPropIni(const FileNames& files, Tables& t) {
     }
   }
   try {
-    ReadPropDocuments(LoadIniFile(propPath), LoadIniFile(unusedPath), t);
+    const IniDocument prop = LoadIniFile(propPath);
+    const IniDocument unused = LoadIniFile(unusedPath);
+    ReadPropDocuments(prop, unused, t);
     return LoadResult::Loaded;
   } catch (...) {
     report::ShowError(texts::kWhereGetPropIni, "", texts::kCaptionRead);
