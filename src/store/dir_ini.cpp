@@ -87,12 +87,14 @@ LoadResult LoadDirIni(const FileNames& files, Tables& t) {
   if (const LoadResult locked = TakeLoadLock(lock, path, texts::kWhereGetDirIni); locked != LoadResult::Loaded)
     return locked;
   if (RefuseForeignFiles({files.DirIniFileName}, texts::kWhereGetDirIni, texts::kCaptionRead)) return LoadResult::Failed;
-  if (!ChangeDirIni(files)) {
+  // An empty name names no file: read as a missing one.
+  const bool named = !files.DirIniFileName.empty();
+  if (named && !ChangeDirIni(files)) {
     report::ShowError(texts::kWhereGetDirIni, texts::kMsgDirNotConvertible, texts::kCaptionConversion);
     return LoadResult::Failed;
   }
   try {
-    ReadDirDocument(LoadIniFile(path), t);
+    ReadDirDocument(named ? LoadIniFile(path) : IniDocument(), t);
     return LoadResult::Loaded;
   } catch (...) {
     report::ShowError(texts::kWhereGetDirIni, "", texts::kCaptionRead);

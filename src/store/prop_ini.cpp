@@ -73,15 +73,19 @@ const TPropDirIniDt* Lookup(const std::unordered_map<std::string, std::size_t>& 
   return it == index.end() ? nullptr : &items[it->second];
 }
 
-// False only when there is no file at path; one that is there but cannot be
-// read goes to the version check, which reports it.
-bool IsThere(const std::string& path) {
+// False when there is no file of the name (an empty name names none); one
+// that is there but cannot be read goes to the version check, which reports it.
+bool IsThere(const std::string& name) {
+  if (name.empty()) return false;
   try {
-    return ReadWholeFile(path).has_value();
+    return ReadWholeFile(FilePath(name)).has_value();
   } catch (...) {
     return true;
   }
 }
+
+// The document of a load; an empty name is read as a missing file.
+IniDocument LoadNamed(const std::string& name) { return name.empty() ? IniDocument() : LoadIniFile(FilePath(name)); }
 
 }  // namespace
 
@@ -167,7 +171,6 @@ void ApplyPropIni(IniDocument& prop, IniDocument& unused, Tables& t, const PropS
 LoadResult LoadPropIni(const FileNames& files, Tables& t) {
   ClearPropTables(t);
   const std::string propPath = FilePath(files.PropIniFileName);
-  const std::string unusedPath = FilePath(files.UnusedIniFileName);
   // One lock for the whole load, migration included: another host's save
   // cannot land between the reads of the two files, and a save a kill
   // interrupted is completed before anything is looked at.
@@ -179,7 +182,7 @@ LoadResult LoadPropIni(const FileNames& files, Tables& t) {
     return LoadResult::Failed;
   // A property file that is not there is not migrated: that would create it.
   // Outside the guard: a failure while saving the migrated files passes to the caller.
-  if (IsThere(propPath)) {
+  if (IsThere(files.PropIniFileName)) {
     const int code = CheckPropIniVersion(files);
     if (code != 0 && !ChangePropIniVersion(files, code)) {
       report::ShowError(texts::kWhereGetPropIni, texts::kMsgPropNotConvertible, texts::kCaptionConversion);
@@ -187,8 +190,8 @@ LoadResult LoadPropIni(const FileNames& files, Tables& t) {
     }
   }
   try {
-    const IniDocument prop = LoadIniFile(propPath);
-    const IniDocument unused = LoadIniFile(unusedPath);
+    const IniDocument prop = LoadNamed(files.PropIniFileName);
+    const IniDocument unused = LoadNamed(files.UnusedIniFileName);
     ReadPropDocuments(prop, unused, t);
     return LoadResult::Loaded;
   } catch (...) {

@@ -181,11 +181,10 @@ struct ForeignCase {
   const char* text;
 };
 
-class ForeignFileTest : public DialogTest, public ::testing::WithParamInterface<ForeignCase> {
+class ForeignFiles : public DialogTest {
  protected:
-  void PutForeign() {
+  void PutForeign(const ForeignCase& c) {
     PutDefaultFiles();
-    const ForeignCase& c = GetParam();
     WriteFile("users_file", c.text);
     std::filesystem::remove(c.settingsName);
 #ifdef _WIN32
@@ -199,8 +198,10 @@ class ForeignFileTest : public DialogTest, public ::testing::WithParamInterface<
   std::string target_;
 };
 
+class ForeignFileTest : public ForeignFiles, public ::testing::WithParamInterface<ForeignCase> {};
+
 TEST_P(ForeignFileTest, TickAndOkLeaveTheFileAlone) {
-  PutForeign();
+  PutForeign(GetParam());
   const std::string others[] = {ReadFile(kProp), ReadFile(kUnused), ReadFile(kDir)};
   Open();
   ASSERT_EQ(Boxes().size(), 1u);
@@ -229,17 +230,19 @@ TEST_P(ForeignFileTest, TickAndOkLeaveTheFileAlone) {
   }
 }
 
-TEST_P(ForeignFileTest, OpeningWithAnOldPropertyFileLeavesTheFileAlone) {
-  PutForeign();
-  if (std::string(GetParam().settingsName) != kProp) {
-    std::string prop = ReadFile(kProp);
-    const std::string current = "IniVersion=V1.61";
-    prop.replace(prop.find(current), current.size(), "IniVersion=V1.60");
-    WriteFile(kProp, prop);
-  }
+// With an old property file, the migration writes the unused-items file
+// too: never over a file of the user's.
+TEST_F(ForeignFiles, OpeningWithAnOldPropertyFileLeavesTheUnusedItemsNameAlone) {
+  const ForeignCase notes{"unused items name to notes", "unused.ini", "remember the milk\nand the eggs\n"};
+  PutForeign(notes);
+  std::string prop = ReadFile(kProp);
+  const std::string current = "IniVersion=V1.61";
+  prop.replace(prop.find(current), current.size(), "IniVersion=V1.60");
+  WriteFile(kProp, prop);
   Open();
   ASSERT_TRUE(g().PressKey(headless::key::Escape));
-  EXPECT_EQ(ReadFile(target_), GetParam().text);
+  EXPECT_EQ(ReadFile(target_), notes.text);
+  EXPECT_EQ(ReadFile(kProp), prop);  // not migrated either: the pair is refused together
 }
 
 INSTANTIATE_TEST_SUITE_P(
