@@ -23,6 +23,7 @@ report::Answer ConsoleBoxes::Show(const report::MessageBoxRequest& request) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
   err_ << "velko-settings: " << Utf8(request.caption) << ": " << line << '\n';
   if (request.buttons == report::Buttons::YesNo) return request.defaultButton == 1 ? report::Answer::No : report::Answer::Yes;
+  if (request.buttons == report::Buttons::RetryCancel) return report::Answer::Cancel;  // nobody to retry for
   return report::Answer::Ok;
 }
 

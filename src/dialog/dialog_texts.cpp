@@ -29,6 +29,12 @@ const text::ResourceText kMenuRightJust{"右揃え(&R)"};
 
 const text::ResourceText kMsgCloseConfirm{"変更内容を保存せずに終了してもよろしいですか？"};
 const text::ResourceText kCaptionCloseConfirm{"終了確認"};
+const text::ResourceText kMsgRetryOrGoOn{
+    "［再試行］で読み込みをやり直します。［キャンセル］で読み込まずに続けますが、その設定は保存されません。"};
+const text::ResourceText kCaptionSettingsInUse{"設定ファイル使用中"};
+const text::ResourceText kMsgPropNotSaved{"画像プロパティの設定ファイルを読み込めなかったため、画像プロパティの設定は保存しません。"};
+const text::ResourceText kMsgDirNotSaved{
+    "患者／スライスディレクトリの設定ファイルを読み込めなかったため、患者／スライスディレクトリの設定は保存しません。"};
 const text::ResourceText kMsgRestoreConfirm{"変更内容を削除してもよろしいですか？"};
 const text::ResourceText kCaptionRestoreConfirm{"規定値確認"};
 const text::ResourceText kCaptionRename{"ページ名称変更エラー"};

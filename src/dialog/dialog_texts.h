@@ -35,6 +35,13 @@ extern const text::ResourceText kMenuRightJust;      // 右揃え(&R)
 // ---- Questions and warnings shown directly
 extern const text::ResourceText kMsgCloseConfirm;     // 変更内容を保存せずに終了してもよろしいですか？
 extern const text::ResourceText kCaptionCloseConfirm; // 終了確認
+// Another program holds the settings folder past the lock's wait (store::InUseMessage): retry, or go on
+// without that side.
+extern const text::ResourceText kMsgRetryOrGoOn;       // ［再試行］で読み込みをやり直します。…
+extern const text::ResourceText kCaptionSettingsInUse; // 設定ファイル使用中
+// A side whose files could not be read is not saved (the OK box, the close question).
+extern const text::ResourceText kMsgPropNotSaved;  // 画像プロパティの設定ファイルを読み込めなかったため、…
+extern const text::ResourceText kMsgDirNotSaved;   // 患者／スライスディレクトリの設定ファイルを読み込めなかったため、…
 extern const text::ResourceText kMsgRestoreConfirm;   // 変更内容を削除してもよろしいですか？
 extern const text::ResourceText kCaptionRestoreConfirm;  // 規定値確認
 extern const text::ResourceText kCaptionRename;       // ページ名称変更エラー

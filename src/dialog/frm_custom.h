@@ -53,6 +53,9 @@ class TFrmCustom {
   bool GetDirDef();
   bool SetPropDef();
   bool SetDirDef();
+  // The close without edits: the files of a side that count as missing made whole.
+  bool CreateMissingPropFiles();
+  bool CreateMissingDirFile();
   store::PropSnapshot TakePropSnapshot() const;
   store::DirSnapshot TakeDirSnapshot() const;
 
@@ -110,6 +113,11 @@ class TFrmCustom {
   store::Tables Tables;
   bool PropChanged = false;
   bool DirChanged = false;
+  // A side whose load failed (held by another program and not retried, a
+  // read error, not a settings file) is never saved: its lists hold nothing
+  // of the user's, and saving them would erase what could not be read.
+  bool PropUnread = false;
+  bool DirUnread = false;
   ListView* ActiveList = nullptr;
   bool CheckStateBeforeChange = false;
   int SelectedAlignment = 0;

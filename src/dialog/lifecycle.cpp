@@ -1,5 +1,8 @@
 // The dialog's life: creation, show, the three buttons, the close question,
 // the Japanese texts, and the dialog's part around the store routines.
+#include <functional>
+#include <string>
+
 #include "dialog/dialog_texts.h"
 #include "dialog/frm_custom.h"
 #include "dialog/guard.h"
@@ -13,8 +16,12 @@ namespace {
 
 constexpr const char* kIconFile = "Lumaro.ico";
 
-bool PropFilesPresent(const store::FileNames& files) {
-  return store::FileExists(files.PropIniFileName) && store::FileExists(files.UnusedIniFileName);
+// What the boxes say of the sides whose files could not be read.
+std::string NotSavedNotes(bool propUnread, bool dirUnread) {
+  std::string notes;
+  if (propUnread) notes += texts::kMsgPropNotSaved.sjis() + "\r\n";
+  if (dirUnread) notes += texts::kMsgDirNotSaved.sjis() + "\r\n";
+  return notes;
 }
 
 }  // namespace
@@ -28,19 +35,17 @@ void TFrmCustom::FormCreate() {
 }
 
 void TFrmCustom::FormShow() {
+  // A side counts as unread until its load succeeds: a failure that stops
+  // the show leaves nothing of it to save.
+  PropUnread = true;
+  DirUnread = true;
   Guarded(texts::kWhereFormShow, texts::kCaptionFormShow, [&] {
-    if (PropFilesPresent(files_)) {
-      GetPropIni();
-      CreatePropList();
-    } else {
-      GetPropDef();
-    }
-    if (store::FileExists(files_.DirIniFileName)) {
-      GetDirIni();
-      CreateDirList();
-    } else {
-      GetDirDef();
-    }
+    // The readers look at the files under the folder lock, after completing
+    // a save a kill interrupted, and give the defaults for a missing file.
+    GetPropIni();
+    CreatePropList();
+    GetDirIni();
+    CreateDirList();
     TrnsJpnForm();
     PageCustom->SetActivePageIndex(0);
     PageProp->SetActivePageIndex(0);
@@ -61,10 +66,14 @@ void TFrmCustom::SetButtonsEnabled(bool enabled) {
 }
 
 void TFrmCustom::BbtnUpdateClick() {
-  if (!PropFilesPresent(files_)) SetPropDef();
-  SetPropIni();
-  if (!store::FileExists(files_.DirIniFileName)) SetDirDef();
-  SetDirIni();
+  // Each writer makes a file that counts as missing whole in its own save; a
+  // side that could not be read is not saved over what it could not read.
+  if (!PropUnread) SetPropIni();
+  if (!DirUnread) SetDirIni();
+  const std::string notes = NotSavedNotes(PropUnread, DirUnread);
+  if (!notes.empty())
+    report::ShowMessageBox(notes.substr(0, notes.size() - 2), store::texts::kCaptionUpdate, report::Buttons::Ok,
+                           report::Icon::Warning, 0);
 }
 
 void TFrmCustom::BbtnOkClick() {
@@ -76,20 +85,16 @@ void TFrmCustom::BbtnCancelClick() { FrmCustom->Close(ModalResult::Cancel); }
 
 void TFrmCustom::FormCloseQuery(bool& canClose) {
   if (PropChanged || DirChanged) {
-    report::Answer answer = report::ShowMessageBox(texts::kMsgCloseConfirm, texts::kCaptionCloseConfirm,
-                                                   report::Buttons::YesNo, report::Icon::Information, 1);
+    const std::string question = NotSavedNotes(PropUnread, DirUnread) + texts::kMsgCloseConfirm.sjis();
+    report::Answer answer = report::ShowMessageBox(question, texts::kCaptionCloseConfirm, report::Buttons::YesNo,
+                                                   report::Icon::Information, 1);
     if (answer == report::Answer::No) canClose = false;
     return;  // nothing is written either way
   }
-  // Closing without edits leaves every file in place.
-  if (!PropFilesPresent(files_)) {
-    SetPropDef();
-    SetPropIni();
-  }
-  if (!store::FileExists(files_.DirIniFileName)) {
-    SetDirDef();
-    SetDirIni();
-  }
+  // Closing without edits leaves every file of a side that was read in
+  // place and whole; files that hold settings are left as they are.
+  if (!PropUnread) CreateMissingPropFiles();
+  if (!DirUnread) CreateMissingDirFile();
 }
 
 void TFrmCustom::TrnsJpnForm() {
@@ -127,9 +132,32 @@ void TFrmCustom::TrnsJpnForm() {
 
 // ---- The store routines with the dialog's part around them
 
-bool TFrmCustom::GetPropIni() { return store::GetPropIni(files_, Tables); }
+namespace {
 
-bool TFrmCustom::GetDirIni() { return store::GetDirIni(files_, Tables); }
+// Runs load until it is done with, asking Retry or Cancel while another
+// program holds the folder of name; true when it loaded.
+bool LoadAskingWhileInUse(const std::string& name, const std::function<store::LoadResult()>& load) {
+  for (;;) {
+    const store::LoadResult result = load();
+    if (result != store::LoadResult::InUse) return result == store::LoadResult::Loaded;
+    const std::string text = store::texts::InUseMessage(name) + "\r\n" + texts::kMsgRetryOrGoOn.sjis();
+    if (report::ShowMessageBox(text, texts::kCaptionSettingsInUse, report::Buttons::RetryCancel,
+                               report::Icon::Warning, 0) != report::Answer::Retry)
+      return false;
+  }
+}
+
+}  // namespace
+
+bool TFrmCustom::GetPropIni() {
+  PropUnread = !LoadAskingWhileInUse(files_.PropIniFileName, [&] { return store::LoadPropIni(files_, Tables); });
+  return !PropUnread;
+}
+
+bool TFrmCustom::GetDirIni() {
+  DirUnread = !LoadAskingWhileInUse(files_.DirIniFileName, [&] { return store::LoadDirIni(files_, Tables); });
+  return !DirUnread;
+}
 
 bool TFrmCustom::SetPropIni() {
   store::PropSnapshot snapshot;
@@ -180,6 +208,20 @@ bool TFrmCustom::SetDirDef() {
   DirChanged = false;
   SetButtonsEnabled(false);
   return true;
+}
+
+bool TFrmCustom::CreateMissingPropFiles() {
+  store::PropSnapshot snapshot;
+  if (!Guarded(store::texts::kWhereSetPropIni, store::texts::kCaptionUpdate, [&] { snapshot = TakePropSnapshot(); }))
+    return false;
+  return store::CreateMissingPropFiles(files_, Tables, snapshot);
+}
+
+bool TFrmCustom::CreateMissingDirFile() {
+  store::DirSnapshot snapshot;
+  if (!Guarded(store::texts::kWhereSetPropIni, store::texts::kCaptionUpdate, [&] { snapshot = TakeDirSnapshot(); }))
+    return false;
+  return store::CreateMissingDirFile(files_, Tables, snapshot);
 }
 
 // ---- Snapshots of the widgets for the writers

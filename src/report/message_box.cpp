@@ -16,6 +16,7 @@ Answer ShowMessageBox(const std::string& text, const std::string& caption, Butto
   MessageBoxRequest request{text, caption, buttons, icon, defaultButton};
   if (g_port) return g_port->Show(request);
   if (buttons == Buttons::Ok) return Answer::Ok;
+  if (buttons == Buttons::RetryCancel) return Answer::Cancel;
   return defaultButton == 0 ? Answer::Yes : Answer::No;
 }
 

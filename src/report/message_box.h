@@ -6,16 +6,16 @@
 
 namespace velko::report {
 
-enum class Buttons { Ok, YesNo };
+enum class Buttons { Ok, YesNo, RetryCancel };
 enum class Icon { Warning, Information };
-enum class Answer { Ok, Yes, No };
+enum class Answer { Ok, Yes, No, Retry, Cancel };
 
 struct MessageBoxRequest {
   std::string text;     // code page 932; a lone CR separates where-text and message
   std::string caption;  // code page 932
   Buttons buttons = Buttons::Ok;
   Icon icon = Icon::Warning;
-  int defaultButton = 0;  // index among the buttons: 0 first (OK / Yes), 1 second (No)
+  int defaultButton = 0;  // index among the buttons: 0 first (OK / Yes / Retry), 1 second (No / Cancel)
 };
 
 class MessageBoxPort {
@@ -41,7 +41,8 @@ class ScopedMessageBoxPort {
 };
 
 // Shows a box through the current port. With no port installed nobody can
-// answer, so the default button's answer is returned.
+// answer, so the default button's answer is returned; a retry question is
+// answered Cancel, since nobody is there to end the retries.
 Answer ShowMessageBox(const std::string& text, const std::string& caption, Buttons buttons, Icon icon,
                       int defaultButton = 0);
 

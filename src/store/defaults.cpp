@@ -1,10 +1,10 @@
 // The built-in defaults into the tables and into new files.
 #include "report/error_report.h"
-#include "report/message_box.h"
 #include "store/default_table.h"
 #include "store/document_steps.h"
 #include "store/file_io.h"
 #include "store/foreign_file.h"
+#include "store/new_files.h"
 #include "store/reading.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
@@ -39,28 +39,6 @@ void WriteRow(IniDocument& doc, std::size_t i) {
   doc.Write(row.Section, row.Ident, row.Value);
 }
 
-// The file-creation warning for a file that could not be made.
-void ShowCreationWarning(const std::string& path) {
-  report::ShowMessageBox("\"" + path + "\" " + texts::kMsgCannotCreateFile.sjis(), texts::kCaptionFileCreation,
-                         report::Buttons::Ok, report::Icon::Warning, 0);
-}
-
-// Saves the set. When the save stops at a file that was missing and is
-// missing still, that file could not be created: the file-creation warning
-// names it and the result is false. Other failures pass on.
-bool SaveNewOrOld(const std::vector<FileToSave>& set, const std::vector<bool>& wasMissing) {
-  try {
-    SaveFilesTogether(set);
-    return true;
-  } catch (const SaveFailure& f) {
-    std::size_t failed = 0;
-    while (failed < set.size() && set[failed].path != f.path()) ++failed;
-    if (failed == set.size() || !wasMissing[failed] || IsExistingFile(set[failed].path)) throw;
-    ShowCreationWarning(set[failed].path);
-    return false;
-  }
-}
-
 std::vector<TPropDirPageIniDt> CopyPages(const std::vector<TPropDirPageIniDt>& source) {
   std::vector<TPropDirPageIniDt> target;
   target.reserve(source.size());
@@ -91,11 +69,17 @@ std::vector<TPropDirIniDt> CopyItems(const std::vector<TPropDirIniDt>& source, I
 
 }  // namespace
 
-void FillPropDefaultTables(Tables& t) {
+void FillPropPageDefaultTables(Tables& t) {
   FillPages(t.DefaultDefPages, kRunDefPages, 0);
   FillPages(t.DefaultDetailPages, kRunDetailPages, 0);
   FillItems(t.DefaultItems, kRunItems);
-  FillItems(t.DefaultUnusedItems, kRunUnused);
+}
+
+void FillUnusedDefaultTable(Tables& t) { FillItems(t.DefaultUnusedItems, kRunUnused); }
+
+void FillPropDefaultTables(Tables& t) {
+  FillPropPageDefaultTables(t);
+  FillUnusedDefaultTable(t);
 }
 
 void FillDirDefaultTables(Tables& t) {
@@ -106,14 +90,14 @@ void FillDirDefaultTables(Tables& t) {
     AppendColumn(t.DefaultDirColumns, rows[i].Section, rows[i].Ident, rows[i].Value);
 }
 
-void RestorePropTables(Tables& t) {
-  t.DefPages.clear();
-  t.DetailPages.clear();
-  t.PropItems.clear();
-  t.UnusedItems.clear();
+void RestorePropPageTables(Tables& t) {
   t.DefPages = CopyPages(t.DefaultDefPages);
   t.DetailPages = CopyPages(t.DefaultDetailPages);
   t.PropItems = CopyItems(t.DefaultItems, ItemKind::Prop);
+}
+
+void RestorePropTables(Tables& t) {
+  RestorePropPageTables(t);
   t.UnusedItems = CopyItems(t.DefaultUnusedItems, ItemKind::Unused);
 }
 
@@ -124,7 +108,7 @@ void RestoreDirTables(Tables& t) {
   t.DirColumns = CopyItems(t.DefaultDirColumns, ItemKind::Column);
 }
 
-void ApplyPropDef(IniDocument& prop, IniDocument& unused, const Tables& t) {
+void ApplyPropFileDef(IniDocument& prop, const Tables& t) {
   prop.Write("Property_Version", "IniVersion", "V1.61");
   prop.EraseSection("Default_Def_Pages");
   prop.EraseSection("Default_Detail_Pages");
@@ -134,8 +118,16 @@ void ApplyPropDef(IniDocument& prop, IniDocument& unused, const Tables& t) {
     WriteRow(prop, kRunDetailPages.first + i);
   }
   WriteRows(prop, kRunItems);
+}
+
+void ApplyUnusedFileDef(IniDocument& unused) {
   unused.EraseSection("Default_Unused_List");
   WriteRows(unused, kRunUnused);
+}
+
+void ApplyPropDef(IniDocument& prop, IniDocument& unused, const Tables& t) {
+  ApplyPropFileDef(prop, t);
+  ApplyUnusedFileDef(unused);
 }
 
 void ApplyDirDef(IniDocument& doc, const Tables& t) {
@@ -150,10 +142,10 @@ void ApplyDirDef(IniDocument& doc, const Tables& t) {
 // A missing file is built whole in memory and saved once, never created empty first.
 bool SetPropDef(const FileNames& files, const Tables& t) {
   try {
-    if (IsForeignPropFile(files)) {
-      ReportForeignPropFile(files, texts::kWhereSetPropDef, texts::kCaptionUpdate);
+    ScopedSettingsLock lock(FilePath(files.PropIniFileName));  // from the load to the save
+    if (RefuseForeignFiles({files.PropIniFileName, files.UnusedIniFileName}, texts::kWhereSetPropDef,
+                           texts::kCaptionUpdate))
       return false;
-    }
     const std::string propPath = FilePath(files.PropIniFileName);
     const std::string unusedPath = FilePath(files.UnusedIniFileName);
     const std::vector<bool> wasMissing = {!IsExistingFile(propPath), !IsExistingFile(unusedPath)};
@@ -170,12 +162,64 @@ bool SetPropDef(const FileNames& files, const Tables& t) {
 bool SetDirDef(const FileNames& files, const Tables& t) {
   try {
     const std::string path = FilePath(files.DirIniFileName);
+    ScopedSettingsLock lock(path);
+    if (RefuseForeignFiles({files.DirIniFileName}, texts::kWhereSetDirDef, texts::kCaptionUpdate)) return false;
     const std::vector<bool> wasMissing = {!IsExistingFile(path)};
     IniDocument doc = LoadIniFile(path);
     ApplyDirDef(doc, t);
     return SaveNewOrOld({{path, doc.Text()}}, wasMissing);
   } catch (...) {
     report::ShowError(texts::kWhereSetDirDef, "", texts::kCaptionUpdate);
+    return false;
+  }
+}
+
+bool CreateMissingPropFiles(const FileNames& files, Tables& t, const PropSnapshot& snapshot) {
+  try {
+    ScopedSettingsLock lock(FilePath(files.PropIniFileName));  // from the look to the save
+    if (RefuseForeignFiles({files.PropIniFileName, files.UnusedIniFileName}, texts::kWhereSetPropIni,
+                           texts::kCaptionUpdate))
+      return false;
+    const std::string propPath = FilePath(files.PropIniFileName);
+    const std::string unusedPath = FilePath(files.UnusedIniFileName);
+    IniDocument prop = LoadIniFile(propPath);
+    IniDocument unused = LoadIniFile(unusedPath);
+    const bool propMissing = !HoldsUserPropPages(prop);
+    const bool unusedMissing = !HoldsUnusedEntries(unused);
+    if (!propMissing && !unusedMissing) return true;
+    if (propMissing) ApplyPropFileDef(prop, t);
+    if (unusedMissing) ApplyUnusedFileDef(unused);
+    ApplyPropIni(prop, unused, t, snapshot);
+    std::vector<FileToSave> set;
+    std::vector<bool> wasMissing;
+    if (propMissing) {
+      set.push_back({propPath, prop.Text()});
+      wasMissing.push_back(!IsExistingFile(propPath));
+    }
+    if (unusedMissing) {
+      set.push_back({unusedPath, unused.Text()});
+      wasMissing.push_back(!IsExistingFile(unusedPath));
+    }
+    return SaveNewOrOld(set, wasMissing);
+  } catch (...) {
+    report::ShowError(texts::kWhereSetPropIni, "", texts::kCaptionUpdate);
+    return false;
+  }
+}
+
+bool CreateMissingDirFile(const FileNames& files, Tables& t, const DirSnapshot& snapshot) {
+  try {
+    const std::string path = FilePath(files.DirIniFileName);
+    ScopedSettingsLock lock(path);
+    if (RefuseForeignFiles({files.DirIniFileName}, texts::kWhereSetDirIni, texts::kCaptionUpdate)) return false;
+    IniDocument doc = LoadIniFile(path);
+    if (HoldsUserDirPages(doc)) return true;
+    const std::vector<bool> wasMissing = {!IsExistingFile(path)};
+    ApplyDirDef(doc, t);
+    ApplyDirIni(doc, t, snapshot);
+    return SaveNewOrOld({{path, doc.Text()}}, wasMissing);
+  } catch (...) {
+    report::ShowError(texts::kWhereSetDirIni, "", texts::kCaptionUpdate);
     return false;
   }
 }

@@ -5,6 +5,8 @@
 #include "report/error_report.h"
 #include "store/document_steps.h"
 #include "store/file_io.h"
+#include "store/foreign_file.h"
+#include "store/load_lock.h"
 #include "store/reading.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
@@ -78,32 +80,40 @@ void ApplyDirIni(IniDocument& doc, Tables& t, const DirSnapshot& snapshot) {
   }
 }
 
-bool GetDirIni(const FileNames& files, Tables& t) {
+LoadResult LoadDirIni(const FileNames& files, Tables& t) {
   ClearDirTables(t);
+  const std::string path = FilePath(files.DirIniFileName);
   std::optional<ScopedSettingsLock> lock;  // the conversion and the read as one
-  try {
-    lock.emplace(FilePath(files.DirIniFileName));
-  } catch (...) {
-    report::ShowError(texts::kWhereGetDirIni, "", texts::kCaptionRead);
-    return false;
-  }
-  if (!ChangeDirIni(files)) {
+  if (const LoadResult locked = TakeLoadLock(lock, path, texts::kWhereGetDirIni); locked != LoadResult::Loaded)
+    return locked;
+  if (RefuseForeignFiles({files.DirIniFileName}, texts::kWhereGetDirIni, texts::kCaptionRead)) return LoadResult::Failed;
+  // An empty name names no file: read as a missing one.
+  const bool named = !files.DirIniFileName.empty();
+  if (named && !ChangeDirIni(files)) {
     report::ShowError(texts::kWhereGetDirIni, texts::kMsgDirNotConvertible, texts::kCaptionConversion);
-    return false;
+    return LoadResult::Failed;
   }
   try {
-    ReadDirDocument(LoadIniFile(FilePath(files.DirIniFileName)), t);
-    return true;
+    ReadDirDocument(named ? LoadIniFile(path) : IniDocument(), t);
+    return LoadResult::Loaded;
   } catch (...) {
     report::ShowError(texts::kWhereGetDirIni, "", texts::kCaptionRead);
-    return false;
+    return LoadResult::Failed;
   }
+}
+
+bool GetDirIni(const FileNames& files, Tables& t) {
+  const LoadResult result = LoadDirIni(files, t);
+  if (result == LoadResult::InUse)
+    report::ShowError(texts::kWhereGetDirIni, texts::InUseMessage(files.DirIniFileName), texts::kCaptionRead);
+  return result == LoadResult::Loaded;
 }
 
 bool SetDirIni(const FileNames& files, Tables& t, const DirSnapshot& snapshot) {
   try {
-    ScopedSettingsLock lock(FilePath(files.DirIniFileName));  // from the load to the save
     const std::string path = FilePath(files.DirIniFileName);
+    ScopedSettingsLock lock(path);  // from the load to the save
+    if (RefuseForeignFiles({files.DirIniFileName}, texts::kWhereSetDirIni, texts::kCaptionUpdate)) return false;
     IniDocument doc = LoadIniFile(path);
     // A file that counts as missing is made whole here, so that it is saved once.
     if (!HoldsUserDirPages(doc)) ApplyDirDef(doc, t);

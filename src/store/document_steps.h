@@ -21,11 +21,17 @@ bool IsForeignText(std::string_view text);
 bool HoldsUserPropPages(const IniDocument& prop);
 // The same for the directory document ("Pages" without "Default").
 bool HoldsUserDirPages(const IniDocument& dir);
+// True when the unused-items document holds any entry. One with its factory
+// section alone is whole (every item stands on a page); one with nothing
+// (zero bytes, blanks) counts as missing.
+bool HoldsUnusedEntries(const IniDocument& unused);
 
 // GetPropIni's step: the eight property tables from the two documents. A
-// property document that counts as missing gives the built-in defaults; a
-// factory item that ends up on no page and not in the unused list is put
-// back into the unused list (RecoverFactoryItems).
+// property document that counts as missing gives the factory pages and
+// items, an unused-items document that does the factory unused section, each
+// beside what the other document holds (both missing: the built-in
+// defaults); a factory item that ends up on no page and not in the unused
+// list is put back into the unused list (RecoverFactoryItems).
 void ReadPropDocuments(const IniDocument& prop, const IniDocument& unused, Tables& tables);
 // GetDirIni's step: the four directory tables; a document that counts as
 // missing gives the built-in defaults.
@@ -37,13 +43,21 @@ void RecoverFactoryItems(Tables& tables);
 // SetPropIni's step: Def_Pages, Detail_Pages and the item sections into prop,
 // Unused_List into unused; sets Name and Visible of the page records.
 void ApplyPropIni(IniDocument& prop, IniDocument& unused, Tables& tables, const PropSnapshot& snapshot);
+// The factory halves of FillPropDefaultTables and RestorePropTables: the
+// page and item tables, and the unused tables.
+void FillPropPageDefaultTables(Tables& tables);
+void FillUnusedDefaultTable(Tables& tables);
+void RestorePropPageTables(Tables& tables);
+
 // SetDirIni's step: Pages and the column sections; sets Name of the page
 // records and Alignment and Visible of the column records.
 void ApplyDirIni(IniDocument& dir, Tables& tables, const DirSnapshot& snapshot);
 
 // SetPropDef's step: the version entry and the "Default_" sections of the
-// built-in table into both documents.
+// built-in table into both documents; and each document's half of it.
 void ApplyPropDef(IniDocument& prop, IniDocument& unused, const Tables& tables);
+void ApplyPropFileDef(IniDocument& prop, const Tables& tables);
+void ApplyUnusedFileDef(IniDocument& unused);
 // SetDirDef's step: the "Default_" sections of the directory document.
 void ApplyDirDef(IniDocument& dir, const Tables& tables);
 

@@ -6,11 +6,11 @@
 #include "store/document_steps.h"
 #include "store/file_io.h"
 #include "store/foreign_file.h"
+#include "store/load_lock.h"
 #include "store/migration.h"
 #include "store/reading.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
-#include "text/sjis.h"
 
 namespace velko::store {
 namespace {
@@ -73,33 +73,21 @@ const TPropDirIniDt* Lookup(const std::unordered_map<std::string, std::size_t>& 
   return it == index.end() ? nullptr : &items[it->second];
 }
 
-// The property file's text; nullopt when it is missing or cannot be read
-// (the version check and the reader report that themselves).
-std::optional<std::string> PropText(const FileNames& files) {
+// False when there is no file of the name (an empty name names none); one
+// that is there but cannot be read goes to the version check, which reports it.
+bool IsThere(const std::string& name) {
+  if (name.empty()) return false;
   try {
-    return ReadWholeFile(FilePath(files.PropIniFileName));
+    return ReadWholeFile(FilePath(name)).has_value();
   } catch (...) {
-    return std::nullopt;
+    return true;
   }
 }
+
+// The document of a load; an empty name is read as a missing file.
+IniDocument LoadNamed(const std::string& name) { return name.empty() ? IniDocument() : LoadIniFile(FilePath(name)); }
 
 }  // namespace
-
-bool IsForeignText(std::string_view text) {
-  bool blank = true;
-  std::size_t i = 0;
-  while (i < text.size()) {  // line by line, up to the first header
-    std::size_t end = text.find_first_of("\r\n", i);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = TrimIni(text.substr(i, end - i));
-    if (!line.empty()) {
-      if (line.front() == '[' && text::EndsWithChar(line, ']')) return false;
-      blank = false;
-    }
-    i = end + 1;
-  }
-  return !blank;
-}
 
 bool HoldsUserPropPages(const IniDocument& prop) {
   bool found = false;
@@ -109,22 +97,33 @@ bool HoldsUserPropPages(const IniDocument& prop) {
   return found;
 }
 
-bool IsForeignPropFile(const FileNames& files) {
-  std::optional<std::string> text = PropText(files);
-  return text && IsForeignText(*text);
-}
-
-void ReportForeignPropFile(const FileNames& files, const char* where, const std::string& caption) {
-  report::ShowError(where, "\"" + FilePath(files.PropIniFileName) + "\" " + texts::kMsgNotSettingsFile.sjis(), caption);
+bool HoldsUnusedEntries(const IniDocument& unused) {
+  bool found = false;
+  ForEachEntry(unused, [&](const std::string&, const std::string&, const std::string&) { found = true; });
+  return found;
 }
 
 void ReadPropDocuments(const IniDocument& prop, const IniDocument& unused, Tables& t) {
   ClearPropTables(t);
-  ReadPropDocument(prop, t);
-  ReadUnusedDocument(unused, t);
-  if (t.DetailPages.empty()) {  // counts as missing: what the dialog shows for a missing file
+  // A file that counts as missing gives what the dialog shows for a missing
+  // file; the other file of the pair is still read.
+  const bool propMissing = !HoldsUserPropPages(prop);
+  const bool unusedMissing = !HoldsUnusedEntries(unused);
+  if (propMissing && unusedMissing) {
     FillPropDefaultTables(t);
     RestorePropTables(t);
+    return;
+  }
+  if (propMissing) {
+    FillPropPageDefaultTables(t);
+    RestorePropPageTables(t);
+  } else {
+    ReadPropDocument(prop, t);
+  }
+  if (unusedMissing) {
+    FillUnusedDefaultTable(t);  // the list itself is the factory items on no page, below
+  } else {
+    ReadUnusedDocument(unused, t);
   }
   RecoverFactoryItems(t);
 }
@@ -169,49 +168,58 @@ void ApplyPropIni(IniDocument& prop, IniDocument& unused, Tables& t, const PropS
   }
 }
 
-bool GetPropIni(const FileNames& files, Tables& t) {
+LoadResult LoadPropIni(const FileNames& files, Tables& t) {
   ClearPropTables(t);
+  const std::string propPath = FilePath(files.PropIniFileName);
   // One lock for the whole load, migration included: another host's save
-  // cannot land between the reads of the two files.
+  // cannot land between the reads of the two files, and a save a kill
+  // interrupted is completed before anything is looked at.
   std::optional<ScopedSettingsLock> lock;
-  try {
-    lock.emplace(FilePath(files.PropIniFileName));
-  } catch (...) {
-    report::ShowError(texts::kWhereGetPropIni, "", texts::kCaptionRead);
-    return false;
-  }
-  if (IsForeignPropFile(files)) {
-    ReportForeignPropFile(files, texts::kWhereGetPropIni, texts::kCaptionRead);
-    return false;
-  }
+  if (const LoadResult locked = TakeLoadLock(lock, propPath, texts::kWhereGetPropIni); locked != LoadResult::Loaded)
+    return locked;
+  if (RefuseForeignFiles({files.PropIniFileName, files.UnusedIniFileName}, texts::kWhereGetPropIni,
+                         texts::kCaptionRead))
+    return LoadResult::Failed;
+  // A property file that is not there is not migrated: that would create it.
   // Outside the guard: a failure while saving the migrated files passes to the caller.
-  const int code = CheckPropIniVersion(files);
-  if (code != 0 && !ChangePropIniVersion(files, code)) {
-    report::ShowError(texts::kWhereGetPropIni, texts::kMsgPropNotConvertible, texts::kCaptionConversion);
-    return false;
+  if (IsThere(files.PropIniFileName)) {
+    const int code = CheckPropIniVersion(files);
+    if (code != 0 && !ChangePropIniVersion(files, code)) {
+      report::ShowError(texts::kWhereGetPropIni, texts::kMsgPropNotConvertible, texts::kCaptionConversion);
+      return LoadResult::Failed;
+    }
   }
   try {
-    ReadPropDocuments(LoadIniFile(FilePath(files.PropIniFileName)), LoadIniFile(FilePath(files.UnusedIniFileName)), t);
-    return true;
+    const IniDocument prop = LoadNamed(files.PropIniFileName);
+    const IniDocument unused = LoadNamed(files.UnusedIniFileName);
+    ReadPropDocuments(prop, unused, t);
+    return LoadResult::Loaded;
   } catch (...) {
     report::ShowError(texts::kWhereGetPropIni, "", texts::kCaptionRead);
-    return false;
+    return LoadResult::Failed;
   }
+}
+
+bool GetPropIni(const FileNames& files, Tables& t) {
+  const LoadResult result = LoadPropIni(files, t);
+  if (result == LoadResult::InUse)
+    report::ShowError(texts::kWhereGetPropIni, texts::InUseMessage(files.PropIniFileName), texts::kCaptionRead);
+  return result == LoadResult::Loaded;
 }
 
 bool SetPropIni(const FileNames& files, Tables& t, const PropSnapshot& snapshot) {
   try {
     ScopedSettingsLock lock(FilePath(files.PropIniFileName));  // from the load to the save
-    if (IsForeignPropFile(files)) {
-      ReportForeignPropFile(files, texts::kWhereSetPropIni, texts::kCaptionUpdate);
+    if (RefuseForeignFiles({files.PropIniFileName, files.UnusedIniFileName}, texts::kWhereSetPropIni,
+                           texts::kCaptionUpdate))
       return false;
-    }
     const std::string propPath = FilePath(files.PropIniFileName);
     const std::string unusedPath = FilePath(files.UnusedIniFileName);
     IniDocument prop = LoadIniFile(propPath);
     IniDocument unused = LoadIniFile(unusedPath);
     // Files that count as missing are made whole here, so that each is saved once.
-    if (!HoldsUserPropPages(prop) || !IsExistingFile(unusedPath)) ApplyPropDef(prop, unused, t);
+    if (!HoldsUserPropPages(prop)) ApplyPropFileDef(prop, t);
+    if (!HoldsUnusedEntries(unused)) ApplyUnusedFileDef(unused);
     ApplyPropIni(prop, unused, t, snapshot);
     SaveFilesTogether({{propPath, prop.Text()}, {unusedPath, unused.Text()}});
     return true;

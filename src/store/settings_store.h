@@ -17,16 +17,34 @@ bool FileExists(const std::string& name);
 std::string FileInFolder(const std::string& folder, const std::string& name);
 bool FileExistsIn(const std::string& folder, const std::string& name);
 
-// Property and unused-items files: version check and migration, then both
-// files into the eight property tables. A failure while saving the migrated
-// files is not caught here: it passes to the caller (the show handler).
+// How a load went. InUse: another program held the settings folder past the
+// lock's wait; nothing was read or shown, and the caller may try again.
+enum class LoadResult { Loaded, Failed, InUse };
+
+// Property and unused-items files: under the folder lock, the foreign-file
+// refusal, the version check and migration of a property file that is there,
+// then both files into the eight property tables. A file that counts as
+// missing gives its part from the built-in defaults (ReadPropDocuments). A
+// failure while saving the migrated files is not caught here: it passes to
+// the caller (the show handler).
+LoadResult LoadPropIni(const FileNames& files, Tables& tables);
+// LoadPropIni with InUse reported as a read failure: true when loaded.
 bool GetPropIni(const FileNames& files, Tables& tables);
-// Writes Def_Pages, Detail_Pages, the item sections and Unused_List.
+// Writes Def_Pages, Detail_Pages, the item sections and Unused_List into
+// both files; a file that counts as missing is made whole in the same save.
 bool SetPropIni(const FileNames& files, Tables& tables, const PropSnapshot& snapshot);
 
 // Directory file: conversion, then the four directory tables.
+LoadResult LoadDirIni(const FileNames& files, Tables& tables);
 bool GetDirIni(const FileNames& files, Tables& tables);
 bool SetDirIni(const FileNames& files, Tables& tables, const DirSnapshot& snapshot);
+
+// The close without edits: each file that counts as missing, looked at under
+// the folder lock, is made whole (its default sections, then the user's
+// sections from the snapshot) and saved; a file that holds settings is left
+// as it is. True when nothing had to be made or all was made.
+bool CreateMissingPropFiles(const FileNames& files, Tables& tables, const PropSnapshot& snapshot);
+bool CreateMissingDirFile(const FileNames& files, Tables& tables, const DirSnapshot& snapshot);
 
 // The table part of GetPropDef / GetDirDef: the default tables from the
 // built-in table (the dialog then runs its restore).

@@ -1,5 +1,7 @@
 #include "store/store_texts.h"
 
+#include "store/settings_store.h"
+
 namespace velko::store::texts {
 
 const text::ResourceText kCaptionStorage{"格納エラー"};
@@ -12,10 +14,15 @@ const text::ResourceText kMsgCannotCreateFile{"ファイルを新規作成でき
 const text::ResourceText kMsgPropNotConvertible{"画像プロパティINIファイルを変換できません。"};
 const text::ResourceText kMsgDirNotConvertible{"患者スライスディレクトリINIファイルを変換できません。"};
 const text::ResourceText kMsgNotSettingsFile{"INIファイルではないため、読み込みも書き込みもしません。"};
+const text::ResourceText kMsgSettingsInUse{"設定ファイルが他のプログラムで使用中です。"};
 
 const text::ResourceText kAlignLeft{"左揃え"};
 const text::ResourceText kAlignCenter{"中央揃え"};
 const text::ResourceText kAlignRight{"右揃え"};
+
+std::string InUseMessage(const std::string& name) {
+  return "\"" + FilePath(name) + "\" " + kMsgSettingsInUse.sjis();
+}
 
 const std::string* AlignmentText(int code) {
   switch (code) {

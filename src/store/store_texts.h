@@ -19,6 +19,7 @@ extern const text::ResourceText kMsgCannotCreateFile;  // ファイルを新規�
 extern const text::ResourceText kMsgPropNotConvertible;  // 画像プロパティINIファイルを変換できません。
 extern const text::ResourceText kMsgDirNotConvertible;   // 患者スライスディレクトリINIファイルを変換できません。
 extern const text::ResourceText kMsgNotSettingsFile;     // INIファイルではないため、読み込みも書き込みもしません。
+extern const text::ResourceText kMsgSettingsInUse;       // 設定ファイルが他のプログラムで使用中です。
 
 // Alignment texts of directory rows (codes 0, 1, 2).
 extern const text::ResourceText kAlignLeft;    // 左揃え
@@ -42,6 +43,10 @@ inline constexpr const char* kWhereAdaptFilter2 = "TFrmCustom.UpdateAdaptFilter2
 inline constexpr const char* kWhereKarmoEc = "TFrmCustom.UpdateKarmoEcAdd: ";
 inline constexpr const char* kWhereEcgDose = "TFrmCustom.UpdateEcgDoseAdd: ";
 inline constexpr const char* kWhereChangeDirIni = "TFrmCustom.ChangeDirIni: ";
+
+// The file of name (as the host passed it, quoted with its folder) and
+// kMsgSettingsInUse: what a load says when another program holds the folder.
+std::string InUseMessage(const std::string& name);
 
 // The alignment text of a code (0, 1, 2), or nullptr for any other code.
 const std::string* AlignmentText(int code);

@@ -69,15 +69,18 @@ TEST_F(HostileFilesTest, ValuesThatDoNotParseAreReported) {
 }
 
 // A file without a version is migrated on opening; whatever the reader could
-// take from it is still there afterwards.
+// take from it is still there afterwards. (Having no page, it counts as
+// missing and the close then makes it whole: the factory pages' sections are
+// written as for a missing file, the others stay.)
 TEST_F(HostileFilesTest, MigratedNoiseKeepsEveryReadableEntry) {
   const std::string noise = "[ImgInfo]\r\n" + Noise(4096, 9) + "\r\n[Mine]\r\nkeep=1,2,3,4,1\r\n";
   WriteFile(kProp, noise);
   WriteFile(kUnused, "");
   const store::IniDocument before(noise);
   Open();
-  g().Click("BbtnCancel");
   const store::IniDocument after(ReadFile(kProp));
+  g().Click("BbtnCancel");
+  EXPECT_EQ(store::IniDocument(ReadFile(kProp)).Read("Mine", "keep"), "1,2,3,4,1");
   for (const auto& section : before.SectionNames()) {
     for (const auto& key : before.KeyNames(section)) {
       if (key.empty()) continue;

@@ -52,28 +52,25 @@ TEST_F(LifecycleTest, CancelWithoutEditsClosesAtOnceAndLeavesFilesAlone) {
   for (const char* name : {kProp, kUnused, kDir}) EXPECT_EQ(ReadFile(name), ReadFile(DefaultFixture(name))) << name;
 }
 
-// A property file without its unused-items file: the built-in defaults are
-// shown, not the file's own pages, and closing without an edit writes the
-// defaults into both files while the file's other sections stay.
-TEST_F(LifecycleTest, PropertyFileWithoutUnusedFileShowsAndRewritesTheDefaults) {
-  WriteFile(kProp, "[Property_Version]\r\nIniVersion=V1.61\r\n\r\n[Detail_Pages]\r\nMine=0,2,0,170,170,Mine,1\r\n\r\n"
-                   "[Mine]\r\nkeep=4,16,1,1,1\r\n\r\n");
+// A property file without its unused-items file: the file's own pages are
+// shown, the unused list holds every factory item on none of them, and
+// closing without an edit creates the unused-items file alone.
+TEST_F(LifecycleTest, PropertyFileWithoutUnusedFileShowsItsPagesAndCreatesOnlyTheUnusedFile) {
+  const std::string prop = "[Property_Version]\r\nIniVersion=V1.61\r\n\r\n[Detail_Pages]\r\nMine=0,2,0,170,170,Mine,1\r\n\r\n"
+                           "[Mine]\r\nkeep=4,16,1,1,1\r\n\r\n";
+  WriteFile(kProp, prop);
   WriteFile(kDir, ReadFile(DefaultFixture(kDir)));
   const auto dirStamp = std::filesystem::last_write_time(kDir);
   Open();
-  EXPECT_EQ(dlg().TabsProp[0]->Caption(), J("患者情報"));
+  EXPECT_EQ(dlg().TabsProp[0]->Caption(), "Mine");
+  EXPECT_EQ(Captions(*dlg().LstvProp[0]), std::vector<std::string>{"keep"});
+  EXPECT_EQ(dlg().LstvPropUnusedItem->Count(), 35);  // the file names no factory section: the factory unused list
   EXPECT_FALSE(OkEnabled());
   ASSERT_TRUE(g().Click("BbtnCancel"));
   EXPECT_TRUE(window().Closed());
   EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(ReadFile(kProp), prop);
   EXPECT_EQ(ReadFile(kUnused), ReadFile(DefaultFixture(kUnused)));
-  const std::string prop = ReadFile(kProp);
-  // The file's own sections stay; the defaults and the user's sections follow.
-  EXPECT_EQ(prop.rfind("[Property_Version]\r\nIniVersion=V1.61\r\n\r\n[Mine]\r\nkeep=4,16,1,1,1\r\n\r\n"
-                       "[Default_Def_Pages]\r\n", 0), 0u);
-  const std::string defaults = ReadFile(DefaultFixture(kProp));
-  const std::string defaultsWithoutVersion = defaults.substr(defaults.find("[Default_Def_Pages]"));
-  EXPECT_NE(prop.find(defaultsWithoutVersion), std::string::npos);
   // The directory file needed nothing and was not rewritten.
   EXPECT_EQ(std::filesystem::last_write_time(kDir), dirStamp);
 }

@@ -235,6 +235,41 @@ TEST_F(QtWindowTest, CancelAfterAnEditAsksAndNoKeepsTheDialog) {
   EXPECT_FALSE(fs::exists(cwd_.dir() / "VelkoProp.ini"));
 }
 
+// The retry question: Retry and Cancel in the platform's words, Retry the
+// default, Esc cancels; the answer is the button pressed.
+TEST_F(QtWindowTest, RetryCancelBoxAnswersTheButtonPressed) {
+  const report::MessageBoxRequest request{text::Utf8ToCp932("設定ファイルが他のプログラムで使用中です。"),
+                                          text::Utf8ToCp932("設定ファイル使用中"), report::Buttons::RetryCancel,
+                                          report::Icon::Warning, 0};
+  QString retryText, cancelText;
+  bool retryIsDefault = false, noOtherButton = false, warning = false;
+  Soon([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parentWidget(), form_->dialog());
+    ASSERT_TRUE(box->button(QMessageBox::Retry) && box->button(QMessageBox::Cancel));
+    retryText = box->button(QMessageBox::Retry)->text();
+    cancelText = box->button(QMessageBox::Cancel)->text();
+    retryIsDefault = box->defaultButton() == box->button(QMessageBox::Retry);
+    noOtherButton = box->buttons().size() == 2;
+    warning = box->icon() == QMessageBox::Warning;
+    box->button(QMessageBox::Retry)->click();
+  });
+  EXPECT_EQ(frm_->system().MessageBoxes().Show(request), report::Answer::Retry);
+  EXPECT_EQ(retryText, QString::fromUtf8("再試行(&R)"));
+  EXPECT_EQ(cancelText, QString::fromUtf8("キャンセル"));
+  EXPECT_TRUE(retryIsDefault);
+  EXPECT_TRUE(noOtherButton);
+  EXPECT_TRUE(warning);
+
+  Soon([] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  EXPECT_EQ(frm_->system().MessageBoxes().Show(request), report::Answer::Cancel);
+}
+
 TEST_F(QtWindowTest, RowDraggedWithPressMovesAndReleaseLandsOnTheDropRow) {
   struct Case {
     int from, onto;

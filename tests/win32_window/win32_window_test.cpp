@@ -474,6 +474,44 @@ TEST_F(Win32WindowTest, CancelAfterAnEditAsksInABoxOfTheDialogAndNoKeepsIt) {
   EXPECT_FALSE(l.Item(0).Checked());  // the edit is still there
 }
 
+// Finds the box over the dialog, notes what it shows and answers Retry.
+bool g_retry = false;
+void CALLBACK AnswerRetry(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  if (!box) return;
+  KillTimer(nullptr, id);
+  g_seen.owner = GetWindow(box, GW_OWNER);
+  wchar_t buffer[256] = {};
+  GetWindowTextW(box, buffer, 256);
+  g_seen.title = buffer;
+  g_seen.yes = GetDlgItem(box, IDRETRY) != nullptr;   // Retry
+  g_seen.no = GetDlgItem(box, IDCANCEL) != nullptr;   // Cancel
+  g_seen.ok = GetDlgItem(box, IDOK) != nullptr || GetDlgItem(box, IDYES) != nullptr;
+  g_seen.focused = GetDlgCtrlID(GetFocus());
+  PostMessageW(box, WM_COMMAND, g_retry ? IDRETRY : IDCANCEL, 0);
+}
+
+// The retry question: Retry and Cancel, Retry the default; the answer is the button pressed.
+TEST_F(Win32WindowTest, RetryCancelBoxAnswersTheButtonPressed) {
+  const report::MessageBoxRequest request{text::Utf8ToCp932("設定ファイルが他のプログラムで使用中です。"),
+                                          text::Utf8ToCp932("設定ファイル使用中"), report::Buttons::RetryCancel,
+                                          report::Icon::Warning, 0};
+  for (bool retry : {true, false}) {
+    SCOPED_TRACE(retry ? "Retry" : "Cancel");
+    g_seen = SeenBox{};
+    g_retry = retry;
+    UINT_PTR timer = SetTimer(nullptr, 0, 100, AnswerRetry);
+    const report::Answer answer = frm_->system().MessageBoxes().Show(request);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(answer, retry ? report::Answer::Retry : report::Answer::Cancel);
+    EXPECT_EQ(g_seen.owner, form_->windowHwnd());
+    EXPECT_EQ(g_seen.title, L"設定ファイル使用中");
+    EXPECT_TRUE(g_seen.yes && g_seen.no && !g_seen.ok);
+    EXPECT_EQ(g_seen.focused, IDRETRY);  // Retry is the default button
+  }
+}
+
 // The menu shown by TrackPopupMenu: what it lists, then its access key M.
 std::vector<std::wstring> g_menuItems;
 void CALLBACK PickRename(HWND, UINT, UINT_PTR id, DWORD) {

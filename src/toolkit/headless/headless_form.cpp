@@ -27,11 +27,17 @@ bool FollowsParentSize(const WidgetSpec& desc) {
 // ---------------------------------------------------------------- message boxes
 
 report::Answer ScriptedMessageBoxes::DefaultAnswer(const report::MessageBoxRequest& request) {
-  if (request.buttons == report::Buttons::Ok) return report::Answer::Ok;
-  return request.defaultButton == 1 ? report::Answer::No : report::Answer::Yes;
+  switch (request.buttons) {
+    case report::Buttons::Ok: return report::Answer::Ok;
+    case report::Buttons::YesNo: return request.defaultButton == 1 ? report::Answer::No : report::Answer::Yes;
+    case report::Buttons::RetryCancel:
+      return request.defaultButton == 1 ? report::Answer::Cancel : report::Answer::Retry;
+  }
+  return report::Answer::Ok;
 }
 
 report::Answer ScriptedMessageBoxes::Show(const report::MessageBoxRequest& request) {
+  if (onShow_) onShow_(request);
   report::Answer answer = DefaultAnswer(request);
   if (!answers_.empty()) {
     answer = answers_.front();

@@ -30,6 +30,8 @@ class ScriptedMessageBoxes : public report::MessageBoxPort {
   report::Answer Show(const report::MessageBoxRequest& request) override;
 
   void Queue(report::Answer answer) { answers_.push_back(answer); }
+  // Runs when a box shows, before it is answered (the person reading it).
+  void OnShow(std::function<void(const report::MessageBoxRequest&)> run) { onShow_ = std::move(run); }
   int PendingAnswers() const { return static_cast<int>(answers_.size()); }
   const std::vector<Shown>& Boxes() const { return shown_; }
   void Clear() {
@@ -41,6 +43,7 @@ class ScriptedMessageBoxes : public report::MessageBoxPort {
  private:
   std::deque<report::Answer> answers_;
   std::vector<Shown> shown_;
+  std::function<void(const report::MessageBoxRequest&)> onShow_;
 };
 
 struct CaptureEvent {

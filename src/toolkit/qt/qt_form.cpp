@@ -140,21 +140,31 @@ report::Answer QtMessageBoxes::Show(const report::MessageBoxRequest& request) {
   box.setText(ToQtBoxText(request.text));
   QPushButton* first = nullptr;
   QPushButton* second = nullptr;
-  if (request.buttons == report::Buttons::YesNo) {
-    first = box.addButton(QMessageBox::Yes);
-    second = box.addButton(QMessageBox::No);
-    SetStandardText(*first, QMessageBox::Yes);
-    SetStandardText(*second, QMessageBox::No);
+  auto addPair = [&](QMessageBox::StandardButton one, QMessageBox::StandardButton two) {
+    first = box.addButton(one);
+    second = box.addButton(two);
+    SetStandardText(*first, one);
+    SetStandardText(*second, two);
     box.setEscapeButton(second);
-  } else {
-    first = box.addButton(QMessageBox::Ok);
-    SetStandardText(*first, QMessageBox::Ok);
-    box.setEscapeButton(first);
+  };
+  switch (request.buttons) {
+    case report::Buttons::YesNo: addPair(QMessageBox::Yes, QMessageBox::No); break;
+    case report::Buttons::RetryCancel: addPair(QMessageBox::Retry, QMessageBox::Cancel); break;
+    case report::Buttons::Ok:
+      first = box.addButton(QMessageBox::Ok);
+      SetStandardText(*first, QMessageBox::Ok);
+      box.setEscapeButton(first);
+      break;
   }
   box.setDefaultButton(request.defaultButton == 1 && second ? second : first);
   box.exec();
-  if (request.buttons == report::Buttons::Ok) return report::Answer::Ok;
-  return box.clickedButton() == first ? report::Answer::Yes : report::Answer::No;
+  const bool firstClicked = box.clickedButton() == first;
+  switch (request.buttons) {
+    case report::Buttons::YesNo: return firstClicked ? report::Answer::Yes : report::Answer::No;
+    case report::Buttons::RetryCancel: return firstClicked ? report::Answer::Retry : report::Answer::Cancel;
+    case report::Buttons::Ok: break;
+  }
+  return report::Answer::Ok;
 }
 
 // ---- System

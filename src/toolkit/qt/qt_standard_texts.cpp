@@ -10,6 +10,7 @@ void SetStandardText(QAbstractButton& button, QMessageBox::StandardButton which)
     case QMessageBox::No: button.setText(QString::fromUtf8("いいえ(&N)")); break;
     case QMessageBox::Ok: button.setText(QStringLiteral("OK")); break;
     case QMessageBox::Cancel: button.setText(QString::fromUtf8("キャンセル")); break;
+    case QMessageBox::Retry: button.setText(QString::fromUtf8("再試行(&R)")); break;
     default: break;
   }
 }

@@ -160,13 +160,19 @@ template class Win32WidgetImpl<dialog::Window>;
 // ---- Message boxes
 
 report::Answer Win32MessageBoxes::Show(const report::MessageBoxRequest& request) {
-  UINT type = request.buttons == report::Buttons::YesNo ? MB_YESNO : MB_OK;
+  UINT type = MB_OK;
+  if (request.buttons == report::Buttons::YesNo) type = MB_YESNO;
+  if (request.buttons == report::Buttons::RetryCancel) type = MB_RETRYCANCEL;
   type |= request.icon == report::Icon::Warning ? MB_ICONWARNING : MB_ICONINFORMATION;
-  if (request.buttons == report::Buttons::YesNo && request.defaultButton == 1) type |= MB_DEFBUTTON2;
+  if (request.buttons != report::Buttons::Ok && request.defaultButton == 1) type |= MB_DEFBUTTON2;
   const int answer = MessageBoxW(form_->windowHwnd(), ToWide(request.text).c_str(), ToWide(request.caption).c_str(),
                                  type | MB_APPLMODAL);
-  if (request.buttons == report::Buttons::Ok) return report::Answer::Ok;
-  return answer == IDYES ? report::Answer::Yes : report::Answer::No;
+  switch (request.buttons) {
+    case report::Buttons::YesNo: return answer == IDYES ? report::Answer::Yes : report::Answer::No;
+    case report::Buttons::RetryCancel: return answer == IDRETRY ? report::Answer::Retry : report::Answer::Cancel;
+    case report::Buttons::Ok: break;
+  }
+  return report::Answer::Ok;
 }
 
 // ---- System
