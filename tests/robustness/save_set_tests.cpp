@@ -152,9 +152,18 @@ TEST(SaveSetKills, EveryFileOldOrNewAndEveryItemInExactlyOneList) {
     lost += c.lost;
     doubled += c.doubled;
   }
-  // The next completed save and load leave none of the library's files behind.
-  // (Later by more than the file system's clock step, so that the leftovers are older.)
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The temporaries the kills left are of the library's own shape; once they
+  // are older than the cleanup's margin, the next save and load leave none of
+  // the library's files behind.
+  int foreign = 0;
+  const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".velko", 0) != 0) continue;
+    foreign += !store::fs::IsTemporaryName(name);
+    std::filesystem::last_write_time(entry.path(), longAgo);
+  }
+  EXPECT_EQ(foreign, 0);
   store::SaveFilesTogether(Files(a));
   (void)Load();
   const int left = OwnFilesLeft();

@@ -113,7 +113,11 @@ TEST_F(FileIoTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
   chmod(Path("ro/locked.ini").c_str(), 0644);
   chmod(Path("ro").c_str(), 0555);
   chmod(dir_.c_str(), 0755);
+  // Where the undo record of the rewrite goes: the folder takes none.
+  std::filesystem::create_directory(Path("state"));
+  chmod(Path("state").c_str(), 01777);
   int rc = InChild([&] {
+    setenv("XDG_STATE_HOME", Path("state").c_str(), 1);
     if (geteuid() == 0) {
       struct passwd* nobody = getpwnam("nobody");
       if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) return 77;

@@ -141,12 +141,12 @@ TEST_F(FileIoWin32Test, SymbolicLinkIsSavedThrough) {
 TEST_F(FileIoWin32Test, FolderLockMakesAnotherHolderWait) {
   std::string upper = dir_;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const fs::LockHandle lock = fs::LockFolder(dir_);
-  ASSERT_NE(lock, 0) << "no lock here";
+  const fs::FolderLock lock = fs::LockFolder(dir_);
+  ASSERT_NE(lock.handle, 0) << "no lock here";
   std::chrono::steady_clock::duration waited{};
   std::thread other([&] {
     const auto start = std::chrono::steady_clock::now();
-    const fs::LockHandle second = fs::LockFolder(upper + "\\");
+    const fs::FolderLock second = fs::LockFolder(upper + "\\");
     waited = std::chrono::steady_clock::now() - start;
     fs::UnlockFolder(second);
   });
