@@ -637,7 +637,9 @@ FolderLock LockFolder(const std::string& folder) {
   // holds for every process that reaches the folder, on any machine.
   const std::optional<std::wstring> dir = text::Cp932ToWide(folder);
   if (!dir) return {0, true};  // the save's own steps report the name
-  if (GetFileAttributesW(dir->c_str()) == INVALID_FILE_ATTRIBUTES && IsMissing(GetLastError()))
+  const DWORD attributes = GetFileAttributesW(dir->c_str());
+  if ((attributes == INVALID_FILE_ATTRIBUTES && IsMissing(GetLastError())) ||
+      (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)))
     return {0, true};  // the save's own steps report a folder that is not there
   const std::string path = InFolder(folder, kLockFileName);
   const std::wstring wide = Wide(path);

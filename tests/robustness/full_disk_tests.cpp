@@ -135,6 +135,24 @@ TEST(FullDisk, AFailureAtAnyStepOfARewriteInPlaceKeepsAWholeFile) {
   EXPECT_EQ(rc, 0) << "a torn or emptied file after a failure at step " << rc - 10;
 }
 
+// Where neither the folder nor the user's state folder takes the undo record,
+// the rewrite is refused before the file changes.
+TEST(FullDisk, ARewriteWithNowhereForItsUndoRecordIsRefused) {
+  TempFolder folder;
+  MakeFolderOnlyItsFilesAreWritable(folder);
+  std::filesystem::create_directory("closed");
+  chmod("closed", 0555);
+  const int rc = InChild([&folder] {
+    setenv("XDG_STATE_HOME", folder.Path("closed").c_str(), 1);
+    if (!BecomeNobody()) return kSkip;
+    return Saves([] { store::SaveWholeFile("ro/prop.ini", kNew); }) ? 1 : 0;
+  });
+  chmod("ro", 0755);
+  if (rc == kSkip) GTEST_SKIP() << "cannot become an ordinary user";
+  EXPECT_EQ(rc, 0) << "rewritten without an undo record";
+  EXPECT_TRUE(HoldsOldBytes("ro/prop.ini"));
+}
+
 TEST(FullDisk, ASetInAFolderThatTakesNoNewFileIsRefusedWhole) {
   TempFolder folder;
   MakeFolderOnlyItsFilesAreWritable(folder);

@@ -1,5 +1,6 @@
 // The atomic save and the file helpers.
 #include "store/file_io.h"
+#include "store/file_system.h"
 
 #ifndef _WIN32
 #include <pwd.h>
@@ -35,9 +36,10 @@ TEST_F(FileIoTest, SaveReplacesAndKeepsMode) {
 #endif
   SaveWholeFile(Path("g.ini"), "created");
   EXPECT_EQ(ReadBytes(Path("g.ini")), "created");
-  // no temporary file left behind
+  // no temporary file left behind (the folder's lock file, on Windows, stays)
   int count = 0;
-  for (auto& e : std::filesystem::directory_iterator(dir_)) count += e.is_regular_file();
+  for (auto& e : std::filesystem::directory_iterator(dir_))
+    count += e.is_regular_file() && e.path().filename() != store::fs::kLockFileName;
   EXPECT_EQ(count, 2);
 }
 

@@ -22,11 +22,11 @@ class FileIoWin32Test : public StoreTest {
  protected:
   std::wstring WPath(const std::wstring& name) const { return std::filesystem::path(dir_).wstring() + L"\\" + name; }
   DWORD Attributes(const std::string& name) const { return GetFileAttributesA(Path(name).c_str()); }
-  // Names in the folder that start with the temporary prefix.
+  // The library's files left in the folder but its lock file, which stays.
   int Leftovers() const {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir_))
-      n += e.path().filename().wstring().rfind(L".velko", 0) == 0;
+      n += e.path().filename().wstring().rfind(L".velko", 0) == 0 && e.path().filename() != fs::kLockFileName;
     return n;
   }
 };
