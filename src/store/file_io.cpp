@@ -3,6 +3,7 @@
 #include "store/file_io.h"
 
 #include <cstdlib>
+#include <random>
 #include <thread>
 
 #include "store/file_system.h"
@@ -51,7 +52,11 @@ std::chrono::milliseconds LockWait() {
 
 int Step() {
   ArmedFailure& armed = Armed();
-  if (armed.pauseMicroseconds > 0) std::this_thread::sleep_for(std::chrono::microseconds(armed.pauseMicroseconds));
+  if (armed.pauseMicroseconds > 0) {
+    static std::mt19937 rng{std::random_device{}()};
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, armed.pauseMicroseconds)(rng)));
+  }
   if (++armed.taken == armed.endAt) std::_Exit(86);
   if (armed.taken != armed.failAt) return 0;
   armed.failAt = 0;

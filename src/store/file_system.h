@@ -144,8 +144,8 @@ int Step();
 void FailLocks(int folderErr, int lockFileErr);
 int FolderLockFailure();
 int LockFileFailure();
-// Each step sleeps this long first, so that the steps of two processes
-// interleave (0: no pause).
+// Each step first sleeps a random time up to this long, so that the steps of
+// two processes interleave in ever other ways (0: no pause).
 void PauseAtEachStep(int microseconds);
 // How long a lock is waited for (0: the usual 10 s).
 void SetLockWait(int milliseconds);

@@ -565,16 +565,16 @@ class FolderWithoutFlock : public ::testing::TestWithParam<FlockFailure> {};
 TEST_P(FolderWithoutFlock, ALockFileKeepsTwoPausedSavesApart) {
   TempFolder folder;
   const PairState views[2] = {Pair(0b0000011111, 18), Pair(0b1111100000, 19)};
-  const int rounds = 12;
-  int mixed = 0, failed = 0;
+  store::fs::FailLocks(GetParam().err, 0);  // here and in the saving processes
+  const int rounds = 10;
+  int mixed = 0, loads = 0, mixedLoads = 0, failed = 0;
   for (int round = 0; round < rounds; ++round) {
     Put(Pair(0b0101010101, 20));
     pid_t pids[2];
     for (int c = 0; c < 2; ++c) {
       pids[c] = fork();
       if (pids[c] == 0) {
-        store::fs::FailLocks(GetParam().err, 0);
-        store::fs::PauseAtEachStep(300);
+        store::fs::PauseAtEachStep(1000);
         try {
           for (int i = 0; i < 3; ++i) store::SaveFilesTogether(Files(views[c]));
         } catch (...) {
@@ -583,17 +583,28 @@ TEST_P(FolderWithoutFlock, ALockFileKeepsTwoPausedSavesApart) {
         _exit(0);
       }
     }
-    for (pid_t pid : pids) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Loads meanwhile, as a host's would.
+    for (int running = 2; running > 0;) {
+      const PairState seen = Load();
+      mixedLoads += !(Is(seen, views[0]) || Is(seen, views[1]) || Is(seen, Pair(0b0101010101, 20)));
+      ++loads;
+      for (pid_t& pid : pids) {
+        int status = 0;
+        if (pid == 0 || waitpid(pid, &status, WNOHANG) == 0) continue;
+        failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        pid = 0;
+        --running;
+      }
     }
     const PairState seen = Load();
     mixed += !(Is(seen, views[0]) || Is(seen, views[1]));
   }
-  std::cout << "rounds of two paused saves: " << rounds << ", mixed sets: " << mixed << "\n";
+  store::fs::ResetSteps();
+  std::cout << "rounds of two paused saves: " << rounds << ", mixed sets: " << mixed << ", loads meanwhile: " << loads
+            << ", mixed: " << mixedLoads << "\n";
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(mixed, 0);
+  EXPECT_EQ(mixedLoads, 0);
   struct stat st {};
   ASSERT_EQ(lstat(store::fs::kLockFileName, &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
