@@ -68,11 +68,11 @@ void SaveFilesTogether(const std::vector<FileToSave>& files);
 // Holds the folder of path for the length of one load or save: an advisory
 // lock that other processes of this library wait for, taken after completing
 // a set that was interrupted in the folder (and removing the library's own
-// temporary files a save left long ago, see fs::StaleTemporaries). Reads and saves of the folder
-// inside take no lock of their own. Nests within the process. Throws
-// FolderInUse when another program keeps the lock past the wait. A reader who
-// may not create the folder's lock file (see fs::LockFolder) goes on with a
-// shared lock or none; a save there is refused.
+// temporary files a save left long ago, see fs::StaleTemporaries). Reads and
+// saves of the folder inside take no lock of their own. Nests within the
+// process. Throws FolderInUse when another program keeps the lock past the
+// wait. A reader who may not make or write the folder's lock file (see
+// fs::LockFolder) goes on with a shared lock or none; a save there is refused.
 class ScopedSettingsLock {
  public:
   explicit ScopedSettingsLock(const std::string& path);

@@ -117,7 +117,8 @@ void SaveSet(const std::vector<FileRef>& files) {
   ScopedSettingsLock lock(files.front().path);
   if (!lock.Exclusive())
     throw SaveFailure("cannot keep other programs out of the folder of \"" + files.front().path +
-                          "\": this user may not make its lock file " + fs::kLockFileName + "; nothing was saved",
+                          "\": this user may not make or write its lock file " + fs::kLockFileName +
+                          "; nothing was saved",
                       "");
   std::vector<PendingRename> renames;
   std::string journalTemp;

@@ -43,7 +43,8 @@ std::string FileName(const std::string& absolutePath) {
 std::string Text(const std::string& absolutePath, std::string_view oldBytes, std::string_view newBytes) {
   std::string text(kHeader);
   text += std::to_string(absolutePath.size()) + ' ' + absolutePath + '\n';
-  text += std::to_string(oldBytes.size()) + ' ' + std::to_string(newBytes.size()) + ' ' + Hex(Checksum(newBytes)) + '\n';
+  text += std::to_string(oldBytes.size()) + ' ' + std::to_string(newBytes.size()) + ' ';
+  text += Hex(Checksum(newBytes)) + '\n';
   text += oldBytes;
   text += '\n' + Hex(Checksum(text)) + '\n';
   return text;

@@ -19,6 +19,7 @@
 #include "store/file_io.h"
 #include "store/file_system.h"
 #include "store/settings_store.h"
+#include "store/undo_record.h"
 #include "child_process.h"
 #include "support/file_bytes.h"
 #include "support/recording_port.h"
@@ -248,10 +249,11 @@ int ReadAgain(const RewriteCase& c) {
 
 int RunCase(int row, int n, bool read) {
 #ifdef _WIN32
-  const int rc = read ? ReadAgain(kRewriteCases[row]) : 0;
-  return read ? rc : velko::testing::RunThisProgram("SaveFaults.DISABLED_RewriteEndingAtStep", row * 1000 + n);
+  if (read) return ReadAgain(kRewriteCases[row]);
+  return velko::testing::RunThisProgram("SaveFaults.DISABLED_RewriteEndingAtStep", row * 1000 + n);
 #else
-  return InChild([row, n, read] { return read ? ReadAgain(kRewriteCases[row]) : RewriteEndingAtStep(kRewriteCases[row], n); });
+  return InChild(
+      [row, n, read] { return read ? ReadAgain(kRewriteCases[row]) : RewriteEndingAtStep(kRewriteCases[row], n); });
 #endif
 }
 
@@ -302,3 +304,26 @@ TEST_P(RewriteInPlaceKills, EveryStepLeavesTheOldOrTheNewBytes) {
 INSTANTIATE_TEST_SUITE_P(Cases, RewriteInPlaceKills,
                          ::testing::Range(0, static_cast<int>(std::size(kRewriteCases))),
                          [](const auto& info) { return std::string(kRewriteCases[info.param].name); });
+
+// A record cut short (the process ended while writing it, before the file
+// changed) is removed and the file left as it is; a whole one puts the old
+// bytes back over a torn file.
+TEST(SaveFaults, AnUndoRecordIsUsedOnlyWhole) {
+  TempFolder folder;
+  const std::string record = store::undo::Text(store::fs::Absolute("prop.ini"), "the old bytes", "new");
+  const std::string recordPath = store::undo::FileName(store::fs::Absolute("prop.ini"));
+  for (std::size_t cut : {std::size_t{0}, std::size_t{5}, record.size() / 2, record.size() - 1}) {
+    WriteBytes("prop.ini", "as it is");
+    WriteBytes(recordPath, record.substr(0, cut));
+    EXPECT_EQ(store::ReadWholeFile("prop.ini").value_or(""), "as it is") << "cut at " << cut;
+    EXPECT_FALSE(std::filesystem::exists(recordPath)) << "cut at " << cut;
+  }
+  WriteBytes("prop.ini", "newold bytes");  // the new bytes over the old ones, not yet cut to length
+  WriteBytes(recordPath, record);
+  EXPECT_EQ(store::ReadWholeFile("prop.ini").value_or(""), "the old bytes");
+  EXPECT_FALSE(std::filesystem::exists(recordPath));
+  WriteBytes("prop.ini", "new");  // the rewrite was done
+  WriteBytes(recordPath, record);
+  EXPECT_EQ(store::ReadWholeFile("prop.ini").value_or(""), "new");
+  EXPECT_FALSE(std::filesystem::exists(recordPath));
+}
