@@ -115,7 +115,8 @@ std::vector<std::string> StaleTemporaries(const std::string& folder);
 // never followed as a link.
 // A lock is exclusive, or shared when the lock file is there but this user
 // may only read it, or none (handle 0) when the lock file is missing and
-// this user may not create it: a reader may go on, a save may not.
+// this user may not create it, or may not open it at all: a reader may go
+// on, a save may not.
 // Throws FolderInUse (file_io.h) when another holder keeps it past the wait, and
 // report::Failure when no lock can be had for another reason.
 using LockHandle = std::intptr_t;

@@ -209,10 +209,11 @@ FolderLock LockFileIn(const std::string& folder) {
   bool exclusive = true;
   int raw = Open(path, O_RDWR | O_CREAT | flags, 0666);
   if (raw < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-    // Not this user's to make or to write: a shared lock on it, or none to be had.
+    // Not this user's to make or to write: a shared lock on it, or none to be
+    // had (missing, or not this user's to open at all).
     exclusive = false;
     raw = Open(path, O_RDONLY | flags);
-    if (raw < 0 && errno == ENOENT) return {};
+    if (raw < 0 && (errno == ENOENT || errno == EACCES)) return {};
   }
   if (raw < 0) {
     if (errno == ELOOP) Fail("will not lock the folder through the link", path, ELOOP);

@@ -648,10 +648,11 @@ FolderLock LockFolder(const std::string& folder) {
   Handle h(Open(wide, GENERIC_READ | GENERIC_WRITE, kShareAll, OPEN_ALWAYS,
                 FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT));
   if (!h.ok() && (GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_WRITE_PROTECT)) {
-    // Not this user's to make or to write: a shared lock on it, or none to be had.
+    // Not this user's to make or to write: a shared lock on it, or none to be
+    // had (missing, or not this user's to open at all).
     exclusive = false;
     h.Reset(Open(wide, GENERIC_READ, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT));
-    if (!h.ok() && IsMissing(GetLastError())) return {};
+    if (!h.ok() && (IsMissing(GetLastError()) || GetLastError() == ERROR_ACCESS_DENIED)) return {};
   }
   if (!h.ok()) Fail("cannot lock the folder with the file", path, GetLastError());
   BY_HANDLE_FILE_INFORMATION info{};

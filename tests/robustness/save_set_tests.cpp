@@ -673,18 +673,35 @@ TEST(SaveSetLock, NoLockAtAllRefusesTheSave) {
   EXPECT_TRUE(Is(Load(), a));
 }
 
-// A user who may not write the folder cannot make its lock file: they may
-// read the files without it, but not save (here in place) unlocked.
-TEST(SaveSetLock, AReaderWhoCannotMakeTheLockFileReadsButDoesNotSave) {
+// A user who may not write the folder cannot make its lock file, nor write
+// one another user made: they may read the files (under a shared lock where
+// they may read the lock file), but not save (here in place) unlocked.
+namespace {
+
+struct ReadersLockFile {
+  const char* name;
+  int mode;  // of the lock file another user made; 0: none there
+};
+
+class ReaderWhoCannotLock : public ::testing::TestWithParam<ReadersLockFile> {};
+
+}  // namespace
+
+TEST_P(ReaderWhoCannotLock, ReadsButDoesNotSave) {
   TempFolder folder;
   const PairState a = Pair(0b0000011111, 25);
   std::filesystem::create_directory("ro");
   WriteBytes("ro/prop.ini", a.prop);
   chmod("ro/prop.ini", 0666);
+  if (GetParam().mode != 0) {
+    WriteBytes("ro/.velko_lock", "");
+    chmod("ro/.velko_lock", static_cast<mode_t>(GetParam().mode));
+  }
   chmod("ro", 0555);
   chmod(folder.path().c_str(), 0755);
   const int rc = InChild([&a] {
     if (geteuid() == 0 && !velko::testing::BecomeNobody()) return 77;
+    if (geteuid() != 0 && access("ro/.velko_lock", F_OK) == 0 && access("ro/.velko_lock", W_OK) == 0) return 77;
     store::fs::FailLocks(ENOLCK, 0);
     if (store::ReadWholeFile("ro/prop.ini").value_or("") != a.prop) return 2;
     try {
@@ -695,11 +712,17 @@ TEST(SaveSetLock, AReaderWhoCannotMakeTheLockFileReadsButDoesNotSave) {
     }
   });
   chmod("ro", 0755);
-  if (rc == 77) GTEST_SKIP() << "cannot become an ordinary user";
+  if (rc == 77) GTEST_SKIP() << "cannot become a user other than the lock file's";
   EXPECT_EQ(rc, 0) << "2: not read, 3: saved unlocked, 4: another failure";
   EXPECT_EQ(ReadBytes("ro/prop.ini"), a.prop);
-  EXPECT_FALSE(std::filesystem::exists("ro/.velko_lock"));
+  EXPECT_EQ(std::filesystem::exists("ro/.velko_lock"), GetParam().mode != 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(LockFiles, ReaderWhoCannotLock,
+                         ::testing::Values(ReadersLockFile{"NoneThere", 0},
+                                           ReadersLockFile{"OneItMayOnlyRead", 0644},
+                                           ReadersLockFile{"OneItMayNotOpen", 0600}),
+                         [](const auto& info) { return std::string(info.param.name); });
 #endif
 
 // Another process holding the lock file past the wait (on Windows: another
