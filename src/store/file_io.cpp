@@ -3,6 +3,8 @@
 #include "store/file_io.h"
 
 #include <cstdlib>
+#include <random>
+#include <thread>
 
 #include "store/file_system.h"
 
@@ -16,6 +18,10 @@ struct ArmedFailure {
   int failAt = 0;  // 0: inert
   int err = 0;
   int endAt = 0;  // 0: inert
+  int folderLockErr = 0;
+  int lockFileErr = 0;
+  int pauseMicroseconds = 0;
+  int lockWaitMilliseconds = 0;
 };
 ArmedFailure& Armed() {
   static ArmedFailure armed;
@@ -32,8 +38,25 @@ void EndProcessAtStep(int nth) { Armed().endAt = Armed().taken + nth; }
 int StepsTaken() { return Armed().taken; }
 void ResetSteps() { Armed() = ArmedFailure{}; }
 
+void FailLocks(int folderErr, int lockFileErr) {
+  Armed().folderLockErr = folderErr;
+  Armed().lockFileErr = lockFileErr;
+}
+int FolderLockFailure() { return Armed().folderLockErr; }
+int LockFileFailure() { return Armed().lockFileErr; }
+void PauseAtEachStep(int microseconds) { Armed().pauseMicroseconds = microseconds; }
+void SetLockWait(int milliseconds) { Armed().lockWaitMilliseconds = milliseconds; }
+std::chrono::milliseconds LockWait() {
+  return std::chrono::milliseconds(Armed().lockWaitMilliseconds > 0 ? Armed().lockWaitMilliseconds : 10000);
+}
+
 int Step() {
   ArmedFailure& armed = Armed();
+  if (armed.pauseMicroseconds > 0) {
+    static std::mt19937 rng{std::random_device{}()};
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, armed.pauseMicroseconds)(rng)));
+  }
   if (++armed.taken == armed.endAt) std::_Exit(86);
   if (armed.taken != armed.failAt) return 0;
   armed.failAt = 0;
@@ -44,6 +67,7 @@ int Step() {
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   ScopedSettingsLock lock(path);
+  fs::RestoreInterruptedRewrite(path);
   return fs::ReadRegularFile(path);
 }
 

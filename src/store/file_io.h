@@ -18,12 +18,15 @@ namespace velko::store {
 // Throws Failure when the file exists but cannot be read, or is not a regular
 // file (a FIFO, a device), or is larger than 64 MiB, or is a link to a file of
 // another owner; such a file is left untouched. Completes a save of the folder
-// that was interrupted before reading (see ScopedSettingsLock).
+// that was interrupted before reading (see ScopedSettingsLock), and undoes a
+// rewrite in place of the file that was interrupted (see SaveWholeFile).
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Replaces the file's content: SaveFilesTogether with the one file. Where no
 // temporary file can be made but the file itself is writable, it is rewritten
-// in place, its space reserved first, so that a failure keeps the old bytes.
+// in place, its space reserved first, so that a failure keeps the old bytes,
+// after an undo record of the old bytes is flushed, so that the next read
+// undoes a rewrite a kill interrupted; refused when no record can be kept.
 void SaveWholeFile(const std::string& path, std::string_view content);
 
 // A failed save of a set. Names the file the save stopped at, empty when the
@@ -35,6 +38,13 @@ class SaveFailure : public report::Failure {
 
  private:
   std::string path_;
+};
+
+// The folder's lock stayed with another program past the wait: the same
+// load or save may succeed when tried again.
+class FolderInUse : public report::Failure {
+ public:
+  using report::Failure::Failure;
 };
 
 // One file of a set saved together.
@@ -58,12 +68,17 @@ void SaveFilesTogether(const std::vector<FileToSave>& files);
 // Holds the folder of path for the length of one load or save: an advisory
 // lock that other processes of this library wait for, taken after completing
 // a set that was interrupted in the folder (and removing the library's own
-// temporary files older than the file at path). Reads and saves of the folder
-// inside take no lock of their own. Nests within the process.
+// temporary files a save left long ago, see fs::StaleTemporaries). Reads and
+// saves of the folder inside take no lock of their own. Nests within the
+// process. Throws FolderInUse when another program keeps the lock past the
+// wait. A reader who may not make or write the folder's lock file (see
+// fs::LockFolder) goes on with a shared lock or none; a save there is refused.
 class ScopedSettingsLock {
  public:
   explicit ScopedSettingsLock(const std::string& path);
   ~ScopedSettingsLock();
+  // False when other programs' saves are not kept out (a save must not go on).
+  bool Exclusive() const;
   ScopedSettingsLock(const ScopedSettingsLock&) = delete;
   ScopedSettingsLock& operator=(const ScopedSettingsLock&) = delete;
 

@@ -5,6 +5,7 @@
 // recovery are platform-neutral (save_set.cpp).
 // A step that fails throws report::Failure naming the path and the system's
 // reason, unless it says otherwise.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,8 +18,25 @@ namespace velko::store::fs {
 constexpr std::uint64_t kMaxFileSize = 64ull << 20;
 
 // The library's own files in a settings folder.
+// A temporary file's name is the prefix and kTemporarySuffixLength letters
+// or digits.
 constexpr const char* kTemporaryPrefix = ".velko_save_";
+constexpr std::size_t kTemporarySuffixLength = 6;
 constexpr const char* kJournalName = ".velko_journal";
+// Made only where the folder itself takes no lock (see LockFolder); never
+// removed, since another process may be waiting on it.
+constexpr const char* kLockFileName = ".velko_lock";
+// An undo record of a rewrite in place: the prefix and a hash of the file's path.
+constexpr const char* kUndoRecordPrefix = ".velko_undo_";
+
+// True for a name exactly of the shape WriteTemporaryBeside makes.
+inline bool IsTemporaryName(std::string_view name) {
+  const std::string_view prefix = kTemporaryPrefix;
+  if (name.size() != prefix.size() + kTemporarySuffixLength || name.substr(0, prefix.size()) != prefix) return false;
+  for (char c : name.substr(prefix.size()))
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
 
 std::string FolderOf(const std::string& path);
 // The last part of path, after its folder.
@@ -49,7 +67,25 @@ std::optional<std::string> WriteTemporaryBeside(const SaveTarget& target, std::s
 
 // Rewrites an existing file in place without emptying it first: the space is
 // reserved before the first byte changes, and a failure restores the old bytes.
+// Before the first byte changes, an undo record (the path, the old bytes) is
+// written and flushed beside the file or, where the folder takes no new file,
+// in the user's own state folder (StateFolder); it is removed once the new
+// bytes are flushed, so that a kill part-way is undone by
+// RestoreInterruptedRewrite. Refused when no record can be written.
 void RewriteInPlace(const std::string& path, std::string_view content);
+
+// Puts back the old bytes of a rewrite in place of the file at path (the
+// final target of its links) that a kill interrupted, unless the new bytes
+// are already whole, and removes the record; a torn record (the kill came
+// while it was written, before the file changed) is removed. Only records of
+// this user are used. Does nothing when there is none.
+void RestoreInterruptedRewrite(const std::string& path);
+
+// The user's own folder for the library's state: $XDG_STATE_HOME (by default
+// ~/.local/state) or %LOCALAPPDATA%, and a folder of the library in it,
+// mode 0700. Made when create is set; nullopt when it is not there or is
+// not the user's own.
+std::optional<std::string> StateFolder(bool create);
 
 // false when from is not there (a rename already done).
 bool RenameOver(const std::string& from, const std::string& to);
@@ -58,15 +94,38 @@ bool RemoveFile(const std::string& path);
 // Makes the renames in folder reach the disk (best effort: never throws).
 void SyncFolder(const std::string& folder);
 
-// The library's temporary files in folder that belong to this user and are
-// older than the file at reference.
-std::vector<std::string> StaleTemporaries(const std::string& folder, const std::string& reference);
+// A temporary file of a save that never finished is older than this by this
+// machine's clock. Under the folder lock no save of the library is under way,
+// so the margin is for what the lock does not cover: a save holds its
+// temporaries for seconds, and half an hour also covers a slow share and a
+// file server whose clock is some minutes behind this machine's.
+constexpr std::chrono::seconds kTemporaryStaleAfter{1800};
 
-// An exclusive advisory lock on a folder, waited for a few seconds at most.
-// 0 when the platform or file system offers no lock there (the save goes on).
+// The library's temporary files in folder (IsTemporaryName) that are regular
+// files of this user with one link, last written more than
+// kTemporaryStaleAfter before now. A file dated in the future is not stale.
+std::vector<std::string> StaleTemporaries(const std::string& folder);
+
+// An advisory lock on a folder that other processes of this library wait
+// for, waited for a few seconds at most. On POSIX the lock is on the folder
+// itself (flock), so that nothing is added to it; where that fails other
+// than by being busy (NFS, the folder cannot be opened), and always on
+// Windows (LockFileEx, which holds across machines and sessions), it is a
+// lock on the file kLockFileName in the folder, made there if need be and
+// never followed as a link.
+// A lock is exclusive, or shared when the lock file is there but this user
+// may only read it, or none (handle 0) when the lock file is missing and
+// this user may not create it, or may not open it at all: a reader may go
+// on, a save may not.
+// Throws FolderInUse (file_io.h) when another holder keeps it past the wait, and
+// report::Failure when no lock can be had for another reason.
 using LockHandle = std::intptr_t;
-LockHandle LockFolder(const std::string& folder);
-void UnlockFolder(LockHandle lock);
+struct FolderLock {
+  LockHandle handle = 0;
+  bool exclusive = false;
+};
+FolderLock LockFolder(const std::string& folder);
+void UnlockFolder(const FolderLock& lock);
 
 // Test seam, inert unless armed: each system call above that opens, reads,
 // writes, flushes, reserves, renames, removes or locks counts one step, and
@@ -76,8 +135,21 @@ void FailStep(int nth, int err);
 // The process ends at once at the nth step from now, as if killed there.
 void EndProcessAtStep(int nth);
 int StepsTaken();
+// Also disarms FailLocks, PauseAtEachStep and SetLockWait.
 void ResetSteps();
 // Counts one step: 0, or the armed error for this one.
 int Step();
+// Every lock of a folder itself fails with folderErr (as flock does on a file
+// system that has none for folders) and every lock of the lock file with
+// lockFileErr; 0 leaves that kind alone. These are counted steps as well.
+void FailLocks(int folderErr, int lockFileErr);
+int FolderLockFailure();
+int LockFileFailure();
+// Each step first sleeps a random time up to this long, so that the steps of
+// two processes interleave in ever other ways (0: no pause).
+void PauseAtEachStep(int microseconds);
+// How long a lock is waited for (0: the usual 10 s).
+void SetLockWait(int milliseconds);
+std::chrono::milliseconds LockWait();
 
 }  // namespace velko::store::fs

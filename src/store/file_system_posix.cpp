@@ -8,13 +8,16 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <thread>
 
 #include "report/error_report.h"
 #include "store/file_io.h"
 #include "store/file_system.h"
+#include "store/undo_record.h"
 
 namespace velko::store::fs {
 namespace {
@@ -33,6 +36,12 @@ class Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
+  // Hands the descriptor over: no longer closed here.
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes now, so that its failure is seen.
   int Close() {
     int rc = close(fd_);
@@ -63,7 +72,35 @@ int FChmod(int fd, mode_t mode) { return Injected() ? -1 : fchmod(fd, mode); }
 int FTruncate(int fd, off_t size) { return Injected() ? -1 : ftruncate(fd, size); }
 int Rename(const std::string& from, const std::string& to) { return Injected() ? -1 : rename(from.c_str(), to.c_str()); }
 int Unlink(const std::string& path) { return Injected() ? -1 : unlink(path.c_str()); }
-int Flock(int fd, int how) { return Injected() ? -1 : flock(fd, how); }
+int Flock(int fd, int how) {
+  if (Injected()) return -1;
+  if (int err = FolderLockFailure()) {
+    errno = err;
+    return -1;
+  }
+  return flock(fd, how);
+}
+// A lock of the whole file: an OFD lock (held by the open file, as flock is)
+// where the kernel has them, else a POSIX record lock; NFS carries both to
+// its server.
+int LockWholeFile(int fd, short type) {
+  if (Injected()) return -1;
+  if (int err = LockFileFailure()) {
+    errno = err;
+    return -1;
+  }
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+#ifdef F_OFD_SETLK
+  if (fcntl(fd, F_OFD_SETLK, &range) == 0) return 0;
+  if (errno != EINVAL) return -1;
+  range = {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+#endif
+  return fcntl(fd, F_SETLK, &range);
+}
 
 // The end of a chain of symlinks and the owners of the links on the way.
 struct Resolved {
@@ -136,15 +173,129 @@ int Reserve(int fd, std::size_t size) {
 
 std::string RandomSuffix() {
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937_64 rng{std::random_device{}()};
-  std::string s(6, 'x');
+  // Seeded again in a forked child, which would otherwise draw its parent's names.
+  static std::mt19937_64 rng;
+  static pid_t seededFor = 0;
+  if (seededFor != getpid()) {
+    seededFor = getpid();
+    rng.seed(std::random_device{}() ^ static_cast<std::uint64_t>(seededFor));
+  }
+  std::string s(kTemporarySuffixLength, 'x');
   for (char& c : s) c = kChars[rng() % (sizeof kChars - 1)];
   return s;
 }
 
-bool OlderThan(const struct stat& a, const struct stat& b) {
-  if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return a.st_mtim.tv_sec < b.st_mtim.tv_sec;
-  return a.st_mtim.tv_nsec < b.st_mtim.tv_nsec;
+// Tries to take a lock until it is had (0) or the wait is over. Throws
+// FolderInUse when it stayed busy; otherwise the error that kept it.
+template <class TryLock, class IsBusy>
+int WaitForLock(const std::string& folder, TryLock tryLock, IsBusy isBusy) {
+  const auto deadline = std::chrono::steady_clock::now() + LockWait();
+  for (;;) {
+    if (tryLock() == 0) return 0;
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (!isBusy(err)) return err;
+    if (std::chrono::steady_clock::now() > deadline)
+      throw FolderInUse("the folder stays in use by another program \"" + folder + "\": " + std::strerror(err));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// The lock on the lock file of folder, made there if need be (see LockFolder).
+FolderLock LockFileIn(const std::string& folder) {
+  const std::string path = InFolder(folder, kLockFileName);
+  // Never through a link, never waiting on a FIFO; the umask decides who else may lock it.
+  const int flags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
+  bool exclusive = true;
+  int raw = Open(path, O_RDWR | O_CREAT | flags, 0666);
+  if (raw < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    // Not this user's to make or to write: a shared lock on it, or none to be
+    // had (missing, or not this user's to open at all).
+    exclusive = false;
+    raw = Open(path, O_RDONLY | flags);
+    if (raw < 0 && (errno == ENOENT || errno == EACCES)) return {};
+  }
+  if (raw < 0) {
+    if (errno == ELOOP) Fail("will not lock the folder through the link", path, ELOOP);
+    Fail("cannot lock the folder with the file", path, errno);
+  }
+  Fd fd(raw);
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0) Fail("cannot lock the folder with the file", path, errno);
+  if (!S_ISREG(st.st_mode) || st.st_nlink != 1)
+    Fail("will not lock the folder with what is not a plain file", path, EINVAL);
+  const int err = WaitForLock(
+      folder, [&] { return LockWholeFile(fd.get(), exclusive ? F_WRLCK : F_RDLCK); },
+      [](int e) { return e == EAGAIN || e == EACCES; });
+  if (err != 0) Fail("cannot lock the folder", folder, err);
+  return {fd.Release() + 1, exclusive};
+}
+
+// A record of the user's own: a regular file of theirs with one link; nullopt
+// when there is none.
+std::optional<std::string> ReadOwnRecord(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1 ||
+      static_cast<std::uint64_t>(st.st_size) > 2 * kMaxFileSize)
+    return std::nullopt;
+  Fd fd(Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    Fail("cannot read the undo record", path, errno);
+  }
+  struct stat now {};
+  if (fstat(fd.get(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev) return std::nullopt;
+  return ReadAll(fd.get(), static_cast<std::size_t>(now.st_size), path);
+}
+
+// Gives file its old bytes again unless it holds the old or the new ones whole.
+void PutBack(const std::string& file, const undo::Record& record) {
+  Fd fd(Open(file, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return;  // removed since: nothing to undo
+    Fail("cannot undo the interrupted rewrite of", file, errno);
+  }
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0) Fail("cannot undo the interrupted rewrite of", file, errno);
+  if (!S_ISREG(st.st_mode)) Fail("will not use what is not a regular file", file, EINVAL);
+  if (static_cast<std::uint64_t>(st.st_size) <= kMaxFileSize) {
+    const std::string now = ReadAll(fd.get(), static_cast<std::size_t>(st.st_size), file);
+    if (now == record.oldBytes || undo::IsNewContent(record, now)) return;
+  }
+  WriteAllAt(fd.get(), record.oldBytes, file);
+  if (FTruncate(fd.get(), static_cast<off_t>(record.oldBytes.size())) != 0)
+    Fail("cannot undo the interrupted rewrite of", file, errno);
+  if (FSync(fd.get()) != 0) Fail("cannot flush", file, errno);
+}
+
+// Writes and flushes the undo record of the rewrite of file from old to
+// content beside it or, where the folder takes no new file, in the state
+// folder; its path. Throws when neither takes it.
+std::string WriteUndoRecord(const std::string& file, std::string_view old, std::string_view content) {
+  const std::string text = undo::Text(file, old, content);
+  std::string reason = "no state folder";
+  for (int place = 0; place < 2; ++place) {
+    const std::optional<std::string> folder = place == 0 ? std::optional(FolderOf(file)) : StateFolder(true);
+    if (!folder) continue;
+    const std::string path = InFolder(*folder, undo::FileName(file));
+    Fd fd(Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.get() < 0) {
+      reason = std::strerror(errno);
+      continue;
+    }
+    try {
+      WriteAllAt(fd.get(), text, path);
+      if (FSync(fd.get()) != 0) Fail("cannot flush", path, errno);
+      if (fd.Close() != 0) Fail("cannot close", path, errno);
+    } catch (const report::Failure& f) {
+      unlink(path.c_str());
+      reason = f.what();
+      continue;
+    }
+    SyncFolder(*folder);
+    return path;
+  }
+  throw report::Failure("cannot keep the old bytes of \"" + file + "\" for the time of rewriting it: " + reason);
 }
 
 }  // namespace
@@ -247,6 +398,7 @@ std::optional<std::string> WriteTemporaryBeside(const SaveTarget& target, std::s
 }
 
 void RewriteInPlace(const std::string& path, std::string_view content) {
+  RestoreInterruptedRewrite(path);  // the old bytes kept are then whole ones
   Fd fd(Open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
   if (fd.get() < 0) Fail("cannot open", path, errno);
   struct stat st {};
@@ -254,10 +406,12 @@ void RewriteInPlace(const std::string& path, std::string_view content) {
   if (!S_ISREG(st.st_mode)) Fail("will not use what is not a regular file", path, EINVAL);
   if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) Fail("will not read a file over 64 MiB", path, EFBIG);
   const std::string old = ReadAll(fd.get(), static_cast<std::size_t>(st.st_size), path);
+  const std::string record = WriteUndoRecord(Absolute(path), old, content);
   if (int err = Reserve(fd.get(), content.size())) {
     if (ftruncate(fd.get(), st.st_size) != 0) {
       // the reservation added nothing that reads as content
     }
+    unlink(record.c_str());
     Fail("cannot reserve the space to write", path, err);
   }
   try {
@@ -265,17 +419,61 @@ void RewriteInPlace(const std::string& path, std::string_view content) {
     if (FTruncate(fd.get(), static_cast<off_t>(content.size())) != 0) Fail("cannot write", path, errno);
     if (FSync(fd.get()) != 0) Fail("cannot flush", path, errno);
   } catch (...) {
-    // The old bytes fit the space they had: put them back.
+    // The old bytes fit the space they had: put them back. The record stays
+    // unless they are back for sure, for the next load to finish the undo.
+    bool restored = true;
     try {
       WriteAllAt(fd.get(), old, path);
     } catch (...) {
+      restored = false;
     }
-    if (ftruncate(fd.get(), st.st_size) != 0 || fsync(fd.get()) != 0) {
-      // nothing more can be done; the failure below is reported
-    }
+    if (ftruncate(fd.get(), st.st_size) != 0 || fsync(fd.get()) != 0) restored = false;
+    if (restored) unlink(record.c_str());
     throw;
   }
+  // The new bytes are on the disk. A record that stays names them as its new
+  // bytes, so that the next load removes it and keeps them.
+  Unlink(record);
   if (fd.Close() != 0) Fail("cannot close", path, errno);
+}
+
+void RestoreInterruptedRewrite(const std::string& path) {
+  const std::string file = Absolute(ResolveLinks(path).path);
+  std::vector<std::string> places{FolderOf(file)};
+  if (std::optional<std::string> state = StateFolder(false)) places.push_back(*state);
+  for (const std::string& place : places) {
+    const std::string recordPath = InFolder(place, undo::FileName(file));
+    const std::optional<std::string> text = ReadOwnRecord(recordPath);
+    if (!text) continue;
+    const std::optional<undo::Record> record = undo::Parse(*text);
+    if (record && record->path != file) continue;  // another file's, whose path has the same hash
+    // A torn record was being written when the process ended: the file was not touched yet.
+    if (record) PutBack(file, *record);
+    if (Unlink(recordPath) != 0) Fail("cannot remove the undo record", recordPath, errno);
+    SyncFolder(place);
+  }
+}
+
+std::optional<std::string> StateFolder(bool create) {
+  std::string base;
+  const char* xdg = std::getenv("XDG_STATE_HOME");
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
+    if (create) mkdir(base.c_str(), 0700);
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return std::nullopt;
+    base = std::string(home) + "/.local";
+    if (create) mkdir(base.c_str(), 0700);
+    base += "/state";
+    if (create) mkdir(base.c_str(), 0700);
+  }
+  const std::string folder = base + "/VelkoCustmLib";
+  if (create) mkdir(folder.c_str(), 0700);  // an existing one is checked below
+  struct stat st {};
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 022))
+    return std::nullopt;
+  return folder;
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
@@ -293,49 +491,41 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
-std::vector<std::string> StaleTemporaries(const std::string& folder, const std::string& reference) {
+std::vector<std::string> StaleTemporaries(const std::string& folder) {
   std::vector<std::string> stale;
-  struct stat ref {};
-  if (stat(reference.c_str(), &ref) != 0) return stale;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return stale;
-  const std::size_t prefixLength = std::strlen(kTemporaryPrefix);
+  // By this machine's clock, never by another file's time.
+  const std::time_t before =
+      std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - kTemporaryStaleAfter);
   while (const dirent* entry = readdir(dir)) {
-    if (std::strncmp(entry->d_name, kTemporaryPrefix, prefixLength) != 0) continue;
+    if (!IsTemporaryName(entry->d_name)) continue;
     const std::string path = InFolder(folder, entry->d_name);
     struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && OlderThan(st, ref))
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1 &&
+        st.st_mtim.tv_sec < before)
       stale.push_back(path);
   }
   closedir(dir);
   return stale;
 }
 
-LockHandle LockFolder(const std::string& folder) {
-  // The lock is on the folder itself: nothing is added to the host's folder.
-  int fd = Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;  // the save's own steps report a folder that is not there
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (Flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) {
-      close(fd);
-      return 0;  // a file system without locks
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      close(fd);
-      Fail("the folder stays in use by another program", folder, EWOULDBLOCK);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+FolderLock LockFolder(const std::string& folder) {
+  // The lock on the folder itself adds nothing to the host's folder.
+  Fd dir(Open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0 && (errno == ENOENT || errno == ENOTDIR)) return {0, true};  // the save's own steps report it
+  if (dir.get() >= 0) {
+    const int err = WaitForLock(
+        folder, [&] { return Flock(dir.get(), LOCK_EX | LOCK_NB); }, [](int e) { return e == EWOULDBLOCK; });
+    if (err == 0) return {dir.Release() + 1, true};
   }
-  return fd + 1;
+  // A file system that locks no folder (NFS emulates flock with locks a
+  // folder cannot take), or a folder that cannot be opened.
+  return LockFileIn(folder);
 }
 
-void UnlockFolder(LockHandle lock) {
-  if (lock == 0) return;
-  const int fd = static_cast<int>(lock - 1);
-  flock(fd, LOCK_UN);
-  close(fd);
+void UnlockFolder(const FolderLock& lock) {
+  if (lock.handle != 0) close(static_cast<int>(lock.handle - 1));  // which releases its lock
 }
 
 }  // namespace velko::store::fs

@@ -4,15 +4,21 @@
 // page. Separators ("\" and "/") are found by character, never by byte: the
 // second byte of a double-byte character may be 0x5C ("表" is 95 5C).
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "report/error_report.h"
 #include "store/file_io.h"
 #include "store/file_system.h"
+#include "store/undo_record.h"
 #include "text/sjis.h"
 #include "text/wide_win32.h"
 
@@ -73,6 +79,12 @@ class Handle {
   void Reset(HANDLE h) {
     if (ok()) CloseHandle(h_);
     h_ = h;
+  }
+  // Hands the handle over: no longer closed here.
+  HANDLE Release() {
+    HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return h;
   }
   // Closes now, so that its failure is seen.
   bool Close() {
@@ -147,6 +159,16 @@ bool SetSize(HANDLE h, std::size_t size) {
   return !Injected() && SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && SetEndOfFile(h);
 }
 bool Delete(const std::wstring& path) { return !Injected() && DeleteFileW(path.c_str()); }
+// The lock of the lock file: its first byte, exclusive or shared.
+bool LockFirstByte(HANDLE h, bool exclusive) {
+  if (Injected()) return false;
+  if (int err = LockFileFailure()) {
+    SetLastError(FromErrno(err));
+    return false;
+  }
+  OVERLAPPED at{};
+  return LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0), 0, 1, 0, &at);
+}
 
 constexpr DWORD kChunk = 1u << 20;
 
@@ -224,7 +246,7 @@ DWORD Reserve(HANDLE h, std::size_t size, std::size_t current) {
 std::string RandomSuffix() {
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::mt19937_64 rng{std::random_device{}() ^ GetCurrentProcessId()};
-  std::string s(6, 'x');
+  std::string s(kTemporarySuffixLength, 'x');
   for (char& c : s) c = kChars[rng() % (sizeof kChars - 1)];
   return s;
 }
@@ -241,6 +263,40 @@ std::size_t LastSeparator(const std::string& path) {
     }
   }
   return last;
+}
+
+// True when the file's owner is this process's user (or the owner it gives
+// the files it makes, such as the administrators of an elevated process).
+bool OwnedByThisUser(HANDLE file) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                      &descriptor) != ERROR_SUCCESS)
+    return false;
+  bool own = false;
+  HANDLE token = nullptr;
+  if (owner && OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    for (TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
+      DWORD size = 0;
+      GetTokenInformation(token, kind, nullptr, 0, &size);
+      std::vector<unsigned char> info(size);
+      if (size == 0 || !GetTokenInformation(token, kind, info.data(), size, &size)) continue;
+      PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid
+                                   : reinterpret_cast<TOKEN_OWNER*>(info.data())->Owner;
+      own = own || EqualSid(owner, sid);
+    }
+    CloseHandle(token);
+  }
+  LocalFree(descriptor);
+  return own;
+}
+
+// A plain file of this user's: a regular file, not a link, with one name.
+bool IsOwnPlainFile(HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  return GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+         !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+         info.nNumberOfLinks == 1 && OwnedByThisUser(h);
 }
 
 bool IsDrive(const std::string& path) {
@@ -368,29 +424,151 @@ std::optional<std::string> WriteTemporaryBeside(const SaveTarget& target, std::s
   return temp;
 }
 
+namespace {
+
+// The file a save of path writes: the final target of a link, as
+// ResolveSaveTarget names it.
+std::string FileBehind(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return Absolute(path);
+  const std::wstring target = FinalPath(wide, FILE_ATTRIBUTE_NORMAL);
+  return target.empty() ? Absolute(path) : Absolute(Narrow(target, path));
+}
+
+// A record of the user's own (IsOwnPlainFile); nullopt when there is none.
+std::optional<std::string> ReadOwnRecord(const std::string& path) {
+  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  if (!wide || GetFileAttributesW(wide->c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  Handle h(Open(*wide, GENERIC_READ | READ_CONTROL, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT));
+  if (!h.ok()) {
+    if (IsMissing(GetLastError())) return std::nullopt;
+    Fail("cannot read the undo record", path, GetLastError());
+  }
+  if (!IsOwnPlainFile(h.get())) return std::nullopt;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(h.get(), &size) || static_cast<std::uint64_t>(size.QuadPart) > 2 * kMaxFileSize)
+    return std::nullopt;
+  return ReadAll(h.get(), static_cast<std::size_t>(size.QuadPart), path);
+}
+
+// Gives file its old bytes again unless it holds the old or the new ones whole.
+void PutBack(const std::string& file, const undo::Record& record) {
+  Handle h(Open(Wide(file), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+  if (!h.ok()) {
+    if (IsMissing(GetLastError())) return;  // removed since: nothing to undo
+    Fail("cannot undo the interrupted rewrite of", file, GetLastError());
+  }
+  const std::string now = ReadAll(h.get(), RegularFileSize(h.get(), file), file);
+  if (now == record.oldBytes || undo::IsNewContent(record, now)) return;
+  WriteAllAt(h.get(), record.oldBytes, file);
+  if (!SetSize(h.get(), record.oldBytes.size())) Fail("cannot undo the interrupted rewrite of", file, GetLastError());
+  if (!Flush(h.get())) Fail("cannot flush", file, GetLastError());
+}
+
+// Writes and flushes the undo record of the rewrite of file from old to
+// content beside it or, where the folder takes no new file, in the state
+// folder; its path. Throws when neither takes it.
+std::string WriteUndoRecord(const std::string& file, std::string_view old, std::string_view content) {
+  const std::string text = undo::Text(file, old, content);
+  std::string reason = "no state folder";
+  for (int place = 0; place < 2; ++place) {
+    const std::optional<std::string> folder = place == 0 ? std::optional(FolderOf(file)) : StateFolder(true);
+    if (!folder) continue;
+    const std::string path = InFolder(*folder, undo::FileName(file));
+    const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+    if (!wide) continue;
+    Handle h(Open(*wide, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN));
+    if (!h.ok()) {
+      reason = SystemMessage(GetLastError());
+      continue;
+    }
+    try {
+      WriteAllAt(h.get(), text, path);
+      if (!Flush(h.get())) Fail("cannot flush", path, GetLastError());
+      if (!h.Close()) Fail("cannot close", path, GetLastError());
+    } catch (const report::Failure& f) {
+      h.Reset(INVALID_HANDLE_VALUE);  // an open file cannot be deleted
+      DeleteFileW(wide->c_str());
+      reason = f.what();
+      continue;
+    }
+    SyncFolder(*folder);
+    return path;
+  }
+  throw report::Failure("cannot keep the old bytes of \"" + file + "\" for the time of rewriting it: " + reason);
+}
+
+}  // namespace
+
 void RewriteInPlace(const std::string& path, std::string_view content) {
+  RestoreInterruptedRewrite(path);  // the old bytes kept are then whole ones
   Handle h(Open(Wide(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   if (!h.ok()) Fail("cannot open", path, GetLastError());
   const std::string old = ReadAll(h.get(), RegularFileSize(h.get(), path), path);
-  if (DWORD err = Reserve(h.get(), content.size(), old.size())) Fail("cannot reserve the space to write", path, err);
+  const std::string record = WriteUndoRecord(FileBehind(path), old, content);
+  if (DWORD err = Reserve(h.get(), content.size(), old.size())) {
+    DeleteFileW(Wide(record).c_str());
+    Fail("cannot reserve the space to write", path, err);
+  }
   try {
     WriteAllAt(h.get(), content, path);
     if (!SetSize(h.get(), content.size())) Fail("cannot write", path, GetLastError());
     if (!Flush(h.get())) Fail("cannot flush", path, GetLastError());
   } catch (...) {
-    // The old bytes fit the space they had: put them back.
+    // The old bytes fit the space they had: put them back. The record stays
+    // unless they are back for sure, for the next load to finish the undo.
+    bool restored = true;
     try {
       WriteAllAt(h.get(), old, path);
     } catch (...) {
+      restored = false;
     }
     LARGE_INTEGER end;
     end.QuadPart = static_cast<LONGLONG>(old.size());
-    if (!SetFilePointerEx(h.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(h.get()) || !FlushFileBuffers(h.get())) {
-      // nothing more can be done; the failure below is reported
-    }
+    if (!SetFilePointerEx(h.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(h.get()) || !FlushFileBuffers(h.get()))
+      restored = false;
+    if (restored) DeleteFileW(Wide(record).c_str());
     throw;
   }
+  // The new bytes are on the disk. A record that stays names them as its new
+  // bytes, so that the next load removes it and keeps them.
+  Delete(Wide(record));
   if (!h.Close()) Fail("cannot close", path, GetLastError());
+}
+
+void RestoreInterruptedRewrite(const std::string& path) {
+  const std::string file = FileBehind(path);
+  std::vector<std::string> places{FolderOf(file)};
+  if (std::optional<std::string> state = StateFolder(false)) places.push_back(*state);
+  for (const std::string& place : places) {
+    const std::string recordPath = InFolder(place, undo::FileName(file));
+    const std::optional<std::string> text = ReadOwnRecord(recordPath);
+    if (!text) continue;
+    const std::optional<undo::Record> record = undo::Parse(*text);
+    if (record && record->path != file) continue;  // another file's, whose path has the same hash
+    // A torn record was being written when the process ended: the file was not touched yet.
+    if (record) PutBack(file, *record);
+    if (!Delete(Wide(recordPath))) Fail("cannot remove the undo record", recordPath, GetLastError());
+    SyncFolder(place);
+  }
+}
+
+std::optional<std::string> StateFolder(bool create) {
+  std::vector<wchar_t> base(MAX_PATH);
+  DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", base.data(), static_cast<DWORD>(base.size()));
+  if (n >= base.size()) {
+    base.resize(n + 1);
+    n = GetEnvironmentVariableW(L"LOCALAPPDATA", base.data(), static_cast<DWORD>(base.size()));
+  }
+  if (n == 0 || n >= base.size()) return std::nullopt;
+  const std::wstring folder = std::wstring(base.data(), n) + L"\\VelkoCustmLib";
+  if (create) CreateDirectoryW(folder.c_str(), nullptr);  // an existing one is checked below
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return std::nullopt;
+  return text::WideToCp932(folder);
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
@@ -423,55 +601,81 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
-std::vector<std::string> StaleTemporaries(const std::string& folder, const std::string& reference) {
+std::vector<std::string> StaleTemporaries(const std::string& folder) {
   std::vector<std::string> stale;
-  const std::optional<std::wstring> ref = text::Cp932ToWide(reference);
   const std::optional<std::wstring> dir = text::Cp932ToWide(InFolder(folder, kTemporaryPrefix));
-  WIN32_FILE_ATTRIBUTE_DATA refData{};
-  if (!ref || !dir || !GetFileAttributesExW(ref->c_str(), GetFileExInfoStandard, &refData)) return stale;
+  if (!dir) return stale;
+  // By this machine's clock, never by another file's time.
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER before;
+  before.LowPart = now.dwLowDateTime;
+  before.HighPart = now.dwHighDateTime;
+  before.QuadPart -= static_cast<ULONGLONG>(kTemporaryStaleAfter.count()) * 10000000ull;  // 100 ns units
   WIN32_FIND_DATAW entry{};
   HANDLE find = FindFirstFileW((*dir + L"*").c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return stale;
-  const std::wstring prefix = text::Cp932ToWide(kTemporaryPrefix).value_or(L"");
   do {
-    if (std::wstring_view(entry.cFileName).substr(0, prefix.size()) != prefix) continue;  // a short name's match
+    const std::optional<std::string> name = text::WideToCp932(entry.cFileName);
+    if (!name || !IsTemporaryName(*name)) continue;  // also a short name's match
     if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
-    if (CompareFileTime(&entry.ftLastWriteTime, &refData.ftLastWriteTime) >= 0) continue;
-    if (std::optional<std::string> name = text::WideToCp932(entry.cFileName)) stale.push_back(InFolder(folder, *name));
+    ULARGE_INTEGER written;
+    written.LowPart = entry.ftLastWriteTime.dwLowDateTime;
+    written.HighPart = entry.ftLastWriteTime.dwHighDateTime;
+    if (written.QuadPart >= before.QuadPart) continue;
+    const std::string path = InFolder(folder, *name);
+    Handle h(CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL, kShareAll, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (h.ok() && IsOwnPlainFile(h.get())) stale.push_back(path);
   } while (FindNextFileW(find, &entry));
   FindClose(find);
   return stale;
 }
 
-LockHandle LockFolder(const std::string& folder) {
-  // Windows keeps no byte-range lock on a folder, and a lock file would add
-  // a file to the host's folder: the lock is a named mutex of the session,
-  // named after the folder's final path, which every spelling of the folder
-  // leads to. A process that ends holding it abandons it to the next waiter.
-  const std::optional<std::wstring> wide = text::Cp932ToWide(folder);
-  if (!wide) return 0;
-  std::wstring key = FinalPath(*wide, 0);
-  if (key.empty()) return 0;  // the save's own steps report a folder that is not there
-  CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (wchar_t c : key) hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
-  std::wstring name = L"Local\\velko-settings-folder-";
-  for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 15];
-  HANDLE mutex = Injected() ? nullptr : CreateMutexW(nullptr, FALSE, name.c_str());
-  if (!mutex) return 0;  // no lock: the save goes on
-  const DWORD waited = Injected() ? WAIT_FAILED : WaitForSingleObject(mutex, 10000);
-  if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return reinterpret_cast<LockHandle>(mutex);
-  CloseHandle(mutex);
-  if (waited == WAIT_TIMEOUT) Fail("the folder stays in use by another program", folder, ERROR_LOCK_VIOLATION);
-  return 0;
+FolderLock LockFolder(const std::string& folder) {
+  // Windows keeps no lock on a folder: the lock is on a file in it, which
+  // holds for every process that reaches the folder, on any machine.
+  const std::optional<std::wstring> dir = text::Cp932ToWide(folder);
+  if (!dir) return {0, true};  // the save's own steps report the name
+  const DWORD attributes = GetFileAttributesW(dir->c_str());
+  if ((attributes == INVALID_FILE_ATTRIBUTES && IsMissing(GetLastError())) ||
+      (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)))
+    return {0, true};  // the save's own steps report a folder that is not there
+  const std::string path = InFolder(folder, kLockFileName);
+  const std::wstring wide = Wide(path);
+  // Never through a link; hidden, as the host's files are what the user looks for.
+  bool exclusive = true;
+  Handle h(Open(wide, GENERIC_READ | GENERIC_WRITE, kShareAll, OPEN_ALWAYS,
+                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT));
+  if (!h.ok() && (GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_WRITE_PROTECT)) {
+    // Not this user's to make or to write: a shared lock on it, or none to be
+    // had (missing, or not this user's to open at all).
+    exclusive = false;
+    h.Reset(Open(wide, GENERIC_READ, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT));
+    if (!h.ok() && (IsMissing(GetLastError()) || GetLastError() == ERROR_ACCESS_DENIED)) return {};
+  }
+  if (!h.ok()) Fail("cannot lock the folder with the file", path, GetLastError());
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(h.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(h.get(), &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) || info.nNumberOfLinks != 1)
+    Fail("will not lock the folder with what is not a plain file", path, ERROR_INVALID_FUNCTION);
+  const auto deadline = std::chrono::steady_clock::now() + LockWait();
+  while (!LockFirstByte(h.get(), exclusive)) {
+    const DWORD err = GetLastError();
+    if (err != ERROR_LOCK_VIOLATION && err != ERROR_SHARING_VIOLATION) Fail("cannot lock the folder", folder, err);
+    if (std::chrono::steady_clock::now() > deadline)
+      throw FolderInUse("the folder stays in use by another program \"" + folder + "\": " + SystemMessage(err));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return {reinterpret_cast<LockHandle>(h.Release()), exclusive};
 }
 
-// Released by the thread that took it, as a mutex must be.
-void UnlockFolder(LockHandle lock) {
-  if (lock == 0) return;
-  HANDLE mutex = reinterpret_cast<HANDLE>(lock);
-  ReleaseMutex(mutex);
-  CloseHandle(mutex);
+void UnlockFolder(const FolderLock& lock) {
+  if (lock.handle == 0) return;
+  HANDLE h = reinterpret_cast<HANDLE>(lock.handle);
+  OVERLAPPED at{};
+  UnlockFileEx(h, 0, 1, 0, &at);  // at once: a closed handle's lock may linger a while
+  CloseHandle(h);
 }
 
 }  // namespace velko::store::fs

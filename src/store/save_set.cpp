@@ -95,7 +95,7 @@ void CompleteInterruptedSet(const std::string& folder) {
 
 // The folders this process holds, with the depth of nesting.
 struct HeldFolder {
-  fs::LockHandle lock = 0;
+  fs::FolderLock lock;
   int depth = 0;
 };
 std::map<std::string, HeldFolder>& HeldFolders() {
@@ -115,6 +115,11 @@ struct FileRef {
 void SaveSet(const std::vector<FileRef>& files) {
   if (files.empty()) return;
   ScopedSettingsLock lock(files.front().path);
+  if (!lock.Exclusive())
+    throw SaveFailure("cannot keep other programs out of the folder of \"" + files.front().path +
+                          "\": this user may not make or write its lock file " + fs::kLockFileName +
+                          "; nothing was saved",
+                      "");
   std::vector<PendingRename> renames;
   std::string journalTemp;
   std::string failing;  // the file being prepared when a step fails
@@ -123,6 +128,7 @@ void SaveSet(const std::vector<FileRef>& files) {
     for (const FileRef& f : files) {
       failing = f.path;
       targets.push_back(fs::ResolveSaveTarget(f.path));
+      fs::RestoreInterruptedRewrite(targets.back().path);  // its record must not undo this save later
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
       failing = files[i].path;
@@ -180,12 +186,19 @@ ScopedSettingsLock::ScopedSettingsLock(const std::string& path) : folder_(fs::Fo
   try {
     held.lock = fs::LockFolder(folder_);
     CompleteInterruptedSet(folder_);
-    for (const std::string& stale : fs::StaleTemporaries(folder_, path)) fs::RemoveFile(stale);
+    // A journal still standing names temporaries that are the set's new contents.
+    if (!IsExistingFile(fs::InFolder(folder_, fs::kJournalName)))
+      for (const std::string& stale : fs::StaleTemporaries(folder_)) fs::RemoveFile(stale);
   } catch (...) {
     fs::UnlockFolder(held.lock);
     HeldFolders().erase(folder_);
     throw;
   }
+}
+
+bool ScopedSettingsLock::Exclusive() const {
+  auto it = HeldFolders().find(folder_);
+  return it != HeldFolders().end() && it->second.lock.exclusive;
 }
 
 ScopedSettingsLock::~ScopedSettingsLock() {

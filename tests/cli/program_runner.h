@@ -51,11 +51,15 @@ class ProgramFolder {
   void Put(const std::string& name, const std::string& bytes) const { WriteBytes(Path(name), bytes); }
   std::string Get(const std::string& name) const { return ReadBytes(Path(name)); }
 
-  // Every file of the folder with its bytes.
+  // Every file of the folder with its bytes, but the empty lock file the
+  // library keeps where the folder itself takes no lock (always on Windows).
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(folder()))
-      if (e.is_regular_file()) files[e.path().filename().string()] = ReadBytes(e.path().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder())) {
+      const std::string name = e.path().filename().string();
+      const bool lockFile = name == ".velko_lock" && e.file_size() == 0;
+      if (e.is_regular_file() && !lockFile) files[name] = ReadBytes(e.path().string());
+    }
     return files;
   }
 

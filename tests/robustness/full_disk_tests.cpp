@@ -38,8 +38,11 @@ const std::string kNew = std::string(20000, 'n');
 constexpr int kSkip = 77;
 
 // A folder whose files nobody may write but not create files in: a save
-// there has to rewrite in place.
+// there has to rewrite in place (keeping its undo record in the state folder
+// UseStateFolder names).
 void MakeFolderOnlyItsFilesAreWritable(const TempFolder& folder) {
+  std::filesystem::create_directory("state");
+  chmod("state", 01777);
   std::filesystem::create_directory("ro");
   WriteBytes("ro/prop.ini", kOld);
   WriteBytes("ro/unused.ini", kOld);
@@ -48,6 +51,9 @@ void MakeFolderOnlyItsFilesAreWritable(const TempFolder& folder) {
   chmod("ro", 0555);
   chmod(folder.path().c_str(), 0755);
 }
+
+// In the child, before it becomes nobody (whose home is not its own here).
+void UseStateFolder(const TempFolder& folder) { setenv("XDG_STATE_HOME", folder.Path("state").c_str(), 1); }
 
 // Compares without printing kilobytes of content on a failure.
 ::testing::AssertionResult HoldsOldBytes(const char* path) {
@@ -87,7 +93,8 @@ void UseEverySpace() {
 TEST(FullDisk, AFailedWriteInPlaceKeepsTheOldBytes) {
   TempFolder folder;
   MakeFolderOnlyItsFilesAreWritable(folder);
-  const int rc = InChild([] {
+  const int rc = InChild([&folder] {
+    UseStateFolder(folder);
     if (!BecomeNobody()) return kSkip;
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{16384, 16384};
@@ -104,7 +111,8 @@ TEST(FullDisk, AFailedWriteInPlaceKeepsTheOldBytes) {
 TEST(FullDisk, AFailureAtAnyStepOfARewriteInPlaceKeepsAWholeFile) {
   TempFolder folder;
   MakeFolderOnlyItsFilesAreWritable(folder);
-  const int rc = InChild([] {
+  const int rc = InChild([&folder] {
+    UseStateFolder(folder);
     if (!BecomeNobody()) return kSkip;
     store::fs::ResetSteps();
     store::SaveWholeFile("ro/prop.ini", kNew);
@@ -127,10 +135,29 @@ TEST(FullDisk, AFailureAtAnyStepOfARewriteInPlaceKeepsAWholeFile) {
   EXPECT_EQ(rc, 0) << "a torn or emptied file after a failure at step " << rc - 10;
 }
 
+// Where neither the folder nor the user's state folder takes the undo record,
+// the rewrite is refused before the file changes.
+TEST(FullDisk, ARewriteWithNowhereForItsUndoRecordIsRefused) {
+  TempFolder folder;
+  MakeFolderOnlyItsFilesAreWritable(folder);
+  std::filesystem::create_directory("closed");
+  chmod("closed", 0555);
+  const int rc = InChild([&folder] {
+    setenv("XDG_STATE_HOME", folder.Path("closed").c_str(), 1);
+    if (!BecomeNobody()) return kSkip;
+    return Saves([] { store::SaveWholeFile("ro/prop.ini", kNew); }) ? 1 : 0;
+  });
+  chmod("ro", 0755);
+  if (rc == kSkip) GTEST_SKIP() << "cannot become an ordinary user";
+  EXPECT_EQ(rc, 0) << "rewritten without an undo record";
+  EXPECT_TRUE(HoldsOldBytes("ro/prop.ini"));
+}
+
 TEST(FullDisk, ASetInAFolderThatTakesNoNewFileIsRefusedWhole) {
   TempFolder folder;
   MakeFolderOnlyItsFilesAreWritable(folder);
-  const int rc = InChild([] {
+  const int rc = InChild([&folder] {
+    UseStateFolder(folder);
     if (!BecomeNobody()) return kSkip;
     try {
       store::SaveFilesTogether({{"ro/prop.ini", kNew}, {"ro/unused.ini", kNew}});

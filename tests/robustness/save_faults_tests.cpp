@@ -9,12 +9,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "report/message_box.h"
 #include "store/file_io.h"
+#include "store/file_system.h"
 #include "store/settings_store.h"
+#include "store/undo_record.h"
 #include "child_process.h"
 #include "support/file_bytes.h"
 #include "support/recording_port.h"
@@ -182,4 +187,143 @@ TEST(SaveFaults, PermissionsOfTheOldFileAreKept) {
   struct stat st {};
   ASSERT_EQ(stat("dir.ini", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A rewrite in place (the folder takes no new file) ended at any step, as a
+// kill there would end it, leaves the file with exactly its old bytes or its
+// new ones once it is read again, and no undo record behind.
+namespace {
+
+struct RewriteCase {
+  const char* name;
+  std::size_t oldSize;
+  std::size_t newSize;
+  bool inStateFolder;  // the folder takes no record either: as nobody, in a read-only folder
+};
+
+const RewriteCase kRewriteCases[] = {
+    {"ShrinkingWithTheRecordBesideTheFile", 5000, 1200, false},
+    {"GrowingWithTheRecordBesideTheFile", 1200, 5000, false},
+#ifndef _WIN32
+    {"ShrinkingWithTheRecordInTheStateFolder", 5000, 1200, true},
+    {"GrowingWithTheRecordInTheStateFolder", 1200, 5000, true},
+#endif
+};
+
+std::string OldContent(const RewriteCase& c) { return std::string(c.oldSize, 'o'); }
+std::string NewContent(const RewriteCase& c) { return std::string(c.newSize, 'n'); }
+std::string RewrittenFile(const RewriteCase& c) { return c.inStateFolder ? "ro/prop.ini" : "prop.ini"; }
+
+// Rewrites the file ending the process at step n (0: not), as the user of the case.
+int RewriteEndingAtStep(const RewriteCase& c, int n) {
+#ifndef _WIN32
+  if (c.inStateFolder) {
+    setenv("XDG_STATE_HOME", std::filesystem::absolute("state").c_str(), 1);
+    if (!velko::testing::BecomeNobody()) return 77;
+  }
+#endif
+  store::fs::ResetSteps();
+  if (n > 0) store::fs::EndProcessAtStep(n);
+  store::fs::RewriteInPlace(RewrittenFile(c), NewContent(c));
+  return n > 0 ? 0 : store::fs::StepsTaken();
+}
+
+// 0 when the next read of the file gives its old or its new bytes and leaves
+// no record; as the user of the case.
+int ReadAgain(const RewriteCase& c) {
+#ifndef _WIN32
+  if (c.inStateFolder) {
+    setenv("XDG_STATE_HOME", std::filesystem::absolute("state").c_str(), 1);
+    if (!velko::testing::BecomeNobody()) return 77;
+  }
+#endif
+  const std::string now = store::ReadWholeFile(RewrittenFile(c)).value_or("");
+  if (now != OldContent(c) && now != NewContent(c)) return 1;
+  for (const char* place : {".", "ro", "state/VelkoCustmLib"}) {
+    if (!std::filesystem::is_directory(place)) continue;
+    for (const auto& e : std::filesystem::directory_iterator(place))
+      if (e.path().filename().string().rfind(store::fs::kUndoRecordPrefix, 0) == 0) return 2;
+  }
+  return 0;
+}
+
+int RunCase(int row, int n, bool read) {
+#ifdef _WIN32
+  if (read) return ReadAgain(kRewriteCases[row]);
+  return velko::testing::RunThisProgram("SaveFaults.DISABLED_RewriteEndingAtStep", row * 1000 + n);
+#else
+  return InChild(
+      [row, n, read] { return read ? ReadAgain(kRewriteCases[row]) : RewriteEndingAtStep(kRewriteCases[row], n); });
+#endif
+}
+
+class RewriteInPlaceKills : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+#ifdef _WIN32
+// The rewriting process of RewriteInPlaceKills, started by the test.
+TEST(SaveFaults, DISABLED_RewriteEndingAtStep) {
+  const char* argument = std::getenv(velko::testing::kChildArgument);
+  if (!argument) GTEST_SKIP() << "run by RewriteInPlaceKills";
+  std::exit(RewriteEndingAtStep(kRewriteCases[std::atoi(argument) / 1000], std::atoi(argument) % 1000));
+}
+#endif
+
+TEST_P(RewriteInPlaceKills, EveryStepLeavesTheOldOrTheNewBytes) {
+  const RewriteCase& c = kRewriteCases[GetParam()];
+  TempFolder folder;
+  auto put = [&] {
+    if (c.inStateFolder) chmod("ro", 0755);
+    WriteBytes(RewrittenFile(c), OldContent(c));
+    if (c.inStateFolder) {
+      chmod(RewrittenFile(c).c_str(), 0666);
+      chmod("ro", 0555);
+    }
+  };
+  if (c.inStateFolder) {
+    std::filesystem::create_directory("ro");
+    std::filesystem::create_directory("state");
+    chmod("state", 01777);
+    chmod(folder.path().c_str(), 0755);
+  }
+  put();
+  const int steps = RunCase(GetParam(), 0, false);
+  if (steps == 77) GTEST_SKIP() << "cannot become an ordinary user";
+  ASSERT_GT(steps, 5);
+  ASSERT_LT(steps, 77);
+  for (int n = 1; n <= steps; ++n) {
+    put();
+    ASSERT_EQ(RunCase(GetParam(), n, false), 86) << "step " << n;
+    EXPECT_EQ(RunCase(GetParam(), n, true), 0) << "ended at step " << n << " of " << steps
+                                               << " (1: a torn file, 2: a record left)";
+  }
+  if (c.inStateFolder) chmod("ro", 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RewriteInPlaceKills,
+                         ::testing::Range(0, static_cast<int>(std::size(kRewriteCases))),
+                         [](const auto& info) { return std::string(kRewriteCases[info.param].name); });
+
+// A record cut short (the process ended while writing it, before the file
+// changed) is removed and the file left as it is; a whole one puts the old
+// bytes back over a torn file.
+TEST(SaveFaults, AnUndoRecordIsUsedOnlyWhole) {
+  TempFolder folder;
+  const std::string record = store::undo::Text(store::fs::Absolute("prop.ini"), "the old bytes", "new");
+  const std::string recordPath = store::undo::FileName(store::fs::Absolute("prop.ini"));
+  for (std::size_t cut : {std::size_t{0}, std::size_t{5}, record.size() / 2, record.size() - 1}) {
+    WriteBytes("prop.ini", "as it is");
+    WriteBytes(recordPath, record.substr(0, cut));
+    EXPECT_EQ(store::ReadWholeFile("prop.ini").value_or(""), "as it is") << "cut at " << cut;
+    EXPECT_FALSE(std::filesystem::exists(recordPath)) << "cut at " << cut;
+  }
+  WriteBytes("prop.ini", "newold bytes");  // the new bytes over the old ones, not yet cut to length
+  WriteBytes(recordPath, record);
+  EXPECT_EQ(store::ReadWholeFile("prop.ini").value_or(""), "the old bytes");
+  EXPECT_FALSE(std::filesystem::exists(recordPath));
+  WriteBytes("prop.ini", "new");  // the rewrite was done
+  WriteBytes(recordPath, record);
+  EXPECT_EQ(store::ReadWholeFile("prop.ini").value_or(""), "new");
+  EXPECT_FALSE(std::filesystem::exists(recordPath));
 }

@@ -107,10 +107,17 @@ ItemCount CountItems(const PairState& s) {
   return c;
 }
 
+// The library's files in the folder. The lock file stays where it is made:
+// on Windows always, on POSIX only where the folder takes no lock of its own.
 int OwnFilesLeft() {
   int n = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("."))
-    n += entry.path().filename().string().rfind(".velko", 0) == 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+#ifdef _WIN32
+    if (name == store::fs::kLockFileName) continue;
+#endif
+    n += name.rfind(".velko", 0) == 0;
+  }
   return n;
 }
 
@@ -152,9 +159,18 @@ TEST(SaveSetKills, EveryFileOldOrNewAndEveryItemInExactlyOneList) {
     lost += c.lost;
     doubled += c.doubled;
   }
-  // The next completed save and load leave none of the library's files behind.
-  // (Later by more than the file system's clock step, so that the leftovers are older.)
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The temporaries the kills left are of the library's own shape; once they
+  // are older than the cleanup's margin, the next save and load leave none of
+  // the library's files behind.
+  int foreign = 0;
+  const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".velko", 0) != 0) continue;
+    foreign += !store::fs::IsTemporaryName(name);
+    std::filesystem::last_write_time(entry.path(), longAgo);
+  }
+  EXPECT_EQ(foreign, 0);
   store::SaveFilesTogether(Files(a));
   (void)Load();
   const int left = OwnFilesLeft();
@@ -487,4 +503,306 @@ TEST(SaveSetLock, NestsWithinTheProcess) {
   store::SaveFilesTogether(Files(Pair(0b0000011110, 15)));
   store::SaveWholeFile("./unused.ini", a.unused);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// The cleanup of leftover temporaries removes only what the library made
+// and left long ago, judged by this machine's clock.
+namespace {
+
+struct LeftoverCase {
+  const char* name;
+  const char* file;
+  std::chrono::hours age;  // negative: dated in the future
+  bool secondLink = false;
+  bool propertyFileInTheFuture = false;
+  bool goes = false;
+};
+
+class LeftoverCleanup : public ::testing::TestWithParam<LeftoverCase> {};
+
+}  // namespace
+
+TEST_P(LeftoverCleanup, RemovesOnlyTheLibrarysOwnOldTemporaries) {
+  const LeftoverCase& c = GetParam();
+  TempFolder folder;
+  WriteBytes("prop.ini", "[S]\r\nk=v\r\n");
+  WriteBytes(c.file, "left here");
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::filesystem::last_write_time(c.file, now - c.age);
+  if (c.secondLink) std::filesystem::create_hard_link(c.file, "kept.txt");
+  if (c.propertyFileInTheFuture) std::filesystem::last_write_time("prop.ini", now + std::chrono::hours(24 * 365));
+  EXPECT_TRUE(store::ReadWholeFile("prop.ini").has_value());
+  EXPECT_EQ(std::filesystem::exists(c.file), !c.goes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftoverCleanup,
+    ::testing::Values(
+        LeftoverCase{"AnOldTemporaryGoes", ".velko_save_Old123", std::chrono::hours(48), false, false, true},
+        LeftoverCase{"TheUsersFileOfAShorterNameStays", ".velko_save_notes", std::chrono::hours(48)},
+        LeftoverCase{"ALongerNameStays", ".velko_save_Old1234", std::chrono::hours(48)},
+        LeftoverCase{"ANameOfOtherCharactersStays", ".velko_save_Old.23", std::chrono::hours(48)},
+        LeftoverCase{"AnOldTemporaryWithASecondLinkStays", ".velko_save_Link12", std::chrono::hours(48), true},
+        LeftoverCase{"AFreshTemporaryBesideAFutureDatedFileStays", ".velko_save_Fresh1", std::chrono::hours(0),
+                     false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// Where the folder itself takes no lock (NFS: flock fails other than by being
+// busy), a lock on the file .velko_lock in it keeps the saves of two
+// processes apart, each paused at every step so that they would interleave.
+namespace {
+
+struct FlockFailure {
+  const char* name;
+  int err;
+};
+
+class FolderWithoutFlock : public ::testing::TestWithParam<FlockFailure> {};
+
+}  // namespace
+
+TEST_P(FolderWithoutFlock, ALockFileKeepsTwoPausedSavesApart) {
+  TempFolder folder;
+  const PairState views[2] = {Pair(0b0000011111, 18), Pair(0b1111100000, 19)};
+  store::fs::FailLocks(GetParam().err, 0);  // here and in the saving processes
+  const int rounds = 10;
+  int mixed = 0, loads = 0, mixedLoads = 0, failed = 0;
+  for (int round = 0; round < rounds; ++round) {
+    Put(Pair(0b0101010101, 20));
+    pid_t pids[2];
+    for (int c = 0; c < 2; ++c) {
+      pids[c] = fork();
+      if (pids[c] == 0) {
+        store::fs::PauseAtEachStep(1000);
+        try {
+          for (int i = 0; i < 3; ++i) store::SaveFilesTogether(Files(views[c]));
+        } catch (...) {
+          _exit(1);
+        }
+        _exit(0);
+      }
+    }
+    // Loads meanwhile, as a host's would.
+    for (int running = 2; running > 0;) {
+      const PairState seen = Load();
+      mixedLoads += !(Is(seen, views[0]) || Is(seen, views[1]) || Is(seen, Pair(0b0101010101, 20)));
+      ++loads;
+      for (pid_t& pid : pids) {
+        int status = 0;
+        if (pid == 0 || waitpid(pid, &status, WNOHANG) == 0) continue;
+        failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        pid = 0;
+        --running;
+      }
+    }
+    const PairState seen = Load();
+    mixed += !(Is(seen, views[0]) || Is(seen, views[1]));
+  }
+  store::fs::ResetSteps();
+  std::cout << "rounds of two paused saves: " << rounds << ", mixed sets: " << mixed << ", loads meanwhile: " << loads
+            << ", mixed: " << mixedLoads << "\n";
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(mixed, 0);
+  EXPECT_EQ(mixedLoads, 0);
+  struct stat st {};
+  ASSERT_EQ(lstat(store::fs::kLockFileName, &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, FolderWithoutFlock,
+                         ::testing::Values(FlockFailure{"NoLocksAvailable", ENOLCK},
+                                           FlockFailure{"NotSupported", EOPNOTSUPP},
+                                           FlockFailure{"InvalidArgument", EINVAL}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A lock file that is not a plain file is never followed or used: the save
+// is refused, the set stays old and what the link names is not touched.
+namespace {
+
+struct OddLockFile {
+  const char* name;
+  std::function<void()> make;
+};
+
+class LockFileThatIsNoPlainFile : public ::testing::TestWithParam<OddLockFile> {};
+
+}  // namespace
+
+TEST_P(LockFileThatIsNoPlainFile, RefusesTheSave) {
+  TempFolder folder;
+  const PairState a = Pair(0b0000011111, 21);
+  Put(a);
+  WriteBytes("notes.txt", "the user's notes");
+  GetParam().make();
+  store::fs::FailLocks(ENOLCK, 0);
+  std::string failure;
+  try {
+    store::SaveFilesTogether(Files(Pair(0b0000011110, 22)));
+  } catch (const report::Failure& f) {
+    failure = f.what();
+  }
+  store::fs::ResetSteps();
+  EXPECT_NE(failure.find(store::fs::kLockFileName), std::string::npos) << failure;
+  EXPECT_EQ(ReadBytes("prop.ini"), a.prop);
+  EXPECT_EQ(ReadBytes("unused.ini"), a.unused);
+  EXPECT_EQ(ReadBytes("notes.txt"), "the user's notes");
+  EXPECT_FALSE(std::filesystem::exists("missing.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LockFileThatIsNoPlainFile,
+    ::testing::Values(OddLockFile{"ALinkToAFile", [] { std::filesystem::create_symlink("notes.txt", ".velko_lock"); }},
+                      OddLockFile{"ADanglingLink",
+                                  [] { std::filesystem::create_symlink("missing.txt", ".velko_lock"); }},
+                      OddLockFile{"AHardLink", [] { std::filesystem::create_hard_link("notes.txt", ".velko_lock"); }},
+                      OddLockFile{"AFolder", [] { std::filesystem::create_directory(".velko_lock"); }},
+                      OddLockFile{"AFifo", [] { mkfifo(".velko_lock", 0644); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With no lock to be had at all (the lock file takes none either), a save is
+// refused rather than made unlocked.
+TEST(SaveSetLock, NoLockAtAllRefusesTheSave) {
+  TempFolder folder;
+  const PairState a = Pair(0b0000011111, 23);
+  Put(a);
+  store::fs::FailLocks(ENOLCK, ENOLCK);
+  EXPECT_THROW(store::SaveFilesTogether(Files(Pair(0b0000011110, 24))), report::Failure);
+  EXPECT_THROW(store::SaveWholeFile("prop.ini", "[S]\r\n"), report::Failure);
+  store::fs::ResetSteps();
+  EXPECT_TRUE(Is(Load(), a));
+}
+
+// A user who may not write the folder cannot make its lock file, nor write
+// one another user made: they may read the files (under a shared lock where
+// they may read the lock file), but not save (here in place) unlocked.
+namespace {
+
+struct ReadersLockFile {
+  const char* name;
+  int mode;  // of the lock file another user made; 0: none there
+};
+
+class ReaderWhoCannotLock : public ::testing::TestWithParam<ReadersLockFile> {};
+
+}  // namespace
+
+TEST_P(ReaderWhoCannotLock, ReadsButDoesNotSave) {
+  TempFolder folder;
+  const PairState a = Pair(0b0000011111, 25);
+  std::filesystem::create_directory("ro");
+  WriteBytes("ro/prop.ini", a.prop);
+  chmod("ro/prop.ini", 0666);
+  if (GetParam().mode != 0) {
+    WriteBytes("ro/.velko_lock", "");
+    chmod("ro/.velko_lock", static_cast<mode_t>(GetParam().mode));
+  }
+  chmod("ro", 0555);
+  chmod(folder.path().c_str(), 0755);
+  const int rc = InChild([&a] {
+    if (geteuid() == 0 && !velko::testing::BecomeNobody()) return 77;
+    if (geteuid() != 0 && access("ro/.velko_lock", F_OK) == 0 && access("ro/.velko_lock", W_OK) == 0) return 77;
+    store::fs::FailLocks(ENOLCK, 0);
+    if (store::ReadWholeFile("ro/prop.ini").value_or("") != a.prop) return 2;
+    try {
+      store::SaveWholeFile("ro/prop.ini", "[S]\r\n");
+      return 3;
+    } catch (const store::SaveFailure& f) {
+      return std::string(f.what()).find(store::fs::kLockFileName) != std::string::npos ? 0 : 4;
+    }
+  });
+  chmod("ro", 0755);
+  if (rc == 77) GTEST_SKIP() << "cannot become a user other than the lock file's";
+  EXPECT_EQ(rc, 0) << "2: not read, 3: saved unlocked, 4: another failure";
+  EXPECT_EQ(ReadBytes("ro/prop.ini"), a.prop);
+  EXPECT_EQ(std::filesystem::exists("ro/.velko_lock"), GetParam().mode != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LockFiles, ReaderWhoCannotLock,
+                         ::testing::Values(ReadersLockFile{"NoneThere", 0},
+                                           ReadersLockFile{"OneItMayOnlyRead", 0644},
+                                           ReadersLockFile{"OneItMayNotOpen", 0600}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
+
+// Another process holding the lock file past the wait (on Windows: another
+// machine or session on the share, as well as another process) stops the
+// save with FolderInUse, which the dialog can offer to try again; nothing is
+// saved.
+namespace {
+
+#ifdef _WIN32
+HANDLE OpenLockFile() {
+  return CreateFileA(store::fs::kLockFileName, GENERIC_READ | GENERIC_WRITE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, 0, nullptr);
+}
+
+bool LockFileIsHeld() {
+  HANDLE h = OpenLockFile();
+  OVERLAPPED at{};
+  const bool free = LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
+  if (free) UnlockFileEx(h, 0, 1, 0, &at);
+  CloseHandle(h);
+  return !free;
+}
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+// The other process of the test below: holds the lock file for two seconds.
+TEST(SaveSetLock, DISABLED_HoldLockFile) {
+  if (!std::getenv(velko::testing::kChildArgument)) GTEST_SKIP() << "run by HeldPastTheWaitIsFolderInUse";
+  HANDLE h = OpenLockFile();
+  OVERLAPPED at{};
+  if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) std::exit(1);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  std::exit(0);
+}
+#endif
+
+TEST(SaveSetLock, HeldPastTheWaitIsFolderInUse) {
+  TempFolder folder;
+  const PairState a = Pair(0b0000011111, 26);
+  Put(a);
+#ifdef _WIN32
+  std::thread other([] { velko::testing::RunThisProgram("SaveSetLock.DISABLED_HoldLockFile", 1); });
+  const auto start = std::chrono::steady_clock::now();
+  while (!LockFileIsHeld() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+#else
+  // The folder takes no flock here, as on NFS; the other process holds the
+  // lock file with the lock a process of the library takes.
+  store::fs::FailLocks(ENOLCK, 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t other = fork();
+  if (other == 0) {
+    const store::fs::FolderLock held = store::fs::LockFolder(".");
+    if (!held.exclusive || write(ready[1], "x", 1) != 1) _exit(1);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    _exit(0);
+  }
+  char go = 0;
+  ASSERT_EQ(read(ready[0], &go, 1), 1);
+#endif
+  store::fs::SetLockWait(300);
+  bool inUse = false;
+  try {
+    store::SaveFilesTogether(Files(Pair(0b0000011110, 27)));
+  } catch (const store::FolderInUse&) {
+    inUse = true;
+  } catch (const report::Failure& f) {
+    ADD_FAILURE() << "not FolderInUse: " << f.what();
+  }
+  store::fs::ResetSteps();
+#ifdef _WIN32
+  other.join();
+#else
+  waitpid(other, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+#endif
+  EXPECT_TRUE(inUse);
+  EXPECT_TRUE(Is(Load(), a));
 }

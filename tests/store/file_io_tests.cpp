@@ -1,5 +1,6 @@
 // The atomic save and the file helpers.
 #include "store/file_io.h"
+#include "store/file_system.h"
 
 #ifndef _WIN32
 #include <pwd.h>
@@ -35,9 +36,10 @@ TEST_F(FileIoTest, SaveReplacesAndKeepsMode) {
 #endif
   SaveWholeFile(Path("g.ini"), "created");
   EXPECT_EQ(ReadBytes(Path("g.ini")), "created");
-  // no temporary file left behind
+  // no temporary file left behind (the folder's lock file, on Windows, stays)
   int count = 0;
-  for (auto& e : std::filesystem::directory_iterator(dir_)) count += e.is_regular_file();
+  for (auto& e : std::filesystem::directory_iterator(dir_))
+    count += e.is_regular_file() && e.path().filename() != store::fs::kLockFileName;
   EXPECT_EQ(count, 2);
 }
 
@@ -113,7 +115,11 @@ TEST_F(FileIoTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
   chmod(Path("ro/locked.ini").c_str(), 0644);
   chmod(Path("ro").c_str(), 0555);
   chmod(dir_.c_str(), 0755);
+  // Where the undo record of the rewrite goes: the folder takes none.
+  std::filesystem::create_directory(Path("state"));
+  chmod(Path("state").c_str(), 01777);
   int rc = InChild([&] {
+    setenv("XDG_STATE_HOME", Path("state").c_str(), 1);
     if (geteuid() == 0) {
       struct passwd* nobody = getpwnam("nobody");
       if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) return 77;

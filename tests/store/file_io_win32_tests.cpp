@@ -22,11 +22,11 @@ class FileIoWin32Test : public StoreTest {
  protected:
   std::wstring WPath(const std::wstring& name) const { return std::filesystem::path(dir_).wstring() + L"\\" + name; }
   DWORD Attributes(const std::string& name) const { return GetFileAttributesA(Path(name).c_str()); }
-  // Names in the folder that start with the temporary prefix.
+  // The library's files left in the folder but its lock file, which stays.
   int Leftovers() const {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir_))
-      n += e.path().filename().wstring().rfind(L".velko", 0) == 0;
+      n += e.path().filename().wstring().rfind(L".velko", 0) == 0 && e.path().filename() != fs::kLockFileName;
     return n;
   }
 };
@@ -141,12 +141,12 @@ TEST_F(FileIoWin32Test, SymbolicLinkIsSavedThrough) {
 TEST_F(FileIoWin32Test, FolderLockMakesAnotherHolderWait) {
   std::string upper = dir_;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const fs::LockHandle lock = fs::LockFolder(dir_);
-  ASSERT_NE(lock, 0) << "no lock here";
+  const fs::FolderLock lock = fs::LockFolder(dir_);
+  ASSERT_NE(lock.handle, 0) << "no lock here";
   std::chrono::steady_clock::duration waited{};
   std::thread other([&] {
     const auto start = std::chrono::steady_clock::now();
-    const fs::LockHandle second = fs::LockFolder(upper + "\\");
+    const fs::FolderLock second = fs::LockFolder(upper + "\\");
     waited = std::chrono::steady_clock::now() - start;
     fs::UnlockFolder(second);
   });
