@@ -44,7 +44,7 @@ int Step() {
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   ScopedSettingsLock lock(path);
-  return fs::ReadRegularFile(path);
+  return fs::ReadRegularFile(lock.PathToRead(path));
 }
 
 IniDocument LoadIniFile(const std::string& path) {

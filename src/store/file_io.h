@@ -55,17 +55,50 @@ struct FileToSave {
 // The failure says that nothing was saved.
 void SaveFilesTogether(const std::vector<FileToSave>& files);
 
+// How a load treats a save of a set that a kill interrupted between its
+// renames: completes it, or (a command that changes nothing) reads past it,
+// the files read as the save left them in its temporary files.
+enum class InterruptedSaves { Complete, ReadPast };
+
+// The settings files one dialog call or command works with, named as the
+// host names them (from the current directory), declared for one scope. The
+// record of an interrupted save (the journal) is trusted only to rename the
+// library's own temporary files over these files and the files of the save
+// or read itself; any other record is set aside with a box, never followed.
+// Nests: the innermost declaration counts.
+class ScopedSettingsFiles {
+ public:
+  explicit ScopedSettingsFiles(std::vector<std::string> names, InterruptedSaves mode = InterruptedSaves::Complete);
+  ~ScopedSettingsFiles();
+  ScopedSettingsFiles(const ScopedSettingsFiles&) = delete;
+  ScopedSettingsFiles& operator=(const ScopedSettingsFiles&) = delete;
+
+ private:
+  std::vector<std::string> previousNames_;
+  InterruptedSaves previousMode_;
+  bool previousDeclared_;
+};
+
 // Holds the folder of path for the length of one load or save: an advisory
 // lock that other processes of this library wait for, taken after completing
 // a set that was interrupted in the folder (and removing the library's own
 // temporary files older than the file at path). Reads and saves of the folder
 // inside take no lock of their own. Nests within the process.
+// Where the interrupted set cannot be completed (a user who may not write the
+// folder, a rename that fails, or InterruptedSaves::ReadPast), it is read
+// past: a read inside gets the content the completed set would hold, a box
+// says once that the save waits, and a save of the folder is refused.
 class ScopedSettingsLock {
  public:
-  explicit ScopedSettingsLock(const std::string& path);
+  // setFiles: more files of the set than path (a save's other files).
+  explicit ScopedSettingsLock(const std::string& path, const std::vector<std::string>& setFiles = {});
   ~ScopedSettingsLock();
   ScopedSettingsLock(const ScopedSettingsLock&) = delete;
   ScopedSettingsLock& operator=(const ScopedSettingsLock&) = delete;
+
+  // The file a read of path takes its bytes from: the interrupted save's
+  // temporary file while the set is read past, else path.
+  std::string PathToRead(const std::string& path) const;
 
  private:
   std::string folder_;

@@ -5,6 +5,7 @@
 // recovery are platform-neutral (save_set.cpp).
 // A step that fails throws report::Failure naming the path and the system's
 // reason, unless it says otherwise.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ constexpr std::uint64_t kMaxFileSize = 64ull << 20;
 // The library's own files in a settings folder.
 constexpr const char* kTemporaryPrefix = ".velko_save_";
 constexpr const char* kJournalName = ".velko_journal";
+// A temporary file is named kTemporaryPrefix and this many random letters
+// and digits.
+constexpr std::size_t kTemporarySuffixLength = 6;
 
 std::string FolderOf(const std::string& path);
 // The last part of path, after its folder.
@@ -31,6 +35,21 @@ std::string Absolute(const std::string& path);
 // the link's owner); nullopt when there is no such file. A FIFO, a device or
 // a file over kMaxFileSize is refused, untouched.
 std::optional<std::string> ReadRegularFile(const std::string& path);
+
+// What stands at path itself, a link not followed (lstat; on Windows the
+// attributes, where a reparse point counts as a link, and the owner).
+struct Examined {
+  enum class Kind { Missing, RegularFile, Link, Other };
+  Kind kind = Kind::Missing;
+  bool ownedByUser = false;  // the process's user's (on Windows also its token's default owner)
+  bool singleLink = false;   // no other name leads to the file
+  std::uint64_t size = 0;    // of a regular file
+};
+Examined Examine(const std::string& path);
+
+// The content of a small regular file; nullopt when there is no such file.
+// Refuses a link, a folder, a FIFO, a device and a file over limit bytes.
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit);
 
 // The file a save of path replaces: the final target of its links. Refuses a
 // target that is not a regular file, a link to a file of another owner, the
