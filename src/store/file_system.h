@@ -46,6 +46,8 @@ struct Examined {
   std::uint64_t size = 0;    // of a regular file
 };
 Examined Examine(const std::string& path);
+// True when both files exist and have the same owner (links not followed).
+bool SameOwner(const std::string& a, const std::string& b);
 
 // The content of a small regular file; nullopt when there is no such file.
 // Refuses a link, a folder, a FIFO, a device and a file over limit bytes.

@@ -213,6 +213,11 @@ Examined Examine(const std::string& path) {
   return e;
 }
 
+bool SameOwner(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return lstat(a.c_str(), &sa) == 0 && lstat(b.c_str(), &sb) == 0 && sa.st_uid == sb.st_uid;
+}
+
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
   Fd fd(Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
   if (fd.get() < 0) {

@@ -268,6 +268,24 @@ bool IsOwnSid(PSID sid) {
   return own;
 }
 
+// The owner's security identifier of the file at path (a link not followed),
+// as bytes; empty when it cannot be read.
+std::string OwnerOf(const std::string& path) {
+  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  if (!wide) return {};
+  Handle h(CreateFileW(wide->c_str(), READ_CONTROL, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!h.ok() || GetSecurityInfo(h.get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                                 nullptr, &descriptor) != ERROR_SUCCESS)
+    return {};
+  std::string bytes;
+  if (owner && IsValidSid(owner)) bytes.assign(static_cast<const char*>(owner), GetLengthSid(owner));
+  LocalFree(descriptor);
+  return bytes;
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -340,6 +358,11 @@ Examined Examine(const std::string& path) {
     LocalFree(descriptor);
   }
   return e;
+}
+
+bool SameOwner(const std::string& a, const std::string& b) {
+  const std::string owner = OwnerOf(a);
+  return !owner.empty() && owner == OwnerOf(b);
 }
 
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {

@@ -150,6 +150,7 @@ struct CheckedRename {
   std::string source;
   std::string target;
   std::string setFile;
+  bool ownSource;  // only this user's own temporary file is renamed
 };
 
 std::vector<CheckedRename> CheckRenames(const std::string& folder, const Journal& j,
@@ -176,9 +177,12 @@ std::vector<CheckedRename> CheckRenames(const std::string& folder, const Journal
     const std::string source = fs::InFolder(fs::FolderOf(target), r.from);
     const fs::Examined seen = fs::Examine(source);
     if (seen.kind == fs::Examined::Kind::Missing) continue;  // renamed before the kill
-    if (seen.kind != fs::Examined::Kind::RegularFile || !seen.ownedByUser || !seen.singleLink)
+    // Another user's save (the owner of the file, in a folder this user
+    // may only read) is read past, never completed here.
+    const bool readable = seen.ownedByUser || fs::SameOwner(source, target);
+    if (seen.kind != fs::Examined::Kind::RegularFile || !seen.singleLink || !readable)
       throw Refusal{"\"" + source + "\" is not a temporary file of this user's"};
-    checked.push_back({source, target, *file});
+    checked.push_back({source, target, *file, seen.ownedByUser});
   }
   return checked;
 }
@@ -273,7 +277,8 @@ Recovery RecoverInterruptedSet(const std::string& folder, const std::vector<std:
   if (!mayWrite && renames.empty()) return {};  // done but for the journal's removal
   std::string failure;
   std::size_t done = 0;
-  if (mayWrite) {
+  const bool own = std::all_of(renames.begin(), renames.end(), [](const CheckedRename& r) { return r.ownSource; });
+  if (mayWrite && own) {
     try {
       for (; done < renames.size(); ++done) fs::RenameOver(renames[done].source, renames[done].target);
     } catch (const report::Failure& f) {
@@ -292,7 +297,7 @@ Recovery RecoverInterruptedSet(const std::string& folder, const std::vector<std:
   for (std::size_t i = done; i < renames.size(); ++i) waiting.readPast[renames[i].setFile] = renames[i].source;
   if (report)
     ShowOnce("\"" + journals.front() + "\": a save of the settings was interrupted before all its files were in "
-             "place, and waits for a user who may write the folder to complete it" +
+             "place; it waits to be completed by the next load of a user who may write the folder" +
              (failure.empty() ? std::string() : " (" + failure + ")") +
              ". Until then the files are read as that save left them.");
   return waiting;
