@@ -349,7 +349,16 @@ TEST_P(ChangesNothing, ReadsPastAnInterruptedSaveAndLeavesItsJournal) {
   ProgramFolder f;
   PutDefaults(f);
   f.Put(".velko_save_PPPPPP", PropWithPatientNumberUnticked());
+#ifdef _WIN32
   f.Put(".velko_journal", "velko save journal 2\nset 0123456789abcdef 1\n18 .velko_save_PPPPPP\n13 VelkoProp.ini\nend\n");
+#else
+  // As the version before wrote it: absolute paths.
+  auto entry = [&](const std::string& name) {
+    const std::string path = std::filesystem::canonical(f.folder()).string() + "/" + name;
+    return std::to_string(path.size()) + " " + path + "\n";
+  };
+  f.Put(".velko_journal", "velko save journal 1\n" + entry(".velko_save_PPPPPP") + entry("VelkoProp.ini") + "end\n");
+#endif
   const auto before = f.Files();
   const Result run = f.Start(GetParam());
   EXPECT_TRUE(run.status == 0 || run.status == 1) << run.err;

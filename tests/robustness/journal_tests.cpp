@@ -263,13 +263,13 @@ INSTANTIATE_TEST_SUITE_P(Journals, HostileJournal, ::testing::ValuesIn(HostileCa
 #ifndef _WIN32
 namespace {
 
-// A set stranded between its renames: the journal and both temporary files
-// in place, the old files still there.
-void StrandASet(const std::string& newProp, const std::string& newUnused) {
+// A set stranded between its renames: the journal (of this version, or of
+// the version before) and both temporary files in place, the old files still there.
+void StrandASet(const std::string& newProp, const std::string& newUnused, bool oldJournal = true) {
   WriteBytes(".velko_save_PPPPPP", newProp);
   WriteBytes(".velko_save_UUUUUU", newUnused);
-  WriteBytes(store::fs::kJournalName,
-             Journal({{".velko_save_PPPPPP", "prop.ini"}, {".velko_save_UUUUUU", "unused.ini"}}));
+  const Renames renames{{".velko_save_PPPPPP", "prop.ini"}, {".velko_save_UUUUUU", "unused.ini"}};
+  WriteBytes(store::fs::kJournalName, oldJournal ? OldJournal(renames) : Journal(renames));
 }
 
 // Exit codes of the reading child.
@@ -281,31 +281,35 @@ enum : int { kReadPast = 0, kThrew = 1, kMixed = 2, kNoNote = 3, kJournalGone = 
 // with one note, and leaves the journal for a user who may write.
 TEST(StrandedSet, AReaderWhoMayNotWriteReadsPastIt) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to read as another user";
-  TempFolder folder;
-  chmod(".", 0755);
-  WriteBytes("prop.ini", kOld);
-  WriteBytes("unused.ini", kOld);
-  StrandASet(kNew, kNew);
-  const int rc = velko::testing::InChild([] {
-    if (!velko::testing::BecomeNobody()) return int{kCannotDrop};
-    Loaded first, second;
-    try {
-      first = Load();
-      second = Load();
-    } catch (const report::Failure&) {
-      return int{kThrew};
-    }
-    if (first.prop != kNew || first.unused != kNew || second.prop != kNew || second.unused != kNew) return int{kMixed};
-    if (first.boxes.size() != 1 || !Contains(first.boxes[0], "waits") || !second.boxes.empty()) return int{kNoNote};
-    return JournalInPlace() ? int{kReadPast} : int{kJournalGone};
-  });
-  EXPECT_EQ(rc, kReadPast) << "1: the load failed, 2: not the completed set, 3: not one note, 4: journal gone";
-  EXPECT_TRUE(JournalInPlace());
-  EXPECT_EQ(ReadBytes("prop.ini"), kOld);  // left for a user who may write
-  const Loaded writer = Load();
-  EXPECT_EQ(writer.prop, kNew);
-  EXPECT_EQ(writer.unused, kNew);
-  EXPECT_FALSE(JournalInPlace());
+  for (const bool oldJournal : {true, false}) {
+    TempFolder folder;
+    chmod(".", 0755);
+    WriteBytes("prop.ini", kOld);
+    WriteBytes("unused.ini", kOld);
+    StrandASet(kNew, kNew, oldJournal);
+    const int rc = velko::testing::InChild([] {
+      if (!velko::testing::BecomeNobody()) return int{kCannotDrop};
+      Loaded first, second;
+      try {
+        first = Load();
+        second = Load();
+      } catch (const report::Failure&) {
+        return int{kThrew};
+      }
+      if (first.prop != kNew || first.unused != kNew || second.prop != kNew || second.unused != kNew)
+        return int{kMixed};
+      if (first.boxes.size() != 1 || !Contains(first.boxes[0], "waits") || !second.boxes.empty()) return int{kNoNote};
+      return JournalInPlace() ? int{kReadPast} : int{kJournalGone};
+    });
+    EXPECT_EQ(rc, kReadPast) << "1: the load failed, 2: not the completed set, 3: not one note, 4: journal gone; "
+                             << (oldJournal ? "journal of the version before" : "journal of this version");
+    EXPECT_TRUE(JournalInPlace());
+    EXPECT_EQ(ReadBytes("prop.ini"), kOld);  // left for a user who may write
+    const Loaded writer = Load();
+    EXPECT_EQ(writer.prop, kNew);
+    EXPECT_EQ(writer.unused, kNew);
+    EXPECT_FALSE(JournalInPlace());
+  }
 }
 
 // The dialog's reads of the three files, by a reader who may not write:
@@ -377,7 +381,7 @@ TEST(StrandedSet, ASaveWhileTheSetIsReadPastSavesNothing) {
   WriteBytes("prop.ini", kOld);
   WriteBytes("unused.ini", kOld);
   WriteBytes(".velko_save_PPPPPP", kNew);
-  WriteBytes(store::fs::kJournalName, Journal({{".velko_save_PPPPPP", "prop.ini"}}));
+  WriteBytes(store::fs::kJournalName, OldJournal({{".velko_save_PPPPPP", "prop.ini"}}));
   RecordingPort port;
   report::ScopedMessageBoxPort scope(&port);
   store::ScopedSettingsFiles set({"prop.ini", "unused.ini", "dir.ini"}, store::InterruptedSaves::ReadPast);
