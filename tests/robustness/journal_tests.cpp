@@ -392,3 +392,83 @@ TEST(StrandedSet, ASaveWhileTheSetIsReadPastSavesNothing) {
   EXPECT_EQ(ReadBytes("unused.ini"), kOld);
   EXPECT_TRUE(JournalInPlace());
 }
+
+#ifndef _WIN32
+namespace {
+
+// A set whose property file is not a plain file of the current folder.
+struct SetLayout {
+  const char* name;
+  const char* prop;               // the name the host passes
+  const char* propBytes;          // where its bytes are
+  std::function<void()> prepare;  // makes the folders and links
+};
+void PrintTo(const SetLayout& l, std::ostream* os) { *os << l.name; }
+
+std::vector<SetLayout> SetLayouts() {
+  return {
+      {"FileInASubFolder", "sub/prop.ini", "sub/prop.ini", [] { fsys::create_directory("sub"); }},
+      {"LinkToAnotherFolder", "prop.ini", "real/prop.ini",
+       [] {
+         fsys::create_directory("real");
+         fsys::create_symlink("real/prop.ini", "prop.ini");
+       }},
+  };
+}
+
+class SetInTwoFolders : public ::testing::TestWithParam<SetLayout> {};
+
+}  // namespace
+
+// A save ended at any of its steps (as a kill there would end it) leaves,
+// once read again, the old set or the new one; no journal stays behind.
+TEST_P(SetInTwoFolders, EndingAtEachStepLeavesTheOldSetOrTheNewOne) {
+  TempFolder folder;
+  const SetLayout& l = GetParam();
+  l.prepare();
+  const std::string oldProp = "[P]\r\nold=1\r\n", newProp = "[P]\r\nnew=1\r\n";
+  auto put = [&] {
+    // Each saving child takes the same random names: the last one's leftovers go first.
+    for (const char* where : {".", "real", "sub"}) {
+      if (!fsys::is_directory(where)) continue;
+      for (const auto& e : fsys::directory_iterator(where))
+        if (e.path().filename().string().rfind(store::fs::kTemporaryPrefix, 0) == 0) fsys::remove(e.path());
+    }
+    WriteBytes(l.propBytes, oldProp);
+    WriteBytes("unused.ini", kOld);
+  };
+  auto save = [&] { store::SaveFilesTogether({{l.prop, newProp}, {"unused.ini", kNew}}); };
+  auto load = [&] {
+    store::ScopedSettingsFiles set({l.prop, "unused.ini", "dir.ini"});
+    store::ScopedSettingsLock lock(l.prop);
+    return std::pair(store::ReadWholeFile(l.prop).value_or(""), store::ReadWholeFile("unused.ini").value_or(""));
+  };
+  put();
+  store::fs::ResetSteps();
+  save();
+  const int steps = store::fs::StepsTaken();
+  ASSERT_EQ(load(), std::pair(newProp, kNew));
+  int interrupted = 0;
+  for (int n = 1; n <= steps; ++n) {
+    put();
+    const int rc = velko::testing::InChild([&] {
+      store::fs::ResetSteps();
+      store::fs::EndProcessAtStep(n);
+      save();
+      return 0;
+    });
+    ASSERT_EQ(rc, 86) << "step " << n;
+    interrupted += JournalInPlace();
+    const auto seen = load();
+    EXPECT_TRUE(seen == std::pair(oldProp, kOld) || seen == std::pair(newProp, kNew))
+        << "ended at step " << n << " of " << steps << ": " << seen.first << " / " << seen.second;
+    EXPECT_FALSE(JournalInPlace()) << "step " << n;
+    EXPECT_FALSE(fsys::exists(fsys::symlink_status("sub/.velko_journal"))) << "step " << n;
+  }
+  EXPECT_GT(interrupted, 0);
+  EXPECT_TRUE(l.propBytes == std::string(l.prop) || fsys::is_symlink(l.prop));
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, SetInTwoFolders, ::testing::ValuesIn(SetLayouts()),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
