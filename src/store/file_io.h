@@ -18,7 +18,7 @@ namespace velko::store {
 // Throws Failure when the file exists but cannot be read, or is not a regular
 // file (a FIFO, a device), or is larger than 64 MiB, or is a link to a file of
 // another owner; such a file is left untouched. Completes a save of the folder
-// that was interrupted before reading (see ScopedSettingsLock).
+// that was interrupted before reading, or reads past it (see ScopedSettingsLock).
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Replaces the file's content: SaveFilesTogether with the one file. Where no
@@ -47,8 +47,9 @@ struct FileToSave {
 // content or none does. Each new file is written and flushed beside its target
 // (the final target of a symlink, which stays a link; an existing file keeps
 // its permissions and, for root, its owner) before any is renamed into place;
-// a journal in the folder of the first file names the renames from the first
-// to the last, so that a load completes a set a kill interrupted. Refused,
+// a journal in the folder of the files (one in each folder the names lead to)
+// names the renames by bare names, so that a load completes a set a kill
+// interrupted. Refused,
 // replacing nothing, for a file that is not a regular file, is read-only, is a
 // link to a file of another owner or a dangling link, or whose folder takes no
 // new file (a set of one file is then rewritten in place, see SaveWholeFile).
@@ -85,9 +86,10 @@ class ScopedSettingsFiles {
 // temporary files older than the file at path). Reads and saves of the folder
 // inside take no lock of their own. Nests within the process.
 // Where the interrupted set cannot be completed (a user who may not write the
-// folder, a rename that fails, or InterruptedSaves::ReadPast), it is read
-// past: a read inside gets the content the completed set would hold, a box
-// says once that the save waits, and a save of the folder is refused.
+// folder, a rename that fails, the temporary files of the files' owner who is
+// another user, or InterruptedSaves::ReadPast), it is read past: a read
+// inside gets the content the completed set would hold, a box says once that
+// the save waits, and a save of the folder is refused.
 class ScopedSettingsLock {
  public:
   // setFiles: more files of the set than path (a save's other files).
