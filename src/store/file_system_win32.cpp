@@ -367,7 +367,8 @@ bool SameOwner(const std::string& a, const std::string& b) {
 
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
   const std::wstring wide = Wide(path);
-  Handle h(Open(wide, GENERIC_READ, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS));
+  Handle h(
+      Open(wide, GENERIC_READ, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS));
   if (!h.ok()) {
     const DWORD err = GetLastError();
     if (IsMissing(err)) return std::nullopt;
@@ -375,9 +376,12 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t li
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(h.get(), &info)) Fail("cannot read", path, GetLastError());
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) Fail("will not follow the link", path, ERROR_CANT_ACCESS_FILE);
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Fail("will not use what is not a regular file", path, ERROR_DIRECTORY);
-  if (GetFileType(h.get()) != FILE_TYPE_DISK) Fail("will not use what is not a regular file", path, ERROR_INVALID_FUNCTION);
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    Fail("will not follow the link", path, ERROR_CANT_ACCESS_FILE);
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    Fail("will not use what is not a regular file", path, ERROR_DIRECTORY);
+  if (GetFileType(h.get()) != FILE_TYPE_DISK)
+    Fail("will not use what is not a regular file", path, ERROR_INVALID_FUNCTION);
   const std::uint64_t size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   if (size > limit) Fail("will not read a file this large", path, ERROR_FILE_TOO_LARGE);
   return ReadAll(h.get(), static_cast<std::size_t>(size), path);

@@ -112,8 +112,10 @@ std::vector<CheckedRename> CheckRenames(const std::string& folder, const Journal
   for (const PendingRename& r : j.renames) {
     auto file = std::find_if(set.begin(), set.end(),
                              [&](const std::string& p) { return fs::FolderOf(p) == folder && fs::NameOf(p) == r.to; });
-    if (file == set.end()) throw Refusal{"it names \"" + r.to + "\", which is none of the settings files of its folder"};
-    if (!IsTemporaryName(r.from)) throw Refusal{"it names \"" + r.from + "\", which is no temporary file of this library"};
+    if (file == set.end())
+      throw Refusal{"it names \"" + r.to + "\", which is none of the settings files of its folder"};
+    if (!IsTemporaryName(r.from))
+      throw Refusal{"it names \"" + r.from + "\", which is no temporary file of this library"};
     std::string target = *file;
     switch (fs::Examine(*file).kind) {
       case fs::Examined::Kind::Missing:

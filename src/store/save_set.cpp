@@ -278,7 +278,9 @@ void SaveSet(const std::vector<FileRef>& files) {
 }  // namespace
 
 ScopedSettingsFiles::ScopedSettingsFiles(std::vector<std::string> names, InterruptedSaves mode)
-    : previousNames_(std::move(Declared().names)), previousMode_(Declared().mode), previousDeclared_(Declared().declared) {
+    : previousNames_(std::move(Declared().names)),
+      previousMode_(Declared().mode),
+      previousDeclared_(Declared().declared) {
   Declared() = DeclaredFiles{true, std::move(names), mode};
 }
 

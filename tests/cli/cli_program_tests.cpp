@@ -341,6 +341,10 @@ TEST(Diff, TheUsersChangesAgainstTheDefaults) {
 
 // ---- A save a kill interrupted between its renames
 
+// The journal a save of the property file leaves: its temporary file, then the file's name.
+const std::string kJournalOfAPropertySave =
+    "velko save journal 2\nset 0123456789abcdef 1\n18 .velko_save_PPPPPP\n13 VelkoProp.ini\nend\n";
+
 // The commands that change nothing read the set the interrupted save makes,
 // say that it waits, and leave its journal and files as they are.
 class ChangesNothing : public ::testing::TestWithParam<std::vector<std::string>> {};
@@ -350,7 +354,7 @@ TEST_P(ChangesNothing, ReadsPastAnInterruptedSaveAndLeavesItsJournal) {
   PutDefaults(f);
   f.Put(".velko_save_PPPPPP", PropWithPatientNumberUnticked());
 #ifdef _WIN32
-  f.Put(".velko_journal", "velko save journal 2\nset 0123456789abcdef 1\n18 .velko_save_PPPPPP\n13 VelkoProp.ini\nend\n");
+  f.Put(".velko_journal", kJournalOfAPropertySave);
 #else
   // As the version before wrote it: absolute paths.
   auto entry = [&](const std::string& name) {
@@ -383,7 +387,7 @@ TEST(Migrate, CompletesAnInterruptedSave) {
   ProgramFolder f;
   PutDefaults(f);
   f.Put(".velko_save_PPPPPP", PropWithPatientNumberUnticked());
-  f.Put(".velko_journal", "velko save journal 2\nset 0123456789abcdef 1\n18 .velko_save_PPPPPP\n13 VelkoProp.ini\nend\n");
+  f.Put(".velko_journal", kJournalOfAPropertySave);
   const Result run = f.Start({"migrate"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(f.Get("VelkoProp.ini"), PropWithPatientNumberUnticked());
