@@ -51,10 +51,13 @@ std::vector<std::string> SetFiles(const std::string& path, const std::vector<std
   return set;
 }
 
-// The boxes of the recovery, each shown once in a process.
-void ShowOnce(const std::string& text) {
+// The boxes of the recovery shown in this dialog call or command (each once).
+std::set<std::string>& Shown() {
   static std::set<std::string> shown;
-  if (shown.insert(text).second)
+  return shown;
+}
+void ShowOnce(const std::string& text) {
+  if (Shown().insert(text).second)
     report::ShowMessageBox(text, texts::kCaptionRead, report::Buttons::Ok, report::Icon::Warning, 0);
 }
 
@@ -281,6 +284,7 @@ ScopedSettingsFiles::ScopedSettingsFiles(std::vector<std::string> names, Interru
     : previousNames_(std::move(Declared().names)),
       previousMode_(Declared().mode),
       previousDeclared_(Declared().declared) {
+  if (!previousDeclared_) Shown().clear();  // a new dialog call or command
   Declared() = DeclaredFiles{true, std::move(names), mode};
 }
 

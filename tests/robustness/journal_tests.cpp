@@ -298,7 +298,9 @@ TEST(StrandedSet, AReaderWhoMayNotWriteReadsPastIt) {
       }
       if (first.prop != kNew || first.unused != kNew || second.prop != kNew || second.unused != kNew)
         return int{kMixed};
-      if (first.boxes.size() != 1 || !Contains(first.boxes[0], "waits") || !second.boxes.empty()) return int{kNoNote};
+      // One note in each dialog call.
+      if (first.boxes.size() != 1 || !Contains(first.boxes[0], "waits") || second.boxes != first.boxes)
+        return int{kNoNote};
       return JournalInPlace() ? int{kReadPast} : int{kJournalGone};
     });
     EXPECT_EQ(rc, kReadPast) << "1: the load failed, 2: not the completed set, 3: not one note, 4: journal gone; "
