@@ -7,6 +7,7 @@
 #include "cli/console_boxes.h"
 #include "cli/folders.h"
 #include "report/message_box.h"
+#include "store/file_io.h"
 #include "text/resource_text.h"
 
 using namespace velko;
@@ -39,6 +40,13 @@ int main(int argc, char** argv) {
   try {
     text::BindAllResources();
     if (!o.dir.empty()) cli::EnterFolder(o.dir);
+    // A command that changes nothing never completes a save a kill
+    // interrupted: it reads past it, as a user who may not write does.
+    const bool changesNothing = o.command == cli::Command::Check || o.command == cli::Command::Show ||
+                                o.command == cli::Command::Diff || (o.command == cli::Command::Migrate && o.dryRun);
+    store::ScopedSettingsFiles settings({o.files.PropIniFileName, o.files.UnusedIniFileName, o.files.DirIniFileName},
+                                        changesNothing ? store::InterruptedSaves::ReadPast
+                                                       : store::InterruptedSaves::Complete);
     switch (o.command) {
       case cli::Command::Check: return cli::RunCheck(o, std::cout, std::cerr);
       case cli::Command::Migrate: return cli::RunMigrate(o, std::cout, std::cerr);

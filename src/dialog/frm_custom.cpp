@@ -8,6 +8,7 @@
 #include "dialog/dialog_texts.h"
 #include "dialog/form_tree.h"
 #include "dialog/guard.h"
+#include "store/file_io.h"
 
 namespace velko::dialog {
 
@@ -50,6 +51,8 @@ void LastResort(const char* handler, Work&& work) {
 TFrmCustom::TFrmCustom(Toolkit& toolkit, store::FileNames files, std::string hostExeFolder)
     : form_(toolkit.CreateForm(CustomFormTree())),
       files_(std::move(files)),
+      settingsFiles_(std::make_unique<store::ScopedSettingsFiles>(
+          std::vector<std::string>{files_.PropIniFileName, files_.UnusedIniFileName, files_.DirIniFileName})),
       hostExeFolder_(std::move(hostExeFolder)) {
   BindWidgets();
   WireEvents();

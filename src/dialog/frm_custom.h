@@ -15,6 +15,10 @@
 #include "store/tables.h"
 #include "text/collation.h"
 
+namespace velko::store {
+class ScopedSettingsFiles;
+}  // namespace velko::store
+
 namespace velko::dialog {
 
 class TFrmCustom {
@@ -184,6 +188,8 @@ class TFrmCustom {
 
   std::unique_ptr<FormInstance> form_;
   store::FileNames files_;
+  // The three files, the only ones a journal of an interrupted save may complete.
+  std::unique_ptr<store::ScopedSettingsFiles> settingsFiles_;
   std::string hostExeFolder_;
   Connections connections_;
   std::unique_ptr<report::ScopedMessageBoxPort> boxes_;

@@ -68,7 +68,7 @@ int Step() {
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   ScopedSettingsLock lock(path);
   fs::RestoreInterruptedRewrite(path);
-  return fs::ReadRegularFile(path);
+  return fs::ReadRegularFile(lock.PathToRead(path));
 }
 
 IniDocument LoadIniFile(const std::string& path) {

@@ -18,8 +18,9 @@ namespace velko::store {
 // Throws Failure when the file exists but cannot be read, or is not a regular
 // file (a FIFO, a device), or is larger than 64 MiB, or is a link to a file of
 // another owner; such a file is left untouched. Completes a save of the folder
-// that was interrupted before reading (see ScopedSettingsLock), and undoes a
-// rewrite in place of the file that was interrupted (see SaveWholeFile).
+// that was interrupted before reading, or reads past it (see ScopedSettingsLock),
+// and undoes a rewrite in place of the file that was interrupted (see
+// SaveWholeFile).
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Replaces the file's content: SaveFilesTogether with the one file. Where no
@@ -57,13 +58,38 @@ struct FileToSave {
 // content or none does. Each new file is written and flushed beside its target
 // (the final target of a symlink, which stays a link; an existing file keeps
 // its permissions and, for root, its owner) before any is renamed into place;
-// a journal in the folder of the first file names the renames from the first
-// to the last, so that a load completes a set a kill interrupted. Refused,
+// a journal in the folder of the files (one in each folder the names lead to)
+// names the renames by bare names, so that a load completes a set a kill
+// interrupted. Refused,
 // replacing nothing, for a file that is not a regular file, is read-only, is a
 // link to a file of another owner or a dangling link, or whose folder takes no
 // new file (a set of one file is then rewritten in place, see SaveWholeFile).
 // The failure says that nothing was saved.
 void SaveFilesTogether(const std::vector<FileToSave>& files);
+
+// How a load treats a save of a set that a kill interrupted between its
+// renames: completes it, or (a command that changes nothing) reads past it,
+// the files read as the save left them in its temporary files.
+enum class InterruptedSaves { Complete, ReadPast };
+
+// The settings files one dialog call or command works with, named as the
+// host names them (from the current directory), declared for one scope. The
+// record of an interrupted save (the journal) is trusted only to rename the
+// library's own temporary files over these files and the files of the save
+// or read itself; any other record is set aside with a box, never followed.
+// Nests: the innermost declaration counts.
+class ScopedSettingsFiles {
+ public:
+  explicit ScopedSettingsFiles(std::vector<std::string> names, InterruptedSaves mode = InterruptedSaves::Complete);
+  ~ScopedSettingsFiles();
+  ScopedSettingsFiles(const ScopedSettingsFiles&) = delete;
+  ScopedSettingsFiles& operator=(const ScopedSettingsFiles&) = delete;
+
+ private:
+  std::vector<std::string> previousNames_;
+  InterruptedSaves previousMode_;
+  bool previousDeclared_;
+};
 
 // Holds the folder of path for the length of one load or save: an advisory
 // lock that other processes of this library wait for, taken after completing
@@ -73,14 +99,24 @@ void SaveFilesTogether(const std::vector<FileToSave>& files);
 // process. Throws FolderInUse when another program keeps the lock past the
 // wait. A reader who may not make or write the folder's lock file (see
 // fs::LockFolder) goes on with a shared lock or none; a save there is refused.
+// Where the interrupted set cannot be completed (a user who may not write the
+// folder, a rename that fails, the temporary files of the files' owner who is
+// another user, or InterruptedSaves::ReadPast), it is read past: a read
+// inside gets the content the completed set would hold, a box says once that
+// the save waits, and a save of the folder is refused.
 class ScopedSettingsLock {
  public:
-  explicit ScopedSettingsLock(const std::string& path);
+  // setFiles: more files of the set than path (a save's other files).
+  explicit ScopedSettingsLock(const std::string& path, const std::vector<std::string>& setFiles = {});
   ~ScopedSettingsLock();
   // False when other programs' saves are not kept out (a save must not go on).
   bool Exclusive() const;
   ScopedSettingsLock(const ScopedSettingsLock&) = delete;
   ScopedSettingsLock& operator=(const ScopedSettingsLock&) = delete;
+
+  // The file a read of path takes its bytes from: the interrupted save's
+  // temporary file while the set is read past, else path.
+  std::string PathToRead(const std::string& path) const;
 
  private:
   std::string folder_;

@@ -6,6 +6,7 @@
 // A step that fails throws report::Failure naming the path and the system's
 // reason, unless it says otherwise.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +50,23 @@ std::string Absolute(const std::string& path);
 // the link's owner); nullopt when there is no such file. A FIFO, a device or
 // a file over kMaxFileSize is refused, untouched.
 std::optional<std::string> ReadRegularFile(const std::string& path);
+
+// What stands at path itself, a link not followed (lstat; on Windows the
+// attributes, where a reparse point counts as a link, and the owner).
+struct Examined {
+  enum class Kind { Missing, RegularFile, Link, Other };
+  Kind kind = Kind::Missing;
+  bool ownedByUser = false;  // the process's user's (on Windows also its token's default owner)
+  bool singleLink = false;   // no other name leads to the file
+  std::uint64_t size = 0;    // of a regular file
+};
+Examined Examine(const std::string& path);
+// True when both files exist and have the same owner (links not followed).
+bool SameOwner(const std::string& a, const std::string& b);
+
+// The content of a small regular file; nullopt when there is no such file.
+// Refuses a link, a folder, a FIFO, a device and a file over limit bytes.
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit);
 
 // The file a save of path replaces: the final target of its links. Refuses a
 // target that is not a regular file, a link to a file of another owner, the

@@ -349,6 +349,40 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
   return ReadAll(fd.get(), static_cast<std::size_t>(st.st_size), path);
 }
 
+Examined Examine(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) {
+    return {errno == ENOENT || errno == ENOTDIR ? Examined::Kind::Missing : Examined::Kind::Other, false, false};
+  }
+  Examined e;
+  e.kind = S_ISREG(st.st_mode) ? Examined::Kind::RegularFile
+           : S_ISLNK(st.st_mode) ? Examined::Kind::Link
+                                 : Examined::Kind::Other;
+  e.ownedByUser = st.st_uid == geteuid();
+  e.singleLink = st.st_nlink == 1;
+  e.size = static_cast<std::uint64_t>(st.st_size);
+  return e;
+}
+
+bool SameOwner(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return lstat(a.c_str(), &sa) == 0 && lstat(b.c_str(), &sb) == 0 && sa.st_uid == sb.st_uid;
+}
+
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
+  Fd fd(Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    if (errno == ELOOP) Fail("will not follow the link", path, ELOOP);
+    Fail("cannot open", path, errno);
+  }
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0) Fail("cannot read", path, errno);
+  if (!S_ISREG(st.st_mode)) Fail("will not use what is not a regular file", path, EINVAL);
+  if (static_cast<std::uint64_t>(st.st_size) > limit) Fail("will not read a file this large", path, EFBIG);
+  return ReadAll(fd.get(), static_cast<std::size_t>(st.st_size), path);
+}
+
 SaveTarget ResolveSaveTarget(const std::string& path) {
   const Resolved r = ResolveLinks(path);
   struct stat st {};

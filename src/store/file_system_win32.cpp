@@ -265,6 +265,25 @@ std::size_t LastSeparator(const std::string& path) {
   return last;
 }
 
+// True when sid is the process's user or the default owner of its token
+// (an elevated administrator's new files belong to the Administrators group).
+bool IsOwnSid(PSID sid) {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  bool own = false;
+  for (TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
+    DWORD size = 0;
+    GetTokenInformation(token, kind, nullptr, 0, &size);
+    std::string buffer(size, '\0');
+    if (size == 0 || !GetTokenInformation(token, kind, buffer.data(), size, &size)) continue;
+    PSID mine = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid
+                                  : reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner;
+    own = own || EqualSid(sid, mine);
+  }
+  CloseHandle(token);
+  return own;
+}
+
 // True when the file's owner is this process's user (or the owner it gives
 // the files it makes, such as the administrators of an elevated process).
 bool OwnedByThisUser(HANDLE file) {
@@ -273,20 +292,7 @@ bool OwnedByThisUser(HANDLE file) {
   if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
                       &descriptor) != ERROR_SUCCESS)
     return false;
-  bool own = false;
-  HANDLE token = nullptr;
-  if (owner && OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-    for (TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
-      DWORD size = 0;
-      GetTokenInformation(token, kind, nullptr, 0, &size);
-      std::vector<unsigned char> info(size);
-      if (size == 0 || !GetTokenInformation(token, kind, info.data(), size, &size)) continue;
-      PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid
-                                   : reinterpret_cast<TOKEN_OWNER*>(info.data())->Owner;
-      own = own || EqualSid(owner, sid);
-    }
-    CloseHandle(token);
-  }
+  const bool own = owner && IsOwnSid(owner);
   LocalFree(descriptor);
   return own;
 }
@@ -301,6 +307,24 @@ bool IsOwnPlainFile(HANDLE h) {
 
 bool IsDrive(const std::string& path) {
   return path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// The owner's security identifier of the file at path (a link not followed),
+// as bytes; empty when it cannot be read.
+std::string OwnerOf(const std::string& path) {
+  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  if (!wide) return {};
+  Handle h(CreateFileW(wide->c_str(), READ_CONTROL, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!h.ok() || GetSecurityInfo(h.get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                                 nullptr, &descriptor) != ERROR_SUCCESS)
+    return {};
+  std::string bytes;
+  if (owner && IsValidSid(owner)) bytes.assign(static_cast<const char*>(owner), GetLengthSid(owner));
+  LocalFree(descriptor);
+  return bytes;
 }
 
 }  // namespace
@@ -350,6 +374,52 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
     Fail("cannot open", path, err);
   }
   return ReadAll(h.get(), RegularFileSize(h.get(), path), path);
+}
+
+Examined Examine(const std::string& path) {
+  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  if (!wide) return {Examined::Kind::Other, false, false};
+  const DWORD attributes = GetFileAttributesW(wide->c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return {IsMissing(GetLastError()) ? Examined::Kind::Missing : Examined::Kind::Other, false, false};
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return {Examined::Kind::Link, false, false};
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {Examined::Kind::Other, false, false};
+  Handle h(CreateFileW(wide->c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!h.ok() || GetFileType(h.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(h.get(), &info))
+    return {Examined::Kind::Other, false, false};
+  Examined e{Examined::Kind::RegularFile, false, info.nNumberOfLinks == 1,
+             (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow};
+  e.ownedByUser = OwnedByThisUser(h.get());
+  return e;
+}
+
+bool SameOwner(const std::string& a, const std::string& b) {
+  const std::string owner = OwnerOf(a);
+  return !owner.empty() && owner == OwnerOf(b);
+}
+
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
+  const std::wstring wide = Wide(path);
+  Handle h(
+      Open(wide, GENERIC_READ, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS));
+  if (!h.ok()) {
+    const DWORD err = GetLastError();
+    if (IsMissing(err)) return std::nullopt;
+    Fail("cannot open", path, err);
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(h.get(), &info)) Fail("cannot read", path, GetLastError());
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    Fail("will not follow the link", path, ERROR_CANT_ACCESS_FILE);
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    Fail("will not use what is not a regular file", path, ERROR_DIRECTORY);
+  if (GetFileType(h.get()) != FILE_TYPE_DISK)
+    Fail("will not use what is not a regular file", path, ERROR_INVALID_FUNCTION);
+  const std::uint64_t size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  if (size > limit) Fail("will not read a file this large", path, ERROR_FILE_TOO_LARGE);
+  return ReadAll(h.get(), static_cast<std::size_t>(size), path);
 }
 
 SaveTarget ResolveSaveTarget(const std::string& path) {

@@ -338,5 +338,61 @@ TEST(Diff, TheUsersChangesAgainstTheDefaults) {
   EXPECT_EQ(Count("\n" + run.out, "\n-") - Count("\n" + run.out, "\n--- "), 2u);  // the two changed lines only
 }
 
+
+// ---- A save a kill interrupted between its renames
+
+// The journal a save of the property file leaves: its temporary file, then the file's name.
+const std::string kJournalOfAPropertySave =
+    "velko save journal 2\nset 0123456789abcdef 1\n18 .velko_save_PPPPPP\n13 VelkoProp.ini\nend\n";
+
+// The commands that change nothing read the set the interrupted save makes,
+// say that it waits, and leave its journal and files as they are.
+class ChangesNothing : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(ChangesNothing, ReadsPastAnInterruptedSaveAndLeavesItsJournal) {
+  ProgramFolder f;
+  PutDefaults(f);
+  f.Put(".velko_save_PPPPPP", PropWithPatientNumberUnticked());
+#ifdef _WIN32
+  f.Put(".velko_journal", kJournalOfAPropertySave);
+#else
+  // As the version before wrote it: absolute paths.
+  auto entry = [&](const std::string& name) {
+    const std::string path = std::filesystem::canonical(f.folder()).string() + "/" + name;
+    return std::to_string(path.size()) + " " + path + "\n";
+  };
+  f.Put(".velko_journal", "velko save journal 1\n" + entry(".velko_save_PPPPPP") + entry("VelkoProp.ini") + "end\n");
+#endif
+  const auto before = f.Files();
+  const Result run = f.Start(GetParam());
+  EXPECT_TRUE(run.status == 0 || run.status == 1) << run.err;
+  EXPECT_EQ(f.Files(), before);
+  EXPECT_EQ(Count(run.err, "waits"), 1u) << run.err;
+  if (GetParam().front() == "show") {
+    EXPECT_NE(run.out.find("[ ] 患者番号\n"), std::string::npos) << run.out;
+  }
+  if (GetParam().front() == "diff") {
+    EXPECT_NE(run.out.find("患者番号"), std::string::npos) << run.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, ChangesNothing,
+                         ::testing::Values(std::vector<std::string>{"check"}, std::vector<std::string>{"show"},
+                                           std::vector<std::string>{"diff"},
+                                           std::vector<std::string>{"migrate", "--dry-run"}),
+                         [](const auto& info) { return info.param.front() + (info.param.size() > 1 ? "DryRun" : ""); });
+
+// migrate, which saves, completes it.
+TEST(Migrate, CompletesAnInterruptedSave) {
+  ProgramFolder f;
+  PutDefaults(f);
+  f.Put(".velko_save_PPPPPP", PropWithPatientNumberUnticked());
+  f.Put(".velko_journal", kJournalOfAPropertySave);
+  const Result run = f.Start({"migrate"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(f.Get("VelkoProp.ini"), PropWithPatientNumberUnticked());
+  EXPECT_FALSE(std::filesystem::exists(f.Path(".velko_journal")));
+}
+
 }  // namespace
 }  // namespace velko::cli::testing

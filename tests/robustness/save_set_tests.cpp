@@ -72,6 +72,7 @@ void Put(const PairState& s) {
 
 // The two files as a load sees them (which completes an interrupted set).
 PairState Load() {
+  store::ScopedSettingsFiles set({"prop.ini", "unused.ini"});
   store::ScopedSettingsLock lock("prop.ini");
   return {store::ReadWholeFile("prop.ini").value_or(""), store::ReadWholeFile("unused.ini").value_or("")};
 }
@@ -458,12 +459,12 @@ TEST(SaveSetRecovery, AJournalLeftBehindIsCompletedByTheNextLoad) {
     const std::string path = store::fs::Absolute(name);
     return std::to_string(path.size()) + " " + path + "\n";
   };
-  const std::string journal = "velko save journal 1\n" + entry(".velko_save_p1") + entry("prop.ini") +
-                              entry(".velko_save_u1") + entry("unused.ini") + "end\n";
+  const std::string journal = "velko save journal 1\n" + entry(".velko_save_p1p1p1") + entry("prop.ini") +
+                              entry(".velko_save_u1u1u1") + entry("unused.ini") + "end\n";
   for (const bool firstDone : {false, true}) {
     Put(a);
-    WriteBytes(firstDone ? "prop.ini" : ".velko_save_p1", b.prop);
-    WriteBytes(".velko_save_u1", b.unused);
+    WriteBytes(firstDone ? "prop.ini" : ".velko_save_p1p1p1", b.prop);
+    WriteBytes(".velko_save_u1u1u1", b.unused);
     WriteBytes(store::fs::kJournalName, journal);
     EXPECT_TRUE(Is(Load(), b)) << "first rename done: " << firstDone;
     EXPECT_EQ(OwnFilesLeft(), 0) << "first rename done: " << firstDone;
