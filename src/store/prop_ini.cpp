@@ -86,6 +86,7 @@ std::optional<std::string> PropText(const FileNames& files) {
 }  // namespace
 
 bool IsForeignText(std::string_view text) {
+  text = SkipByteOrderMark(text);
   bool blank = true;
   std::size_t i = 0;
   while (i < text.size()) {  // line by line, up to the first header
@@ -186,6 +187,7 @@ bool GetPropIni(const FileNames& files, Tables& t) {
   }
   // Outside the guard: a failure while saving the migrated files passes to the caller.
   const int code = CheckPropIniVersion(files);
+  if (code == kVersionUnread) return false;  // the check's read error box; nothing migrated
   if (code != 0 && !ChangePropIniVersion(files, code)) {
     report::ShowError(texts::kWhereGetPropIni, texts::kMsgPropNotConvertible, texts::kCaptionConversion);
     return false;
