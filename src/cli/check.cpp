@@ -66,6 +66,10 @@ class Checker {
 
   // Encoding, stray lines, duplicate names, empty names and values.
   void CheckLines(const std::string& file, const ScannedFile& scan) {
+    if (scan.byteOrderMark)
+      Add(file, 1, "byte-order-mark",
+          "the file starts with a UTF-8 byte-order mark; the dialog skips it, and its next save of the file writes none", {},
+          Severity::Note);
     for (int line : scan.notCodePage932) Add(file, line, "encoding", "the line is not valid code page 932 (Shift-JIS)");
     for (int line : scan.beforeFirstSection) Add(file, line, "ignored", "a line before the first section; the dialog ignores it");
     std::unordered_map<std::string, int> sections;

@@ -40,8 +40,13 @@ void PrintSteps(std::ostream& out, int code) {
     if (code <= s.lastCode) out << "  " << s.name << ": " << s.effect << '\n';
 }
 
-// Code 0, -1 and missing files end the command before any migration.
+// Code 0, -1, a version that could not be read and missing files end the
+// command before any migration.
 std::optional<int> Precheck(const Options& o, int code, std::ostream& out, std::ostream& err) {
+  if (code == store::kVersionUnread) {  // the reason is on the box's line
+    err << "velko-settings: " << o.files.PropIniFileName << ": the version could not be read; nothing migrated\n";
+    return kExitTrouble;
+  }
   if (code == 0) {
     out << o.files.PropIniFileName << ": already V1.61, nothing to do\n";
     return kExitOk;

@@ -31,8 +31,9 @@ bool IsCodePage932(std::string_view line) {
 
 ScannedFile ScanFile(std::string_view bytes) {
   ScannedFile file;
+  file.byteOrderMark = bytes.starts_with(store::kByteOrderMark);
   int number = 0;
-  std::size_t i = 0;
+  std::size_t i = file.byteOrderMark ? store::kByteOrderMark.size() : 0;  // line 1 starts after the mark
   while (i < bytes.size()) {
     std::size_t end = bytes.find_first_of("\r\n", i);
     if (end == std::string_view::npos) end = bytes.size();

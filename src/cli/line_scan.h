@@ -1,9 +1,10 @@
 #pragma once
 // Where each part of a settings file stands: its lines numbered as an editor
 // numbers them, sorted into sections by the rules the INI document loads
-// with (trimmed lines; empty lines and ";" comments dropped; "[...]" opens a
-// section; lines before the first section dropped; names before the first
-// "="). The document gives no line numbers, so this scan keeps them.
+// with (a leading byte-order mark skipped; trimmed lines; empty lines and ";"
+// comments dropped; "[...]" opens a section; lines before the first section
+// dropped; names before the first "="). The document gives no line numbers,
+// so this scan keeps them.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ struct ScannedFile {
   std::vector<ScannedSection> sections;
   std::vector<int> beforeFirstSection;  // lines the document drops
   std::vector<int> notCodePage932;      // lines holding bytes that are not code page 932
+  bool byteOrderMark = false;           // a UTF-8 byte-order mark before line 1, skipped as the document skips it
   int lineCount = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "text/sjis.h"
+
 namespace velko::cli {
 
 const char* const kHelpText =
@@ -43,12 +45,26 @@ std::optional<Command> CommandNamed(const std::string& word) {
   return std::nullopt;
 }
 
-// A file name is a name in the folder: the folder itself comes with --dir.
-bool IsPlainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
 }  // namespace
+
+// On Windows a backslash and a drive's colon lead out of the folder as "/"
+// does, and the system drops a name's trailing dots and spaces (".. " is "..").
+// A backslash byte may also be the second byte of a code page 932 character,
+// which is no separator.
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (std::size_t i = 0; i < name.size(); i += text::CharLength(name, i)) {
+    const char c = name[i];
+    if (c == '/') return false;
+#ifdef _WIN32
+    if (c == '\\' || c == ':') return false;
+#endif
+  }
+#ifdef _WIN32
+  if (name.find_first_not_of(". ") == std::string::npos) return false;
+#endif
+  return true;
+}
 
 ParseResult ParseOptions(int argc, const char* const* argv) {
   Options o;

@@ -25,6 +25,10 @@ struct ParseResult {
 
 ParseResult ParseOptions(int argc, const char* const* argv);
 
+// A file name is a name in the folder (code page 932): the folder itself
+// comes with --dir, so no separator, no drive, not "." or "..".
+bool IsPlainName(const std::string& name);
+
 // The --help text.
 extern const char* const kHelpText;
 

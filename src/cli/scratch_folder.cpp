@@ -1,6 +1,7 @@
 #include "cli/scratch_folder.h"
 
 #include "cli/folders.h"
+#include "cli/options.h"
 #include "report/error_report.h"
 #include "store/file_io.h"
 #include "store/settings_store.h"
@@ -10,8 +11,8 @@ namespace velko::cli {
 ScratchFolder::ScratchFolder(const std::vector<std::string>& names) : path_(NewPrivateFolder()) {
   try {
     for (const std::string& name : names) {
-      if (std::optional<std::string> bytes = store::ReadWholeFile(store::FilePath(name)))
-        store::SaveWholeFile(path_ + "/" + name, *bytes);
+      const std::string copy = PathOf(name);  // before any read: a name that leads out is refused
+      if (std::optional<std::string> bytes = store::ReadWholeFile(store::FilePath(name))) store::SaveWholeFile(copy, *bytes);
     }
   } catch (...) {
     RemoveFolderTree(path_);
@@ -21,8 +22,12 @@ ScratchFolder::ScratchFolder(const std::vector<std::string>& names) : path_(NewP
 
 ScratchFolder::~ScratchFolder() { RemoveFolderTree(path_); }
 
-std::optional<std::string> ScratchFolder::Bytes(const std::string& name) const {
-  return store::ReadWholeFile(path_ + "/" + name);
+std::optional<std::string> ScratchFolder::Bytes(const std::string& name) const { return store::ReadWholeFile(PathOf(name)); }
+
+// Only a bare name stays inside the folder.
+std::string ScratchFolder::PathOf(const std::string& name) const {
+  if (!IsPlainName(name)) throw report::Failure("\"" + name + "\" is not a file name");
+  return path_ + "/" + name;
 }
 
 }  // namespace velko::cli

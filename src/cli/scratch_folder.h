@@ -12,7 +12,8 @@ class ScratchFolder {
  public:
   // Creates the folder (NewPrivateFolder) and copies each named file of the current
   // directory that exists into it, through the store's save. Throws
-  // report::Failure when a file cannot be read or copied.
+  // report::Failure when a file cannot be read or copied, or a name is not a
+  // bare file name.
   explicit ScratchFolder(const std::vector<std::string>& names);
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
@@ -23,6 +24,10 @@ class ScratchFolder {
   std::optional<std::string> Bytes(const std::string& name) const;
 
  private:
+  // The copy's path; throws report::Failure for a name that is not a bare
+  // file name (IsPlainName).
+  std::string PathOf(const std::string& name) const;
+
   std::string path_;
 };
 

@@ -14,6 +14,7 @@
 namespace velko::store {
 
 bool IsForeignText(std::string_view text) {
+  text = SkipByteOrderMark(text);
   bool blank = true;
   std::size_t i = 0;
   while (i < text.size()) {  // line by line, up to the first header

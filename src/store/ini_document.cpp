@@ -14,6 +14,10 @@ std::string_view TrimIni(std::string_view s) {
   return s.substr(b, e - b);
 }
 
+std::string_view SkipByteOrderMark(std::string_view text) {
+  return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
+}
+
 namespace {
 
 // Sections up to this many lines are scanned: a bounded cost per lookup that
@@ -94,8 +98,8 @@ IniDocument::IniDocument(std::string_view text) { Load(std::string(text)); }
 void IniDocument::Load(std::string text) {
   buffer_ = std::move(text);
   ParseState state;
-  const char* p = buffer_.data();
-  const char* const end = p + buffer_.size();
+  const char* const end = buffer_.data() + buffer_.size();
+  const char* p = SkipByteOrderMark(buffer_).data();
   auto search = [&](char c) { return static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(end - p))); };
   const char* nextCr = p < end ? search('\r') : nullptr;
   const char* nextLf = p < end ? search('\n') : nullptr;

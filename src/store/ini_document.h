@@ -23,7 +23,8 @@ namespace velko::store {
 class IniDocument {
  public:
   IniDocument() = default;
-  // Parses text as on load (CR LF, LF or CR line breaks).
+  // Parses text as on load (CR LF, LF or CR line breaks; a leading
+  // byte-order mark skipped).
   explicit IniDocument(std::string_view text);
   // The same, keeping the string's own storage for the lines.
   template <typename S>
@@ -171,5 +172,12 @@ class IniDocument {
 
 // The text with leading and trailing spaces and control characters removed.
 std::string_view TrimIni(std::string_view s);
+
+// The UTF-8 byte-order mark an editor may put in front of a file. It is no
+// code page 932 text: a load skips it (else the first header would not be one)
+// and a save writes none.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The text after a leading byte-order mark (the text itself when it has none).
+std::string_view SkipByteOrderMark(std::string_view text);
 
 }  // namespace velko::store

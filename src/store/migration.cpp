@@ -325,11 +325,12 @@ int CheckPropIniVersion(const FileNames& files) {
     return VersionCode(LoadIniFile(FilePath(files.PropIniFileName)));
   } catch (...) {
     report::ShowError(texts::kWhereCheckVersion, "", texts::kCaptionRead);
-    return 2;
+    return kVersionUnread;
   }
 }
 
 bool ChangePropIniVersion(const FileNames& files, int code) {
+  if (code == kVersionUnread) return false;  // a version never read: the files are not known to be current
   if (code == 0 || code == -1 || IsForeignPropFile(files)) return true;
   const std::string unusedPath = FilePath(files.UnusedIniFileName);
   const std::string propPath = FilePath(files.PropIniFileName);

@@ -184,6 +184,7 @@ LoadResult LoadPropIni(const FileNames& files, Tables& t) {
   // Outside the guard: a failure while saving the migrated files passes to the caller.
   if (IsThere(files.PropIniFileName)) {
     const int code = CheckPropIniVersion(files);
+    if (code == kVersionUnread) return LoadResult::Failed;  // the check's read error box; nothing migrated
     if (code != 0 && !ChangePropIniVersion(files, code)) {
       report::ShowError(texts::kWhereGetPropIni, texts::kMsgPropNotConvertible, texts::kCaptionConversion);
       return LoadResult::Failed;

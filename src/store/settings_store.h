@@ -60,6 +60,10 @@ bool SetPropDef(const FileNames& files, const Tables& tables);
 bool SetDirDef(const FileNames& files, const Tables& tables);
 
 // Version code of the property file, and the migration to the current version.
+// A file that cannot be read has no known version: CheckPropIniVersion
+// reports it and returns kVersionUnread, on which nothing is migrated
+// (ChangePropIniVersion changes nothing and returns false) and the load stops.
+inline constexpr int kVersionUnread = -2;
 int CheckPropIniVersion(const FileNames& files);
 bool ChangePropIniVersion(const FileNames& files, int code);
 // Removes the obsolete "通し番号" column from the directory file.

@@ -103,7 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"LoneLeadByte", WithUnused(kUnused + "v=1,2,3,4,1\x81"), "VelkoUnused.ini:3: encoding", 1},
         FaultCase{"LineWithoutEquals", WithUnused(kUnused + "stray\r\n"), "VelkoUnused.ini:3: ignored", 1},
         FaultCase{"LineBeforeTheFirstSection", WithDir("P=PatientDir\r\n" + kDir), "VelkoDir.ini:1: ignored", 1},
-        FaultCase{"EmptyValue", WithUnused(kUnused + "v=\r\n"), "VelkoUnused.ini:3: empty-value", 1}),
+        FaultCase{"EmptyValue", WithUnused(kUnused + "v=\r\n"), "VelkoUnused.ini:3: empty-value", 1},
+        // read as without the mark: a note, and the line numbers stay the editor's
+        FaultCase{"ByteOrderMark", WithProp("\xEF\xBB\xBF" + kProp),
+                  "VelkoProp.ini:1: byte-order-mark: the file starts with a UTF-8 byte-order mark", 0},
+        FaultCase{"ByteOrderMarkAndAFault", WithUnused("\xEF\xBB\xBF" + kUnused + "v=\r\n"), "VelkoUnused.ini:3: empty-value", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Check, AFileThatCannotBeReadExitsTwo) {

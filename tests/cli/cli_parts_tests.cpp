@@ -1,9 +1,10 @@
-// The program's own pure parts: the unified diff's hunks, and the widths and
-// JSON strings of what it prints.
+// The program's own pure parts: the unified diff's hunks, the widths and
+// JSON strings of what it prints, and which file names it takes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
+#include "cli/options.h"
 #include "cli/text_out.h"
 #include "cli/unified_diff.h"
 #include "cli/utf8_chars.h"
@@ -15,6 +16,36 @@
 
 namespace velko::cli {
 namespace {
+
+// (row name, code page 932 name, plain on Linux, plain on Windows)
+struct NameCase {
+  const char* name;
+  std::string file;
+  bool plainOnLinux;
+  bool plainOnWindows;
+};
+
+class PlainName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PlainName, OnlyANameInTheFolder) {
+#ifdef _WIN32
+  EXPECT_EQ(IsPlainName(GetParam().file), GetParam().plainOnWindows);
+#else
+  EXPECT_EQ(IsPlainName(GetParam().file), GetParam().plainOnLinux);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PlainName,
+    ::testing::Values(NameCase{"Plain", "prop.ini", true, true}, NameCase{"Empty", "", false, false},
+                      NameCase{"Dot", ".", false, false}, NameCase{"DotDot", "..", false, false},
+                      NameCase{"Slash", "a/b.ini", false, false}, NameCase{"Backslash", "..\\prop.ini", true, false},
+                      NameCase{"DriveRelative", "C:prop.ini", true, false}, NameCase{"Stream", "prop.ini:s", true, false},
+                      NameCase{"DotsAndSpaces", ".. ", true, false}, NameCase{"TrailingDotOfAName", "prop.ini.", true, true},
+                      // "ソ" is 83 5C: its second byte is a backslash, and it is no separator
+                      NameCase{"BackslashAsSecondByte", "\x83\x5C.ini", true, true},
+                      NameCase{"SlashAfterADoubleByteCharacter", "\x83\x5C/b.ini", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct DiffCase {
   const char* name;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <random>
 
 #include "program_runner.h"
 #include "text/codec.h"
@@ -82,6 +83,78 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"TwoNames", {"defaults", "a.ini", "b.ini"}, "all three"},
                       UsageCase{"NameWithAFolder", {"defaults", "../a.ini", "b.ini", "c.ini"}, "not a file name"},
                       UsageCase{"MissingFolder", {"--dir", "nowhere", "defaults"}, "cannot enter"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file name that leads out of the folder (on Windows also by "\\" or a
+// drive's ":") is refused before any file is read or written, by the dry run's
+// copies too. PROBE in the arguments stands for a name of this run alone.
+struct OutsideCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+class NameOutsideTheFolder : public ::testing::TestWithParam<OutsideCase> {};
+
+// The regular files of a folder with their bytes; {} when there is no such folder.
+std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    if (e.is_regular_file()) files[e.path().filename().string()] = ReadBytes(e.path().string());
+  return files;
+}
+
+TEST_P(NameOutsideTheFolder, ExitsTwoAndWritesNothingAnywhere) {
+  std::random_device random;
+  const std::string probe = "velko-probe-" + std::to_string(random()) + ".ini";
+  ProgramFolder f;
+  f.Put("VelkoProp.ini", Fixture("migration/v120/prop.ini"));
+  f.Put("VelkoUnused.ini", Fixture("migration/v120/unused.ini"));
+  f.Put("VelkoDir.ini", Fixture("defaults/dir.ini"));
+  const std::filesystem::path parent = std::filesystem::path(f.folder()).parent_path();
+  WriteBytes((parent / probe).string(), Fixture("migration/v120/prop.ini"));  // a file the name reaches
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& a : args)
+    if (const std::size_t at = a.find("PROBE"); at != std::string::npos) a.replace(at, 5, probe);
+  std::vector<std::filesystem::path> elsewhere;  // where such a name would lead on Windows
+#ifdef _WIN32
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+  ASSERT_GT(n, 0u);
+  elsewhere.push_back(std::filesystem::path(std::wstring(temp, n)) / probe);
+  elsewhere.push_back(std::filesystem::path(L"C:\\") / probe);
+#endif
+  const auto before = f.Files();
+  auto parentBefore = FilesIn(parent);
+  const Result run = f.Start(args);
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.err.find("is not a file name"), std::string::npos) << run.err;
+  EXPECT_EQ(f.Files(), before);
+  auto parentAfter = FilesIn(parent);
+  for (const char* output : {"out", "err"}) {  // the runner's own files
+    parentBefore.erase(output);
+    parentAfter.erase(output);
+  }
+  EXPECT_EQ(parentAfter, parentBefore);
+  for (const std::filesystem::path& p : elsewhere) {
+    EXPECT_FALSE(std::filesystem::exists(p)) << p.string();
+    std::error_code ec;
+    std::filesystem::remove(p, ec);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, NameOutsideTheFolder,
+    ::testing::Values(
+#ifdef _WIN32
+        OutsideCase{"BackslashToTheParent", {"migrate", "--dry-run", "..\\PROBE", "VelkoUnused.ini", "VelkoDir.ini"}},
+        OutsideCase{"BackslashToTheParentInCheck", {"check", "..\\PROBE", "VelkoUnused.ini", "VelkoDir.ini"}},
+        OutsideCase{"DriveRelative", {"defaults", "C:PROBE", "VelkoUnused.ini", "VelkoDir.ini"}},
+        OutsideCase{"DriveRelativeInADryRun", {"migrate", "--dry-run", "VelkoProp.ini", "C:PROBE", "VelkoDir.ini"}},
+        OutsideCase{"DotDotWithATrailingSpace", {"show", "VelkoProp.ini", "VelkoUnused.ini", ".. "}},
+#endif
+        OutsideCase{"Slash", {"migrate", "--dry-run", "a/PROBE", "VelkoUnused.ini", "VelkoDir.ini"}},
+        OutsideCase{"SlashToTheParent", {"defaults", "VelkoProp.ini", "VelkoUnused.ini", "../PROBE"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef _WIN32

@@ -82,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ForeignCase{"EntriesWithoutHeader", "IniVersion=V1.61\r\n", true},
                       ForeignCase{"CommentsOnly", "; nothing\r\n", true},
                       ForeignCase{"HeaderAfterJunk", "junk\r\n[S]\r\nk=v\r\n", false},
-                      ForeignCase{"EmptyHeader", "[]\r\n", false}),
+                      ForeignCase{"EmptyHeader", "[]\r\n", false},
+                      ForeignCase{"ByteOrderMarkBeforeTheOnlyHeader", "\xEF\xBB\xBF[S]\r\nk=v\r\n", false},
+                      ForeignCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF\r\n", false},
+                      ForeignCase{"ByteOrderMarkBeforeEntriesWithoutHeader", "\xEF\xBB\xBFk=v\r\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class StoreRules : public StoreTest {};

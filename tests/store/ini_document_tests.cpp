@@ -53,6 +53,22 @@ TEST(IniDocument, LoadRules) {
   EXPECT_EQ(doc.Lines(), (Lines{"[Sec]", "key1=v 1", "plain line", "=novalue", "k2=a=b", "", "[Two]", "x=", ""}));
 }
 
+// Some editors put a UTF-8 byte-order mark in front of the file; the first
+// header is still one, and the text written back has no mark. Only a mark at
+// the very start is one.
+TEST(IniDocument, LeadingByteOrderMarkIsSkipped) {
+  const std::string text = "\xEF\xBB\xBF[Property_Version]\r\nIniVersion=V1.61\r\n[A]\r\n\xEF\xBB\xBFk=v\r\n";
+  auto expectRead = [](const IniDocument& doc) {
+    EXPECT_EQ(doc.SectionNames(), (Lines{"Property_Version", "A"}));
+    EXPECT_EQ(doc.Read("Property_Version", "IniVersion"), "V1.61");
+    EXPECT_EQ(doc.KeyNames("A"), (Lines{"\xEF\xBB\xBFk"}));
+    EXPECT_EQ(doc.Text(), "[Property_Version]\r\nIniVersion=V1.61\r\n\r\n[A]\r\n\xEF\xBB\xBFk=v\r\n\r\n");
+  };
+  expectRead(IniDocument(std::string_view(text)));
+  expectRead(IniDocument(std::string(text)));  // the load's own constructor, which keeps the string
+  EXPECT_TRUE(IniDocument(std::string_view("\xEF\xBB\xBF")).SectionNames().empty());
+}
+
 TEST(IniDocument, HeaderClosesOnCharactersNotBytes) {
   // "ー" is 81 5B ("[" as second byte); 83 5D is a character whose second byte is "]"
   IniDocument doc(Sjis("[ー]\r\na=1\r\n") + "[\x83\x5D\r\nb=2\r\n");

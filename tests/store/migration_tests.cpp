@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "store/file_io.h"
+#include "store/file_system.h"
 #include "store/migration.h"
 #include "test_support.h"
 
@@ -151,7 +152,45 @@ TEST_P(ChainTest, MigratesToExpectedFiles) {
   EXPECT_TRUE(port_.shown.empty());
   EXPECT_EQ(CheckPropIniVersion(files_), 0);
 }
+// A UTF-8 byte-order mark in front of either file changes nothing: the files
+// are read as without it and saved without one.
+TEST_P(ChainTest, WithAByteOrderMarkMigratesAlike) {
+  const std::string dir = std::string("migration/") + GetParam() + "/";
+  const std::string bom = "\xEF\xBB\xBF";
+  Put(bom + FixtureBytes(dir + "prop.ini"), bom + FixtureBytes(dir + "unused.ini"));
+  Tables t;
+  ASSERT_TRUE(GetPropIni(files_, t));
+  EXPECT_EQ(ReadBytes(Path("prop.ini")), FixtureBytes(dir + "prop.expected.ini"));
+  EXPECT_EQ(ReadBytes(Path("unused.ini")), FixtureBytes(dir + "unused.expected.ini"));
+  EXPECT_TRUE(port_.shown.empty());
+}
 INSTANTIATE_TEST_SUITE_P(Chains, ChainTest, ::testing::Values("none", "v120", "v160"));
+
+// A current file with a byte-order mark is current: read as it is, not
+// migrated, and a later save writes it once, without the mark.
+TEST_F(MigrationTest, CurrentFileWithAByteOrderMarkIsReadAsCurrent) {
+  const std::string prop = FixtureBytes("defaults/prop.ini");
+  const std::string unused = FixtureBytes("defaults/unused.ini");
+  Tables plain;
+  Put(prop, unused);
+  ASSERT_TRUE(GetPropIni(files_, plain));
+
+  const std::string bom = "\xEF\xBB\xBF";
+  Put(bom + prop, bom + unused);
+  EXPECT_EQ(CheckPropIniVersion(files_), 0);
+  Tables t;
+  ASSERT_TRUE(GetPropIni(files_, t));
+  EXPECT_EQ(ReadBytes(Path("prop.ini")), bom + prop);  // nothing to migrate, nothing saved
+  EXPECT_EQ(ReadBytes(Path("unused.ini")), bom + unused);
+  EXPECT_EQ(t.DetailPages.size(), plain.DetailPages.size());
+  EXPECT_EQ(t.PropItems.size(), plain.PropItems.size());
+  EXPECT_EQ(t.UnusedItems.size(), plain.UnusedItems.size());
+
+  ASSERT_TRUE(SetPropIni(files_, t, DefaultPropSnapshot(t)));
+  EXPECT_EQ(ReadBytes(Path("prop.ini")), prop);
+  EXPECT_EQ(ReadBytes(Path("unused.ini")), unused);
+  EXPECT_TRUE(port_.shown.empty());
+}
 
 TEST_F(MigrationTest, V120ReadsTwoKarmoIpRecordsWithTheFirstValue) {
   // with a page, so that the file does not count as missing
@@ -197,18 +236,70 @@ TEST_F(MigrationTest, FailedSaveOfUnusedPassesToCallerAndPropStaysOld) {
   EXPECT_TRUE(port_.shown.empty());
 }
 
-TEST_F(MigrationTest, UnloadablePropertyFileGivesThreeBoxes) {
+// A version that could not be read is no version: the load stops at the
+// check's read error, with no migration attempted.
+TEST_F(MigrationTest, UnloadablePropertyFileGivesTheReadErrorOnly) {
   mkdir(Path("prop.ini").c_str(), 0755);  // a folder: exists but cannot be read
   WriteBytes(Path("unused.ini"), "");
   Tables t;
   EXPECT_FALSE(GetPropIni(files_, t));
-  ASSERT_EQ(port_.shown.size(), 3u);
+  ASSERT_EQ(port_.shown.size(), 1u);
   EXPECT_EQ(port_.shown[0].text.rfind("TFrmCustom.CheckPropIniVersion: \r", 0), 0u);
   EXPECT_EQ(port_.shown[0].caption, Sjis("読み込みエラー"));
-  EXPECT_EQ(port_.shown[1].text.rfind("TFrmCustom.ChangePropIniVersion: \r", 0), 0u);
-  EXPECT_EQ(port_.shown[1].caption, Sjis("読み込みエラー"));
-  EXPECT_EQ(port_.shown[2].text, "TFrmCustom.GetPropIni: \r" + Sjis("画像プロパティINIファイルを変換できません。"));
-  EXPECT_EQ(port_.shown[2].caption, Sjis("変換エラー"));
+  EXPECT_EQ(ReadBytes(Path("unused.ini")), "");
+}
+
+// One read that fails once (a network file system, a file another program
+// holds) must not turn a current file into a V1.11 one: a failure at any
+// system call of the load leaves both files as they were, and a load that
+// gives up says so.
+TEST_F(MigrationTest, OneFailingCallAnywhereInTheLoadChangesNoFile) {
+  const std::string prop = FixtureBytes("defaults/prop.ini");
+  const std::string unused = FixtureBytes("defaults/unused.ini");
+  Put(prop, unused);
+  Tables plain;
+  fs::ResetSteps();
+  ASSERT_TRUE(GetPropIni(files_, plain));
+  const int steps = fs::StepsTaken();
+  ASSERT_GT(steps, 4);
+  for (int n = 1; n <= steps; ++n) {
+    port_.shown.clear();
+    fs::ResetSteps();
+    fs::FailStep(n, EIO);
+    Tables t;
+    bool loaded = false;
+    EXPECT_NO_THROW(loaded = GetPropIni(files_, t)) << "step " << n;
+    fs::ResetSteps();
+    EXPECT_EQ(ReadBytes(Path("prop.ini")), prop) << "step " << n;
+    EXPECT_EQ(ReadBytes(Path("unused.ini")), unused) << "step " << n;
+    if (loaded) {
+      EXPECT_EQ(t.PropItems.size(), plain.PropItems.size()) << "step " << n;
+    } else {
+      EXPECT_FALSE(port_.shown.empty()) << "step " << n;
+    }
+  }
+}
+
+// The check itself: the read that fails is reported once, and its outcome
+// migrates nothing.
+TEST_F(MigrationTest, FailedVersionReadIsUnknownAndMigratesNothing) {
+  const std::string prop = FixtureBytes("defaults/prop.ini");
+  const std::string unused = FixtureBytes("defaults/unused.ini");
+  Put(prop, unused);
+  fs::ResetSteps();
+  ASSERT_EQ(CheckPropIniVersion(files_), 0);
+  const int steps = fs::StepsTaken();  // the check's last call is its read of the file
+  fs::ResetSteps();
+  fs::FailStep(steps, EIO);
+  const int code = CheckPropIniVersion(files_);
+  fs::ResetSteps();
+  EXPECT_EQ(code, kVersionUnread);
+  ASSERT_EQ(port_.shown.size(), 1u);
+  EXPECT_EQ(port_.shown[0].text.rfind("TFrmCustom.CheckPropIniVersion: \r", 0), 0u);
+  EXPECT_EQ(port_.shown[0].caption, Sjis("読み込みエラー"));
+  EXPECT_FALSE(ChangePropIniVersion(files_, code));
+  EXPECT_EQ(ReadBytes(Path("prop.ini")), prop);
+  EXPECT_EQ(ReadBytes(Path("unused.ini")), unused);
 }
 
 }  // namespace
