@@ -2,7 +2,7 @@
 // The small file-system steps a save and a load are made of. One
 // implementation per platform (file_system_posix.cpp; file_system_win32.cpp,
 // where "\" separates too); the order of the steps, the journal and the
-// recovery are platform-neutral (save_set.cpp).
+// recovery are platform-neutral (save_set.cpp, rewrite_in_place.cpp).
 // A step that fails throws report::Failure naming the path and the system's
 // reason, unless it says otherwise.
 #include <chrono>
@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace velko::store::undo {
+struct Record;
+}
 
 namespace velko::store::fs {
 
@@ -104,6 +108,67 @@ void RestoreInterruptedRewrite(const std::string& path);
 // mode 0700. Made when create is set; nullopt when it is not there or is
 // not the user's own.
 std::optional<std::string> StateFolder(bool create);
+
+// The steps RewriteInPlace and RestoreInterruptedRewrite are made of.
+//
+// The absolute path of the file that a save of path writes: the final target
+// of its links, as ResolveSaveTarget names it.
+std::string FileBehind(const std::string& path);
+
+// An existing regular file open for a rewrite in place, read and written from
+// its start; closed when the scope ends. Not through a link on POSIX; on
+// Windows shared for reading only while it is open.
+class InPlaceFile {
+ public:
+  // Throws when path cannot be opened.
+  explicit InPlaceFile(const std::string& path);
+  ~InPlaceFile();
+  // The whole content; refuses what is not a regular file and a file over
+  // kMaxFileSize.
+  std::string ReadOldBytes();
+  // Space for size bytes, taken before any byte changes; a failure gives back
+  // what the reservation took before it throws.
+  void ReserveSpaceFor(std::size_t size);
+  void WriteFromStart(std::string_view bytes);
+  void SetLength(std::size_t size);
+  void FlushToDisk();
+  // After a failed step: the length ReadOldBytes found, flushed, as calls
+  // the test seam does not count (so that they are made whatever it fails);
+  // false when either fails. Never throws.
+  bool GiveBackOldLength();
+  // Closes now, so that its failure is seen.
+  void Close();
+
+  InPlaceFile(const InPlaceFile&) = delete;
+  InPlaceFile& operator=(const InPlaceFile&) = delete;
+
+ private:
+  std::string path_;
+  std::intptr_t handle_ = -1;
+  std::uint64_t oldLength_ = 0;
+};
+
+// The content of an undo record of the user's own: a regular file of theirs
+// with one link, not over twice kMaxFileSize; nullopt when there is none.
+std::optional<std::string> ReadOwnRecordFile(const std::string& path);
+
+// Gives file (the final target of its links) its old bytes again unless it
+// holds the record's old or new bytes whole; nothing when file is missing.
+void PutBackOldBytes(const std::string& file, const undo::Record& record);
+
+// Makes path, which must not exist yet, holding content, flushed and closed,
+// for this user only (mode 0600; hidden on Windows); never through a link.
+// false when the file cannot be made, with the system's reason in reason
+// (left as it was when the system cannot take the name); throws when it
+// cannot be written, the file removed again.
+bool WriteNewFileExclusively(const std::string& path, std::string_view content, std::string& reason);
+
+// Removes the undo record at path; throws when it cannot.
+void RemoveUndoRecordFile(const std::string& path);
+
+// Best effort, and not a step of the test seam: removes a file that a failed
+// step leaves behind.
+void DiscardFile(const std::string& path);
 
 // false when from is not there (a rename already done).
 bool RenameOver(const std::string& from, const std::string& to);

@@ -231,73 +231,6 @@ FolderLock LockFileIn(const std::string& folder) {
   return {fd.Release() + 1, exclusive};
 }
 
-// A record of the user's own: a regular file of theirs with one link; nullopt
-// when there is none.
-std::optional<std::string> ReadOwnRecord(const std::string& path) {
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1 ||
-      static_cast<std::uint64_t>(st.st_size) > 2 * kMaxFileSize)
-    return std::nullopt;
-  Fd fd(Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    Fail("cannot read the undo record", path, errno);
-  }
-  struct stat now {};
-  if (fstat(fd.get(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev) return std::nullopt;
-  return ReadAll(fd.get(), static_cast<std::size_t>(now.st_size), path);
-}
-
-// Gives file its old bytes again unless it holds the old or the new ones whole.
-void PutBack(const std::string& file, const undo::Record& record) {
-  Fd fd(Open(file, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno == ENOENT) return;  // removed since: nothing to undo
-    Fail("cannot undo the interrupted rewrite of", file, errno);
-  }
-  struct stat st {};
-  if (fstat(fd.get(), &st) != 0) Fail("cannot undo the interrupted rewrite of", file, errno);
-  if (!S_ISREG(st.st_mode)) Fail("will not use what is not a regular file", file, EINVAL);
-  if (static_cast<std::uint64_t>(st.st_size) <= kMaxFileSize) {
-    const std::string now = ReadAll(fd.get(), static_cast<std::size_t>(st.st_size), file);
-    if (now == record.oldBytes || undo::IsNewContent(record, now)) return;
-  }
-  WriteAllAt(fd.get(), record.oldBytes, file);
-  if (FTruncate(fd.get(), static_cast<off_t>(record.oldBytes.size())) != 0)
-    Fail("cannot undo the interrupted rewrite of", file, errno);
-  if (FSync(fd.get()) != 0) Fail("cannot flush", file, errno);
-}
-
-// Writes and flushes the undo record of the rewrite of file from old to
-// content beside it or, where the folder takes no new file, in the state
-// folder; its path. Throws when neither takes it.
-std::string WriteUndoRecord(const std::string& file, std::string_view old, std::string_view content) {
-  const std::string text = undo::Text(file, old, content);
-  std::string reason = "no state folder";
-  for (int place = 0; place < 2; ++place) {
-    const std::optional<std::string> folder = place == 0 ? std::optional(FolderOf(file)) : StateFolder(true);
-    if (!folder) continue;
-    const std::string path = InFolder(*folder, undo::FileName(file));
-    Fd fd(Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.get() < 0) {
-      reason = std::strerror(errno);
-      continue;
-    }
-    try {
-      WriteAllAt(fd.get(), text, path);
-      if (FSync(fd.get()) != 0) Fail("cannot flush", path, errno);
-      if (fd.Close() != 0) Fail("cannot close", path, errno);
-    } catch (const report::Failure& f) {
-      unlink(path.c_str());
-      reason = f.what();
-      continue;
-    }
-    SyncFolder(*folder);
-    return path;
-  }
-  throw report::Failure("cannot keep the old bytes of \"" + file + "\" for the time of rewriting it: " + reason);
-}
-
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -431,62 +364,113 @@ std::optional<std::string> WriteTemporaryBeside(const SaveTarget& target, std::s
   return temp;
 }
 
-void RewriteInPlace(const std::string& path, std::string_view content) {
-  RestoreInterruptedRewrite(path);  // the old bytes kept are then whole ones
-  Fd fd(Open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-  if (fd.get() < 0) Fail("cannot open", path, errno);
+std::string FileBehind(const std::string& path) { return Absolute(ResolveLinks(path).path); }
+
+InPlaceFile::InPlaceFile(const std::string& path)
+    : path_(path), handle_(Open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC)) {
+  if (handle_ < 0) Fail("cannot open", path, errno);
+}
+
+InPlaceFile::~InPlaceFile() {
+  if (handle_ >= 0) close(static_cast<int>(handle_));
+}
+
+std::string InPlaceFile::ReadOldBytes() {
+  const int fd = static_cast<int>(handle_);
   struct stat st {};
-  if (fstat(fd.get(), &st) != 0) Fail("cannot read", path, errno);
-  if (!S_ISREG(st.st_mode)) Fail("will not use what is not a regular file", path, EINVAL);
-  if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) Fail("will not read a file over 64 MiB", path, EFBIG);
-  const std::string old = ReadAll(fd.get(), static_cast<std::size_t>(st.st_size), path);
-  const std::string record = WriteUndoRecord(Absolute(path), old, content);
-  if (int err = Reserve(fd.get(), content.size())) {
-    if (ftruncate(fd.get(), st.st_size) != 0) {
+  if (fstat(fd, &st) != 0) Fail("cannot read", path_, errno);
+  if (!S_ISREG(st.st_mode)) Fail("will not use what is not a regular file", path_, EINVAL);
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) Fail("will not read a file over 64 MiB", path_, EFBIG);
+  oldLength_ = static_cast<std::uint64_t>(st.st_size);
+  return ReadAll(fd, static_cast<std::size_t>(st.st_size), path_);
+}
+
+void InPlaceFile::ReserveSpaceFor(std::size_t size) {
+  if (int err = Reserve(static_cast<int>(handle_), size)) {
+    if (ftruncate(static_cast<int>(handle_), static_cast<off_t>(oldLength_)) != 0) {
       // the reservation added nothing that reads as content
     }
-    unlink(record.c_str());
-    Fail("cannot reserve the space to write", path, err);
+    Fail("cannot reserve the space to write", path_, err);
+  }
+}
+
+void InPlaceFile::WriteFromStart(std::string_view bytes) { WriteAllAt(static_cast<int>(handle_), bytes, path_); }
+
+void InPlaceFile::SetLength(std::size_t size) {
+  if (FTruncate(static_cast<int>(handle_), static_cast<off_t>(size)) != 0) Fail("cannot write", path_, errno);
+}
+
+void InPlaceFile::FlushToDisk() {
+  if (FSync(static_cast<int>(handle_)) != 0) Fail("cannot flush", path_, errno);
+}
+
+bool InPlaceFile::GiveBackOldLength() {
+  const int fd = static_cast<int>(handle_);
+  return ftruncate(fd, static_cast<off_t>(oldLength_)) == 0 && fsync(fd) == 0;
+}
+
+void InPlaceFile::Close() {
+  const int fd = static_cast<int>(handle_);
+  handle_ = -1;
+  if (close(fd) != 0) Fail("cannot close", path_, errno);
+}
+
+std::optional<std::string> ReadOwnRecordFile(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1 ||
+      static_cast<std::uint64_t>(st.st_size) > 2 * kMaxFileSize)
+    return std::nullopt;
+  Fd fd(Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    Fail("cannot read the undo record", path, errno);
+  }
+  struct stat now {};
+  if (fstat(fd.get(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev) return std::nullopt;
+  return ReadAll(fd.get(), static_cast<std::size_t>(now.st_size), path);
+}
+
+void PutBackOldBytes(const std::string& file, const undo::Record& record) {
+  Fd fd(Open(file, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return;  // removed since: nothing to undo
+    Fail("cannot undo the interrupted rewrite of", file, errno);
+  }
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0) Fail("cannot undo the interrupted rewrite of", file, errno);
+  if (!S_ISREG(st.st_mode)) Fail("will not use what is not a regular file", file, EINVAL);
+  if (static_cast<std::uint64_t>(st.st_size) <= kMaxFileSize) {
+    const std::string now = ReadAll(fd.get(), static_cast<std::size_t>(st.st_size), file);
+    if (now == record.oldBytes || undo::IsNewContent(record, now)) return;
+  }
+  WriteAllAt(fd.get(), record.oldBytes, file);
+  if (FTruncate(fd.get(), static_cast<off_t>(record.oldBytes.size())) != 0)
+    Fail("cannot undo the interrupted rewrite of", file, errno);
+  if (FSync(fd.get()) != 0) Fail("cannot flush", file, errno);
+}
+
+bool WriteNewFileExclusively(const std::string& path, std::string_view content, std::string& reason) {
+  Fd fd(Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (fd.get() < 0) {
+    reason = std::strerror(errno);
+    return false;
   }
   try {
     WriteAllAt(fd.get(), content, path);
-    if (FTruncate(fd.get(), static_cast<off_t>(content.size())) != 0) Fail("cannot write", path, errno);
     if (FSync(fd.get()) != 0) Fail("cannot flush", path, errno);
+    if (fd.Close() != 0) Fail("cannot close", path, errno);
   } catch (...) {
-    // The old bytes fit the space they had: put them back. The record stays
-    // unless they are back for sure, for the next load to finish the undo.
-    bool restored = true;
-    try {
-      WriteAllAt(fd.get(), old, path);
-    } catch (...) {
-      restored = false;
-    }
-    if (ftruncate(fd.get(), st.st_size) != 0 || fsync(fd.get()) != 0) restored = false;
-    if (restored) unlink(record.c_str());
+    unlink(path.c_str());
     throw;
   }
-  // The new bytes are on the disk. A record that stays names them as its new
-  // bytes, so that the next load removes it and keeps them.
-  Unlink(record);
-  if (fd.Close() != 0) Fail("cannot close", path, errno);
+  return true;
 }
 
-void RestoreInterruptedRewrite(const std::string& path) {
-  const std::string file = Absolute(ResolveLinks(path).path);
-  std::vector<std::string> places{FolderOf(file)};
-  if (std::optional<std::string> state = StateFolder(false)) places.push_back(*state);
-  for (const std::string& place : places) {
-    const std::string recordPath = InFolder(place, undo::FileName(file));
-    const std::optional<std::string> text = ReadOwnRecord(recordPath);
-    if (!text) continue;
-    const std::optional<undo::Record> record = undo::Parse(*text);
-    if (record && record->path != file) continue;  // another file's, whose path has the same hash
-    // A torn record was being written when the process ended: the file was not touched yet.
-    if (record) PutBack(file, *record);
-    if (Unlink(recordPath) != 0) Fail("cannot remove the undo record", recordPath, errno);
-    SyncFolder(place);
-  }
+void RemoveUndoRecordFile(const std::string& path) {
+  if (Unlink(path) != 0) Fail("cannot remove the undo record", path, errno);
 }
+
+void DiscardFile(const std::string& path) { unlink(path.c_str()); }
 
 std::optional<std::string> StateFolder(bool create) {
   std::string base;

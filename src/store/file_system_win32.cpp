@@ -494,10 +494,6 @@ std::optional<std::string> WriteTemporaryBeside(const SaveTarget& target, std::s
   return temp;
 }
 
-namespace {
-
-// The file a save of path writes: the final target of a link, as
-// ResolveSaveTarget names it.
 std::string FileBehind(const std::string& path) {
   const std::wstring wide = Wide(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
@@ -506,8 +502,59 @@ std::string FileBehind(const std::string& path) {
   return target.empty() ? Absolute(path) : Absolute(Narrow(target, path));
 }
 
-// A record of the user's own (IsOwnPlainFile); nullopt when there is none.
-std::optional<std::string> ReadOwnRecord(const std::string& path) {
+namespace {
+
+HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+}  // namespace
+
+InPlaceFile::InPlaceFile(const std::string& path)
+    : path_(path),
+      handle_(reinterpret_cast<std::intptr_t>(
+          Open(Wide(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL))) {
+  if (AsHandle(handle_) == INVALID_HANDLE_VALUE) Fail("cannot open", path, GetLastError());
+}
+
+InPlaceFile::~InPlaceFile() {
+  if (AsHandle(handle_) != INVALID_HANDLE_VALUE) CloseHandle(AsHandle(handle_));
+}
+
+std::string InPlaceFile::ReadOldBytes() {
+  const HANDLE h = AsHandle(handle_);
+  std::string old = ReadAll(h, RegularFileSize(h, path_), path_);
+  oldLength_ = old.size();
+  return old;
+}
+
+void InPlaceFile::ReserveSpaceFor(std::size_t size) {
+  if (DWORD err = Reserve(AsHandle(handle_), size, static_cast<std::size_t>(oldLength_)))
+    Fail("cannot reserve the space to write", path_, err);
+}
+
+void InPlaceFile::WriteFromStart(std::string_view bytes) { WriteAllAt(AsHandle(handle_), bytes, path_); }
+
+void InPlaceFile::SetLength(std::size_t size) {
+  if (!SetSize(AsHandle(handle_), size)) Fail("cannot write", path_, GetLastError());
+}
+
+void InPlaceFile::FlushToDisk() {
+  if (!Flush(AsHandle(handle_))) Fail("cannot flush", path_, GetLastError());
+}
+
+bool InPlaceFile::GiveBackOldLength() {
+  const HANDLE h = AsHandle(handle_);
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(oldLength_);
+  return SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && SetEndOfFile(h) && FlushFileBuffers(h);
+}
+
+void InPlaceFile::Close() {
+  const HANDLE h = AsHandle(handle_);
+  handle_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+  if (!CloseHandle(h)) Fail("cannot close", path_, GetLastError());
+}
+
+std::optional<std::string> ReadOwnRecordFile(const std::string& path) {
   const std::optional<std::wstring> wide = text::Cp932ToWide(path);
   if (!wide || GetFileAttributesW(wide->c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   Handle h(Open(*wide, GENERIC_READ | READ_CONTROL, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT));
@@ -522,8 +569,7 @@ std::optional<std::string> ReadOwnRecord(const std::string& path) {
   return ReadAll(h.get(), static_cast<std::size_t>(size.QuadPart), path);
 }
 
-// Gives file its old bytes again unless it holds the old or the new ones whole.
-void PutBack(const std::string& file, const undo::Record& record) {
+void PutBackOldBytes(const std::string& file, const undo::Record& record) {
   Handle h(Open(Wide(file), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   if (!h.ok()) {
     if (IsMissing(GetLastError())) return;  // removed since: nothing to undo
@@ -536,92 +582,32 @@ void PutBack(const std::string& file, const undo::Record& record) {
   if (!Flush(h.get())) Fail("cannot flush", file, GetLastError());
 }
 
-// Writes and flushes the undo record of the rewrite of file from old to
-// content beside it or, where the folder takes no new file, in the state
-// folder; its path. Throws when neither takes it.
-std::string WriteUndoRecord(const std::string& file, std::string_view old, std::string_view content) {
-  const std::string text = undo::Text(file, old, content);
-  std::string reason = "no state folder";
-  for (int place = 0; place < 2; ++place) {
-    const std::optional<std::string> folder = place == 0 ? std::optional(FolderOf(file)) : StateFolder(true);
-    if (!folder) continue;
-    const std::string path = InFolder(*folder, undo::FileName(file));
-    const std::optional<std::wstring> wide = text::Cp932ToWide(path);
-    if (!wide) continue;
-    Handle h(Open(*wide, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN));
-    if (!h.ok()) {
-      reason = SystemMessage(GetLastError());
-      continue;
-    }
-    try {
-      WriteAllAt(h.get(), text, path);
-      if (!Flush(h.get())) Fail("cannot flush", path, GetLastError());
-      if (!h.Close()) Fail("cannot close", path, GetLastError());
-    } catch (const report::Failure& f) {
-      h.Reset(INVALID_HANDLE_VALUE);  // an open file cannot be deleted
-      DeleteFileW(wide->c_str());
-      reason = f.what();
-      continue;
-    }
-    SyncFolder(*folder);
-    return path;
-  }
-  throw report::Failure("cannot keep the old bytes of \"" + file + "\" for the time of rewriting it: " + reason);
-}
-
-}  // namespace
-
-void RewriteInPlace(const std::string& path, std::string_view content) {
-  RestoreInterruptedRewrite(path);  // the old bytes kept are then whole ones
-  Handle h(Open(Wide(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-  if (!h.ok()) Fail("cannot open", path, GetLastError());
-  const std::string old = ReadAll(h.get(), RegularFileSize(h.get(), path), path);
-  const std::string record = WriteUndoRecord(FileBehind(path), old, content);
-  if (DWORD err = Reserve(h.get(), content.size(), old.size())) {
-    DeleteFileW(Wide(record).c_str());
-    Fail("cannot reserve the space to write", path, err);
+bool WriteNewFileExclusively(const std::string& path, std::string_view content, std::string& reason) {
+  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  if (!wide) return false;
+  Handle h(Open(*wide, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN));
+  if (!h.ok()) {
+    reason = SystemMessage(GetLastError());
+    return false;
   }
   try {
     WriteAllAt(h.get(), content, path);
-    if (!SetSize(h.get(), content.size())) Fail("cannot write", path, GetLastError());
     if (!Flush(h.get())) Fail("cannot flush", path, GetLastError());
+    if (!h.Close()) Fail("cannot close", path, GetLastError());
   } catch (...) {
-    // The old bytes fit the space they had: put them back. The record stays
-    // unless they are back for sure, for the next load to finish the undo.
-    bool restored = true;
-    try {
-      WriteAllAt(h.get(), old, path);
-    } catch (...) {
-      restored = false;
-    }
-    LARGE_INTEGER end;
-    end.QuadPart = static_cast<LONGLONG>(old.size());
-    if (!SetFilePointerEx(h.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(h.get()) || !FlushFileBuffers(h.get()))
-      restored = false;
-    if (restored) DeleteFileW(Wide(record).c_str());
+    h.Reset(INVALID_HANDLE_VALUE);  // an open file cannot be deleted
+    DeleteFileW(wide->c_str());
     throw;
   }
-  // The new bytes are on the disk. A record that stays names them as its new
-  // bytes, so that the next load removes it and keeps them.
-  Delete(Wide(record));
-  if (!h.Close()) Fail("cannot close", path, GetLastError());
+  return true;
 }
 
-void RestoreInterruptedRewrite(const std::string& path) {
-  const std::string file = FileBehind(path);
-  std::vector<std::string> places{FolderOf(file)};
-  if (std::optional<std::string> state = StateFolder(false)) places.push_back(*state);
-  for (const std::string& place : places) {
-    const std::string recordPath = InFolder(place, undo::FileName(file));
-    const std::optional<std::string> text = ReadOwnRecord(recordPath);
-    if (!text) continue;
-    const std::optional<undo::Record> record = undo::Parse(*text);
-    if (record && record->path != file) continue;  // another file's, whose path has the same hash
-    // A torn record was being written when the process ended: the file was not touched yet.
-    if (record) PutBack(file, *record);
-    if (!Delete(Wide(recordPath))) Fail("cannot remove the undo record", recordPath, GetLastError());
-    SyncFolder(place);
-  }
+void RemoveUndoRecordFile(const std::string& path) {
+  if (!Delete(Wide(path))) Fail("cannot remove the undo record", path, GetLastError());
+}
+
+void DiscardFile(const std::string& path) {
+  if (const std::optional<std::wstring> wide = text::Cp932ToWide(path)) DeleteFileW(wide->c_str());
 }
 
 std::optional<std::string> StateFolder(bool create) {

@@ -1,7 +1,8 @@
 #pragma once
 // The undo record of a rewrite in place: what the file held before, so that a
-// rewrite a kill interrupted can be undone at the next load. The platforms'
-// file-system steps write and read it; its text is the same on both.
+// rewrite a kill interrupted can be undone at the next load. The rewrite's
+// steps write and read it (rewrite_in_place.cpp); its text is the same on
+// every platform.
 //
 // The record is a header line, the file's absolute path, the old length, the
 // new length and a checksum of the new bytes, the old bytes, and a checksum
