@@ -10,14 +10,15 @@
 namespace velko::cli {
 namespace {
 
-// The property pair: missing -> the built-in defaults as the close writes
-// them; present and forced -> the user's sections from the Default_ ones.
+// The property pair: a file that counts as missing -> made whole as the
+// close writes it; present and forced -> the user's sections from the
+// Default_ ones.
 bool WriteProp(const store::FileNames& files, bool force, store::Tables& t, std::ostream& out) {
   const std::string names = files.PropIniFileName + ", " + files.UnusedIniFileName;
-  if (!(store::FileExists(files.PropIniFileName) && store::FileExists(files.UnusedIniFileName))) {
-    store::FillPropDefaultTables(t);
-    store::RestorePropTables(t);
-    if (!store::SetPropDef(files, t) || !store::SetPropIni(files, t, Snapshot(BuildPropLists(t)))) return false;
+  if (store::PropFileCountsAsMissing(files)) {
+    // As the close does: the present file is read, the missing one made.
+    if (!store::GetPropIni(files, t) || !store::CreateMissingPropFiles(files, t, Snapshot(BuildPropLists(t))))
+      return false;
     out << names << ": written from the built-in defaults\n";
     return true;
   }
@@ -30,10 +31,9 @@ bool WriteProp(const store::FileNames& files, bool force, store::Tables& t, std:
 }
 
 bool WriteDir(const store::FileNames& files, bool force, store::Tables& t, std::ostream& out) {
-  if (!store::FileExists(files.DirIniFileName)) {
-    store::FillDirDefaultTables(t);
-    store::RestoreDirTables(t);
-    if (!store::SetDirDef(files, t) || !store::SetDirIni(files, t, Snapshot(BuildDirLists(t)))) return false;
+  if (store::DirFileCountsAsMissing(files)) {
+    if (!store::GetDirIni(files, t) || !store::CreateMissingDirFile(files, t, Snapshot(BuildDirLists(t))))
+      return false;
     out << files.DirIniFileName << ": written from the built-in defaults\n";
     return true;
   }

@@ -42,7 +42,8 @@ int RunDiff(const Options& o, std::ostream& out, std::ostream& err) {
   store::RestorePropTables(t);
   store::RestoreDirTables(t);
   bool written = true;
-  if (store::FileExists(f.PropIniFileName) && store::FileExists(f.UnusedIniFileName))
+  // One file of the pair is enough: the dialog reads it beside a missing one.
+  if (store::FileExists(f.PropIniFileName) || store::FileExists(f.UnusedIniFileName))
     written = store::SetPropIni(f, t, Snapshot(BuildPropLists(t)));
   if (store::FileExists(f.DirIniFileName)) written = store::SetDirIni(f, t, Snapshot(BuildDirLists(t))) && written;
   if (!written) return kExitTrouble;

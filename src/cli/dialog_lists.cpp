@@ -11,27 +11,14 @@ namespace {
 constexpr std::size_t kPropTabs = 8;
 constexpr std::size_t kDirTabs = 3;
 
-bool PropFilesPresent(const store::FileNames& files) {
-  return store::FileExists(files.PropIniFileName) && store::FileExists(files.UnusedIniFileName);
-}
-
 }  // namespace
 
+// The dialog's own readers: a file that counts as missing gives what the
+// dialog shows for it.
 bool ReadLikeTheDialog(const store::FileNames& files, store::Tables& t) {
-  bool ok = true;
-  if (PropFilesPresent(files)) {
-    ok = store::GetPropIni(files, t) && ok;
-  } else {
-    store::FillPropDefaultTables(t);
-    store::RestorePropTables(t);
-  }
-  if (store::FileExists(files.DirIniFileName)) {
-    ok = store::GetDirIni(files, t) && ok;
-  } else {
-    store::FillDirDefaultTables(t);
-    store::RestoreDirTables(t);
-  }
-  return ok;
+  const bool prop = store::GetPropIni(files, t);
+  const bool dir = store::GetDirIni(files, t);
+  return prop && dir;
 }
 
 PropLists BuildPropLists(const store::Tables& t) {

@@ -32,9 +32,9 @@ struct DirLists {
   std::vector<ListPage> pages;  // the three directory tabs that have a page
 };
 
-// The show's reading: both property files present -> GetPropIni, else the
-// built-in defaults and their restore; the directory file likewise. False
-// when a reader failed (it has reported).
+// The show's reading: GetPropIni and GetDirIni, which give the built-in
+// defaults for a file that counts as missing. False when a reader failed
+// (it has reported).
 bool ReadLikeTheDialog(const store::FileNames& files, store::Tables& tables);
 
 // The lists built from the working tables, tabs in their first order.

@@ -207,6 +207,16 @@ bool CreateMissingPropFiles(const FileNames& files, Tables& t, const PropSnapsho
   }
 }
 
+bool PropFileCountsAsMissing(const FileNames& files) {
+  ScopedSettingsLock lock(FilePath(files.PropIniFileName));
+  return !HoldsUserPropPages(LoadIniFile(FilePath(files.PropIniFileName))) ||
+         !HoldsUnusedEntries(LoadIniFile(FilePath(files.UnusedIniFileName)));
+}
+
+bool DirFileCountsAsMissing(const FileNames& files) {
+  return !HoldsUserDirPages(LoadIniFile(FilePath(files.DirIniFileName)));
+}
+
 bool CreateMissingDirFile(const FileNames& files, Tables& t, const DirSnapshot& snapshot) {
   try {
     const std::string path = FilePath(files.DirIniFileName);

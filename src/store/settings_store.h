@@ -43,6 +43,11 @@ bool SetDirIni(const FileNames& files, Tables& tables, const DirSnapshot& snapsh
 // the folder lock, is made whole (its default sections, then the user's
 // sections from the snapshot) and saved; a file that holds settings is left
 // as it is. True when nothing had to be made or all was made.
+// Whether a file of the property pair, or the directory file, counts as
+// missing (not there, or holding no settings of the user's): what the close
+// without edits then makes whole.
+bool PropFileCountsAsMissing(const FileNames& files);
+bool DirFileCountsAsMissing(const FileNames& files);
 bool CreateMissingPropFiles(const FileNames& files, Tables& tables, const PropSnapshot& snapshot);
 bool CreateMissingDirFile(const FileNames& files, Tables& tables, const DirSnapshot& snapshot);
 

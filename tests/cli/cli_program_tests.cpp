@@ -227,6 +227,22 @@ TEST(Defaults, APropertyFileWithoutItsUnusedFileGetsTheDefaultsWritten) {
   EXPECT_EQ(run.out.find("VelkoDir.ini"), std::string::npos) << run.out;
 }
 
+// The user's pages without their unused file: as the dialog's close, only the
+// missing file is made, and show lists the user's pages, not the defaults.
+TEST(Defaults, TheUsersPagesStayWhenTheUnusedFileIsMissing) {
+  ProgramFolder f;
+  const std::string edited = PropWithPatientNumberUnticked();
+  f.Put("VelkoProp.ini", edited);
+  f.Put("VelkoDir.ini", Fixture("defaults/dir.ini"));
+  const Result shown = f.Start({"show", "--json"});
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("\"name\":\"患者番号\",\"ticked\":false"), std::string::npos) << shown.out;
+  const Result run = f.Start({"defaults"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(f.Get("VelkoProp.ini"), edited);
+  EXPECT_EQ(f.Get("VelkoUnused.ini"), Fixture("defaults/unused.ini"));
+}
+
 TEST(Defaults, ForceResetsTheUsersSections) {
   ProgramFolder f;
   f.Put("VelkoProp.ini", PropWithPatientNumberUnticked());
