@@ -177,13 +177,9 @@ bool SetDirDef(const FileNames& files, const Tables& t) {
 bool CreateMissingPropFiles(const FileNames& files, Tables& t, const PropSnapshot& snapshot) {
   try {
     ScopedSettingsLock lock(FilePath(files.PropIniFileName));  // from the look to the save
-    if (RefuseForeignFiles({files.PropIniFileName, files.UnusedIniFileName}, texts::kWhereSetPropIni,
-                           texts::kCaptionUpdate))
-      return false;
-    const std::string propPath = FilePath(files.PropIniFileName);
-    const std::string unusedPath = FilePath(files.UnusedIniFileName);
-    IniDocument prop = LoadIniFile(propPath);
-    IniDocument unused = LoadIniFile(unusedPath);
+    std::optional<PropPairToSave> pair = LoadPropPairToSave(files);
+    if (!pair) return false;
+    auto& [propPath, unusedPath, prop, unused] = *pair;
     const bool propMissing = !HoldsUserPropPages(prop);
     const bool unusedMissing = !HoldsUnusedEntries(unused);
     if (!propMissing && !unusedMissing) return true;

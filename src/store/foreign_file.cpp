@@ -59,4 +59,14 @@ bool RefuseForeignFiles(const std::vector<std::string>& names, const char* where
   return false;
 }
 
+std::optional<PropPairToSave> LoadPropPairToSave(const FileNames& files) {
+  if (RefuseForeignFiles({files.PropIniFileName, files.UnusedIniFileName}, texts::kWhereSetPropIni,
+                         texts::kCaptionUpdate))
+    return std::nullopt;
+  PropPairToSave pair{FilePath(files.PropIniFileName), FilePath(files.UnusedIniFileName), {}, {}};
+  pair.prop = LoadIniFile(pair.propPath);
+  pair.unused = LoadIniFile(pair.unusedPath);
+  return pair;
+}
+
 }  // namespace velko::store

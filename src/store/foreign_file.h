@@ -3,9 +3,11 @@
 // (text without a single section header: a user's notes, a script, a link
 // to a system file) is reported and left as it is: never migrated, never
 // saved.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "store/ini_document.h"
 #include "store/tables.h"
 
 namespace velko::store {
@@ -23,5 +25,16 @@ void ReportForeignPropFile(const FileNames& files, const char* where, const std:
 // Reports the first of names whose file is foreign; true when there was one
 // (the routine then neither reads nor writes any of them).
 bool RefuseForeignFiles(const std::vector<std::string>& names, const char* where, const std::string& caption);
+
+// The property pair as documents, read for a save under the caller's lock.
+struct PropPairToSave {
+  std::string propPath;
+  std::string unusedPath;
+  IniDocument prop;
+  IniDocument unused;
+};
+// nullopt when a name of the pair leads to a file that is not a settings
+// file (reported under the property writer's where-text).
+std::optional<PropPairToSave> LoadPropPairToSave(const FileNames& files);
 
 }  // namespace velko::store

@@ -211,18 +211,13 @@ bool GetPropIni(const FileNames& files, Tables& t) {
 bool SetPropIni(const FileNames& files, Tables& t, const PropSnapshot& snapshot) {
   try {
     ScopedSettingsLock lock(FilePath(files.PropIniFileName));  // from the load to the save
-    if (RefuseForeignFiles({files.PropIniFileName, files.UnusedIniFileName}, texts::kWhereSetPropIni,
-                           texts::kCaptionUpdate))
-      return false;
-    const std::string propPath = FilePath(files.PropIniFileName);
-    const std::string unusedPath = FilePath(files.UnusedIniFileName);
-    IniDocument prop = LoadIniFile(propPath);
-    IniDocument unused = LoadIniFile(unusedPath);
+    std::optional<PropPairToSave> pair = LoadPropPairToSave(files);
+    if (!pair) return false;
     // Files that count as missing are made whole here, so that each is saved once.
-    if (!HoldsUserPropPages(prop)) ApplyPropFileDef(prop, t);
-    if (!HoldsUnusedEntries(unused)) ApplyUnusedFileDef(unused);
-    ApplyPropIni(prop, unused, t, snapshot);
-    SaveFilesTogether({{propPath, prop.Text()}, {unusedPath, unused.Text()}});
+    if (!HoldsUserPropPages(pair->prop)) ApplyPropFileDef(pair->prop, t);
+    if (!HoldsUnusedEntries(pair->unused)) ApplyUnusedFileDef(pair->unused);
+    ApplyPropIni(pair->prop, pair->unused, t, snapshot);
+    SaveFilesTogether({{pair->propPath, pair->prop.Text()}, {pair->unusedPath, pair->unused.Text()}});
     return true;
   } catch (...) {
     report::ShowError(texts::kWhereSetPropIni, "", texts::kCaptionUpdate);

@@ -12,36 +12,19 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+
 namespace fs = std::filesystem;
 
+using velko::testing::ReadBytes;
+using velko::testing::TempFolder;
+
 namespace {
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/velko_thread_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 bool HasValgrind() { return std::system("valgrind --version >/dev/null 2>&1") == 0; }
 
@@ -125,8 +108,8 @@ Outcome RunHost(const fs::path& work, const std::vector<std::pair<std::string, s
     ADD_FAILURE() << "no child process";
     return out;
   }
-  out.stderrText = Slurp(errors);
-  out.valgrindLog = Slurp(valgrindLog);
+  out.stderrText = ReadBytes(errors);
+  out.valgrindLog = ReadBytes(valgrindLog);
   return out;
 }
 
@@ -161,7 +144,7 @@ TEST_P(ThreadedHost, ExitsZeroWithTheFilesOfANormalCall) {
       c.onX ? std::vector<std::pair<std::string, std::string>>{{"DISPLAY", server_->display()}}
             : std::vector<std::pair<std::string, std::string>>{{"QT_QPA_PLATFORM", "offscreen"}};
   TempFolder folder;
-  const fs::path work = folder.path() / "work";
+  const fs::path work = fs::path(folder.path()) / "work";
   fs::create_directory(work);
   const Outcome out = RunHost(work, environment, c.underValgrind);
 
@@ -178,7 +161,7 @@ TEST_P(ThreadedHost, ExitsZeroWithTheFilesOfANormalCall) {
   const std::pair<const char*, const char*> files[] = {{"p.ini", "prop.ini"}, {"u.ini", "unused.ini"},
                                                        {"d.ini", "dir.ini"}};
   for (const auto& [written, fixture] : files)
-    EXPECT_EQ(Slurp(work / written), Slurp(fs::path(VELKO_FIXTURES) / "defaults" / fixture)) << written;
+    EXPECT_EQ(ReadBytes(work / written), ReadBytes(fs::path(VELKO_FIXTURES) / "defaults" / fixture)) << written;
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ThreadedHost,

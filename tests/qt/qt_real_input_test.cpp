@@ -12,9 +12,11 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QToolButton>
+#include <utility>
 
 #include "qt_form_fixture.h"
 #include "report/message_box.h"
+#include "text/codec.h"
 #include "toolkit/qt/qt_text.h"
 
 using namespace velko;
@@ -453,6 +455,23 @@ TEST_F(RealInputTest, QuestionsHaveJapaneseButtonsAndAnswerToYAndN) {
     QTest::keyClick(Tree(List("LstvProp1")), Qt::Key_Escape);
     QTest::qWait(300);
     EXPECT_EQ(form_->dialog()->isVisible(), answer == Qt::Key_N);
+  }
+}
+
+// The box a load shows when another program holds the folder: R retries,
+// Esc cancels, as a person answers it from the keyboard.
+TEST_F(RealInputTest, TheFolderInUseBoxAnswersToRAndEsc) {
+  const report::MessageBoxRequest request{text::Utf8ToCp932("設定ファイルが他のプログラムで使用中です。"),
+                                          text::Utf8ToCp932("設定ファイル使用中"), report::Buttons::RetryCancel,
+                                          report::Icon::Warning, 0};
+  for (const auto& [key, answer] : {std::pair{Qt::Key_R, report::Answer::Retry},
+                                    std::pair{Qt::Key_Escape, report::Answer::Cancel}}) {
+    Soon([&, key = key] {
+      QMessageBox* box = Box();
+      ASSERT_NE(box, nullptr);
+      QTest::keyClick(box, key);
+    });
+    EXPECT_EQ(frm_->system().MessageBoxes().Show(request), answer) << key;
   }
 }
 
