@@ -1,4 +1,4 @@
-// The built-in default table: 191 rows, in order. The keys are UTF-8
+// The built-in default table, row by row, in order. The keys are UTF-8
 // resources bound to code page 932 at library start.
 #include "store/default_table.h"
 

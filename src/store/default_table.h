@@ -1,6 +1,7 @@
 #pragma once
-// The built-in default table: 191 rows (section, key, value) in
-// six runs. Keys are Japanese resources, code page 932 from library start.
+// The built-in default table: rows of (section, key, value) in runs, one a
+// kind of section. Keys are Japanese resources, code page 932 from library
+// start.
 #include <cstddef>
 #include <vector>
 
@@ -8,7 +9,7 @@
 
 namespace velko::store {
 
-// The 191 rows in order.
+// Every row, in order.
 const std::vector<TPropDirMemDef>& DefaultTable();
 
 // A run of the table: the index of its first row and its number of rows.
