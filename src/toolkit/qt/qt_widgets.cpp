@@ -123,7 +123,7 @@ void QtWidgetImpl<I>::SetParent(dialog::Widget& parent) {
   if (this->visible_) w->show();
   w->raise();
   this->parent_ = p;
-  this->placedByDialog_ = true;
+  this->setPlacedByDialog();
 }
 
 template <class I>
