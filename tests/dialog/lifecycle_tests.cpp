@@ -34,7 +34,7 @@ TEST_F(LifecycleTest, OkDisabledAndUpdateHiddenRightAfterShowing) {
     EXPECT_FALSE(dlg().DirChanged);
     EXPECT_EQ(dlg().ActiveList, dlg().LstvProp[0]);
     EXPECT_EQ(dlg().PageCustom->ActivePageIndex(), 0);
-    EXPECT_EQ(dlg().FrmCustom->Caption(), J("ウィンドウカスタマイズ"));
+    EXPECT_EQ(dlg().FormWindow->Caption(), J("ウィンドウカスタマイズ"));
     EXPECT_EQ(dlg().TabsProp[0]->Caption(), J("患者情報"));
     EXPECT_EQ(dlg().TabsDir[1]->Caption(), J("ｼﾘｰｽﾞ情報"));
     EXPECT_EQ(dlg().BbtnUpdate->Caption(), J("更  新"));
