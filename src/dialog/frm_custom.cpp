@@ -233,9 +233,10 @@ std::vector<Wire> MakeWiring() {
   for (std::size_t k = 0; k < store::kPropPageCount; ++k) AddPageListWires(w, PropListName(k));
   for (std::size_t k = 0; k < store::kDirPageCount; ++k) {
     AddPageListWires(w, DirListName(k));
-    w.push_back(On(DirListName(k), &ListView::OnSelectItem, [](TFrmCustom& f, ListView& list, ListItem& item, bool selected) {
-      f.LstvDir1SelectItem(list, &item, selected);
-    }));
+    w.push_back(On(DirListName(k), &ListView::OnSelectItem,
+                   [](TFrmCustom& f, ListView& list, ListItem& item, bool selected) {
+                     f.LstvDir1SelectItem(list, &item, selected);
+                   }));
   }
   return w;
 }
@@ -309,8 +310,12 @@ void TFrmCustom::BindWidgets() {
   for (const std::string& name : NodeNames(CustomFormTree())) {
     auto it = unbound.find(name);
     if (it == unbound.end()) throw std::logic_error("no member holds the form's node " + name);
-    std::visit([&](auto* slot) { *slot = &NodeOf<std::remove_pointer_t<std::remove_pointer_t<decltype(slot)>>>(*form_, name); },
-               it->second);
+    std::visit(
+        [&](auto* slot) {
+          using Node = std::remove_pointer_t<std::remove_pointer_t<decltype(slot)>>;
+          *slot = &NodeOf<Node>(*form_, name);
+        },
+        it->second);
     unbound.erase(it);
   }
   if (!unbound.empty()) throw std::logic_error("the form tree has no node " + unbound.begin()->first);

@@ -24,9 +24,9 @@ namespace velko::dialog {
 class TFrmCustom {
  public:
   // Builds the form with the toolkit, binds a member to every node of the
-  // form tree and wires every event to its handler, then runs FormCreate. files: the three settings
-  // files as the host named them; hostExeFolder: where "Lumaro.ico" is
-  // looked for (empty: none).
+  // form tree and wires every event to its handler, then runs FormCreate.
+  // files: the three settings files as the host named them; hostExeFolder:
+  // where "Lumaro.ico" is looked for (empty: none).
   TFrmCustom(Toolkit& toolkit, store::FileNames files, std::string hostExeFolder = {});
   ~TFrmCustom();
   TFrmCustom(const TFrmCustom&) = delete;
@@ -131,7 +131,7 @@ class TFrmCustom {
   int RenamePageIndex = 0;
 
   // ---- Widgets, each bound from its node of the form tree
-  Window* FormWindow = nullptr;
+  Window* FormWindow = nullptr;  // the node "FrmCustom"
   Widget* PnlBtn = nullptr;
   Button* BbtnOk = nullptr;
   Button* BbtnCancel = nullptr;
