@@ -11,6 +11,7 @@
 #include "store/file_io.h"
 #include "store/migration.h"
 #include "store/reading.h"
+#include "store/section_tables.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
 #include "store/value_split.h"
@@ -20,8 +21,6 @@ namespace velko::cli {
 namespace {
 
 enum class FileKind { Prop, Unused, Dir };
-
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 // "NAME" of a code page 932 text, shortened, for a message.
 std::string Quoted(const std::string& cp932) { return "\"" + Shortened(Utf8(cp932)) + "\""; }
@@ -201,8 +200,9 @@ CheckResult CheckFiles(const store::FileNames& files) {
     const auto sections = SectionLines(scan);
     std::map<std::string, std::string> pageOfSection[2];
     Checker::ForEachReadEntry(scan, [&](const ScannedSection& s, const ScannedLine& l) {
-      if (s.name == "Property_Version") return;
-      if (!Contains(s.name, "Def_Pages") && !Contains(s.name, "Detail_Pages")) {
+      const store::PropTable table = store::PropTableOf(s.name);
+      if (table == store::PropTable::None) return;
+      if (!store::IsPageTable(table)) {
         c.CheckValue(file, l, kPropItem);
         return;
       }
@@ -210,12 +210,10 @@ CheckResult CheckFiles(const store::FileNames& files) {
       if (f.size() < 7) return;
       if (!sections.count(f[5]))
         c.Add(file, l.line, "missing-section", "page " + Quoted(l.key) + " lists its items in [" + Shortened(Utf8(f[5])) + "], which is missing");
-      // the dialog shows the Detail pages
-      if (Contains(s.name, "Detail_Pages") && !Contains(s.name, "Def_Pages"))
-        pageOfSection[Contains(s.name, "Default") ? 1 : 0].emplace(f[5], l.key);
+      if (store::IsDetailPageTable(table)) pageOfSection[store::IsDefaultTable(table) ? 1 : 0].emplace(f[5], l.key);
     });
     Checker::ForEachReadEntry(scan, [&](const ScannedSection& s, const ScannedLine& l) {
-      const int set = Contains(s.name, "Default") ? 1 : 0;
+      const int set = store::IsDefaultTable(store::PropTableOf(s.name)) ? 1 : 0;
       auto page = pageOfSection[set].find(s.name);
       if (page == pageOfSection[set].end()) return;
       store::TPropDirIniDt item;
@@ -232,7 +230,7 @@ CheckResult CheckFiles(const store::FileNames& files) {
       c.CheckValue(file, l, kPropItem);
       store::TPropDirIniDt item;
       store::SetItemNames(item, l.key);
-      const auto& placed = onPages[Contains(s.name, "Default") ? 1 : 0];
+      const auto& placed = onPages[store::UnusedTableOf(s.name) == store::UnusedTable::DefaultUnusedItems ? 1 : 0];
       if (auto on = placed.find(item.Name); on != placed.end())
         c.Add(file, l.line, "on-page-and-unused",
               "item " + Quoted(item.Name) + " stands on page " + Quoted(on->second.page) + " (" + files.PropIniFileName + ":" +
@@ -247,8 +245,9 @@ CheckResult CheckFiles(const store::FileNames& files) {
     const auto sections = SectionLines(scan);
     std::map<std::string, bool> onAPage[2];
     Checker::ForEachReadEntry(scan, [&](const ScannedSection& s, const ScannedLine& l) {
-      const int set = Contains(s.name, "Default") ? 1 : 0;
-      if (Contains(s.name, "Pages")) {
+      const store::DirTable table = store::DirTableOf(s.name);
+      const int set = store::IsDefaultTable(table) ? 1 : 0;
+      if (store::IsPageTable(table)) {
         std::vector<std::string> f = c.CheckValue(file, l, kDirPage);
         if (f.empty()) return;
         onAPage[set].emplace(f[0], true);
@@ -264,8 +263,9 @@ CheckResult CheckFiles(const store::FileNames& files) {
     });
     std::map<std::string, bool> reported;
     for (const ScannedSection& s : scan.sections) {
-      if (s.name.empty() || Contains(s.name, "Pages") || reported.count(s.name)) continue;
-      if (onAPage[Contains(s.name, "Default") ? 1 : 0].count(s.name)) continue;
+      const store::DirTable table = store::DirTableOf(s.name);
+      if (s.name.empty() || store::IsPageTable(table) || reported.count(s.name)) continue;
+      if (onAPage[store::IsDefaultTable(table) ? 1 : 0].count(s.name)) continue;
       reported.emplace(s.name, true);
       c.Add(file, s.line, "column-on-no-page", "the columns of [" + Shortened(Utf8(s.name)) + "] are on no page; the dialog shows them nowhere");
     }

@@ -9,6 +9,10 @@
 
 namespace velko::store {
 
+// The current directory (fs::CurrentFolder). A routine asks once and names
+// each of its files in it with FileInFolder, so that all of them are in one
+// folder even when the directory changes meanwhile.
+std::string CurrentFolder();
 // Current directory + "/" + name.
 std::string FilePath(const std::string& name);
 bool FileExists(const std::string& name);
