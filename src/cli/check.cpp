@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "cli/line_scan.h"
 #include "cli/text_out.h"
@@ -43,7 +44,8 @@ const Grammar kDirColumn{"a directory column", {"Alignment", "Width", "Offset", 
 
 class Checker {
  public:
-  explicit Checker(CheckResult& result) : result_(result) {}
+  // folder: where the files are (the current directory, asked once).
+  Checker(CheckResult& result, std::string folder) : result_(result), folder_(std::move(folder)) {}
 
   void Add(const std::string& file, int line, const char* kind, std::string message, std::string dialog = {},
            Severity severity = Severity::Problem) {
@@ -53,7 +55,7 @@ class Checker {
   // The file's bytes; nullopt when it is missing or cannot be read (reported).
   std::optional<std::string> Read(const std::string& name) {
     try {
-      std::optional<std::string> bytes = store::ReadWholeFile(store::FilePath(name));
+      std::optional<std::string> bytes = store::ReadWholeFile(store::FileInFolder(folder_, name));
       if (!bytes) Add(name, 0, "missing", "no such file; the dialog starts from the built-in defaults", {}, Severity::Note);
       return bytes;
     } catch (const std::exception& e) {
@@ -137,6 +139,7 @@ class Checker {
 
  private:
   CheckResult& result_;
+  std::string folder_;
 };
 
 // A name on a page, or in the unused list, and where it stands.
@@ -181,7 +184,7 @@ void CheckVersion(Checker& c, const std::string& file, const std::string& bytes,
 
 CheckResult CheckFiles(const store::FileNames& files) {
   CheckResult result;
-  Checker c(result);
+  Checker c(result, store::CurrentFolder());
   const std::optional<std::string> prop = c.Read(files.PropIniFileName);
   const std::optional<std::string> unused = c.Read(files.UnusedIniFileName);
   const std::optional<std::string> dir = c.Read(files.DirIniFileName);
