@@ -319,35 +319,53 @@ bool MigrateDocuments(IniDocument& u, IniDocument& p, int code) {
   return true;
 }
 
-int CheckPropIniVersion(const FileNames& files) {
-  if (IsForeignPropFile(files)) return -1;  // not a settings file: never migrated
+int CheckReadVersion(SettingsFileRead& prop, IniDocument& doc) {
+  if (prop.Foreign()) return -1;  // not a settings file: never migrated
   try {
-    return VersionCode(LoadIniFile(FilePath(files.PropIniFileName)));
+    doc = prop.TakeDocument();
+    return VersionCode(doc);
   } catch (...) {
     report::ShowError(texts::kWhereCheckVersion, "", texts::kCaptionRead);
     return kVersionUnread;
   }
 }
 
-bool ChangePropIniVersion(const FileNames& files, int code) {
-  if (code == kVersionUnread) return false;  // a version never read: the files are not known to be current
-  if (code == 0 || code == -1 || IsForeignPropFile(files)) return true;
-  const std::string unusedPath = FilePath(files.UnusedIniFileName);
-  const std::string propPath = FilePath(files.PropIniFileName);
-  IniDocument u, p;
+bool LoadForMigration(SettingsFileRead& file, IniDocument& doc) {
   try {
-    u = LoadIniFile(unusedPath);
-    p = LoadIniFile(propPath);
+    doc = file.TakeDocument();
+    return true;
   } catch (...) {
     report::ShowError(texts::kWhereChangeVersion, "", texts::kCaptionRead);
     return false;
   }
+}
+
+bool MigrateAndSave(IniDocument& u, const std::string& unusedPath, IniDocument& p, const std::string& propPath,
+                    int code) {
   if (!MigrateDocuments(u, p, code)) return false;  // nothing saved
   // Not guarded: a failed save passes to the caller. U goes first, so a set
   // saved one file at a time leaves P at its old version when U fails, and
   // the migration (whose steps on U are repeatable) runs again next time.
   SaveFilesTogether({{unusedPath, u.Text()}, {propPath, p.Text()}});
   return true;
+}
+
+int CheckPropIniVersion(const FileNames& files) {
+  SettingsFileRead prop = ReadSettingsFile(FilePath(files.PropIniFileName));
+  IniDocument doc;
+  return CheckReadVersion(prop, doc);
+}
+
+bool ChangePropIniVersion(const FileNames& files, int code) {
+  if (code == kVersionUnread) return false;  // a version never read: the files are not known to be current
+  if (code == 0 || code == -1) return true;
+  const std::string folder = CurrentFolder();
+  SettingsFileRead prop = ReadSettingsFile(FileInFolder(folder, files.PropIniFileName));
+  if (prop.Foreign()) return true;
+  SettingsFileRead unused = ReadSettingsFile(FileInFolder(folder, files.UnusedIniFileName));
+  IniDocument u, p;
+  if (!LoadForMigration(unused, u) || !LoadForMigration(prop, p)) return false;
+  return MigrateAndSave(u, unused.path, p, prop.path, code);
 }
 
 }  // namespace velko::store

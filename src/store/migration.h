@@ -4,6 +4,7 @@
 // (ChangePropIniVersion reports them); S9 to S11 report their own and return false.
 #include <string>
 
+#include "store/foreign_file.h"
 #include "store/ini_document.h"
 
 namespace velko::store {
@@ -26,5 +27,25 @@ bool UpdateEcgDoseAdd(IniDocument& p);                           // S11
 // Runs the steps for the code on the documents, in order S1 ... S11; false
 // when a step failed (reported). Code 0 and -1 change nothing.
 bool MigrateDocuments(IniDocument& u, IniDocument& p, int code);
+
+// The parts of CheckPropIniVersion and ChangePropIniVersion on files a
+// routine has read.
+// The version code of the property file as read, its document into doc: -1
+// for a foreign file (never migrated); a failed read is reported under the
+// version check's where-text and gives kVersionUnread.
+int CheckReadVersion(SettingsFileRead& prop, IniDocument& doc);
+// The document of a file the migration needs; false, reported under the
+// migration's where-text, when its read failed.
+bool LoadForMigration(SettingsFileRead& file, IniDocument& doc);
+// Migrates the documents from code on and saves both together, the
+// unused-items file first; false when a step failed (reported), nothing
+// saved then. A failed save is not caught: it passes to the caller.
+bool MigrateAndSave(IniDocument& u, const std::string& unusedPath, IniDocument& p, const std::string& propPath,
+                    int code);
+
+// ChangeDirIni on the directory file as read: its document into doc, the
+// obsolete column removed and the file saved when there was one; false when
+// the read or the save failed (reported under ChangeDirIni's where-text).
+bool ConvertDirDocument(SettingsFileRead& dir, IniDocument& doc);
 
 }  // namespace velko::store
