@@ -12,12 +12,11 @@
 // elsewhere does.
 #include <string>
 
-#include "toolkit/common/keys.h"
 #include "toolkit/headless/headless_toolkit.h"
 
 namespace velko::headless {
 
-namespace key = toolkit::key;
+namespace key = dialog::key;
 
 class Gestures {
  public:
