@@ -193,6 +193,7 @@ class RowListView : public dialog::ListView {
   }
 
   ListRows& rows() { return rows_; }
+  const ListRows& rows() const { return rows_; }
 
  protected:
   // How the toolkit shows a column's new caption.

@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kSelectedRole = Qt::UserRole + 1;
 constexpr int kFocusRole = Qt::UserRole + 2;
+
 // The check box inside a row's first cell (viewport coordinates).
 QRect CheckBoxIn(const QRect& cell) {
   const dialog::Rect box =
@@ -162,7 +163,7 @@ class RowDelegate : public QStyledItemDelegate {
 class RowsModel : public QAbstractTableModel {
  public:
   RowsModel(const toolkit::RowListView& list, QObject* parent)
-      : QAbstractTableModel(parent), list_(&list), rows_(&const_cast<toolkit::RowListView&>(list).rows()) {}
+      : QAbstractTableModel(parent), list_(&list), rows_(&list.rows()) {}
 
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_->Count(); }
   int columnCount(const QModelIndex& parent = {}) const override {
