@@ -165,10 +165,6 @@ void AddScanPhase(IniDocument& p, const std::string& section) {
 
 void ReportStepFailure(const char* where) { report::ShowError(where, "", texts::kCaptionConversion); }
 
-}  // namespace
-
-namespace {
-
 // The IniVersion texts of the codes 0 and 2 ... 11 (1: no version written).
 struct KnownVersion {
   int code;
@@ -316,39 +312,42 @@ bool UpdateEcgDoseAdd(IniDocument& p) {
 
 namespace {
 
-// The steps of S1 to S6 report nothing themselves: their failures are the
-// migration's (MigrateDocuments reports them).
+// Each step in the one shape of MigrationStep::Run. S1 to S6 fail only by
+// throwing; S7 on take P before U.
 template <void (*step)(IniDocument&, IniDocument&)>
-bool OnBoth(IniDocument& u, IniDocument& p) {
+bool UnusedAndProp(IniDocument& u, IniDocument& p) {
   step(u, p);
   return true;
 }
 template <void (*step)(IniDocument&)>
-bool OnProp(IniDocument&, IniDocument& p) {
+bool PropAlone(IniDocument&, IniDocument& p) {
   step(p);
   return true;
 }
 template <bool (*step)(IniDocument&)>
-bool OnPropOnly(IniDocument&, IniDocument& p) {
+bool CheckedPropAlone(IniDocument&, IniDocument& p) {
   return step(p);
 }
 template <bool (*step)(IniDocument&, IniDocument&)>
-bool PropFirst(IniDocument& u, IniDocument& p) {
+bool CheckedPropAndUnused(IniDocument& u, IniDocument& p) {
   return step(p, u);
 }
 
 const MigrationStep kSteps[] = {
-    {"S1", 1, "slice number re-located, sub-slice number removed", OnBoth<MigrateSliceNumber>},
-    {"S2", 2, "\"AutoMA\" items renamed to \"Adaptive-mA\"", OnBoth<MigrateAdaptiveMa>},
-    {"S3", 3, "adaptive filter levels added", OnProp<MigrateAdaptiveFilterLevels>},
-    {"S4", 4, "\"Karmo IP\" added", OnProp<MigrateKarmoIp>},
-    {"S5", 5, "heart rate removed, cardiac items added", OnBoth<MigrateCardiacItems>},
-    {"S6", 6, "\"Patient Inserting Direction\" renamed to \"Patient Direction\"", OnBoth<MigrateInsertingDirection>},
-    {"S7", 7, "cardiac phase items re-located and renamed, scan cardiac phase added", PropFirst<UpdateCardiacPhaseItems>},
-    {"S8", 8, "scanned body region and dose items added", OnPropOnly<UpdateScanDoseAdd>},
-    {"S9", 9, "\"アダプティブフィルター2\" renamed to \"Karmo IP\"", PropFirst<UpdateAdaptFilter2Keyword>},
-    {"S10", 10, "dose-control items added", OnPropOnly<UpdateKarmoEcAdd>},
-    {"S11", 11, "ECG dose-modulation items added", OnPropOnly<UpdateEcgDoseAdd>},
+    {"S1", 1, "slice number re-located, sub-slice number removed", UnusedAndProp<MigrateSliceNumber>},
+    {"S2", 2, "\"AutoMA\" items renamed to \"Adaptive-mA\"", UnusedAndProp<MigrateAdaptiveMa>},
+    {"S3", 3, "adaptive filter levels added", PropAlone<MigrateAdaptiveFilterLevels>},
+    {"S4", 4, "\"Karmo IP\" added", PropAlone<MigrateKarmoIp>},
+    {"S5", 5, "heart rate removed, cardiac items added", UnusedAndProp<MigrateCardiacItems>},
+    {"S6", 6, "\"Patient Inserting Direction\" renamed to \"Patient Direction\"",
+     UnusedAndProp<MigrateInsertingDirection>},
+    {"S7", 7, "cardiac phase items re-located and renamed, scan cardiac phase added",
+     CheckedPropAndUnused<UpdateCardiacPhaseItems>},
+    {"S8", 8, "scanned body region and dose items added", CheckedPropAlone<UpdateScanDoseAdd>},
+    {"S9", 9, "\"アダプティブフィルター2\" renamed to \"Karmo IP\"",
+     CheckedPropAndUnused<UpdateAdaptFilter2Keyword>},
+    {"S10", 10, "dose-control items added", CheckedPropAlone<UpdateKarmoEcAdd>},
+    {"S11", 11, "ECG dose-modulation items added", CheckedPropAlone<UpdateEcgDoseAdd>},
 };
 
 }  // namespace
