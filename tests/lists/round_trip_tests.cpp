@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +25,8 @@ const std::vector<std::string> kNames{"prop.ini", "unused.ini", "dir.ini"};
 
 Files FixtureFiles(const std::string& folder, const std::vector<std::string>& names) {
   Files files;
-  for (const std::string& n : names) files[n] = dialog::testing::ReadFile(std::string(VELKO_FIXTURES) + "/" + folder + "/" + n);
+  for (const std::string& n : names)
+    files[n] = dialog::testing::ReadFile(std::string(VELKO_FIXTURES) + "/" + folder + "/" + n);
   return files;
 }
 
@@ -151,14 +151,40 @@ const Edit kEdits[] = {
      }},
     {"ColumnAligned", [](TFrmCustom& d) { SetAlignment(d.LstvDir[0]->Item(0), 1); },
      [](ShownLists& s) { ByTag(s.Dir.Pages, 0).Rows.at(0).Alignment = 1; }},
-    {"ColumnOff", [](TFrmCustom& d) { d.LstvDir[0]->Item(1).SetChecked(false); },
-     [](ShownLists& s) { ByTag(s.Dir.Pages, 0).Rows.at(1).Checked = false; }},
+    {"ColumnSwitched",
+     [](TFrmCustom& d) {
+       dialog::ListItem& row = d.LstvDir[0]->Item(1);
+       row.SetChecked(!row.Checked());
+     },
+     [](ShownLists& s) {
+       Row& row = ByTag(s.Dir.Pages, 0).Rows.at(1);
+       row.Checked = !row.Checked;
+     }},
     {"DirRowsReordered", [](TFrmCustom& d) { RowToTheEnd(*d.LstvDir[0], 0); },
      [](ShownLists& s) {
        std::vector<Row>& rows = ByTag(s.Dir.Pages, 0).Rows;
        std::rotate(rows.begin(), rows.begin() + 1, rows.end());
      }},
 };
+
+// A snapshot as text: "Tag caption: +row/alignment ..." per sheet, then the unused captions.
+std::string Describe(const std::vector<store::SheetSnapshot>& sheets) {
+  std::string s;
+  for (const store::SheetSnapshot& sheet : sheets) {
+    s += std::to_string(sheet.Tag) + " " + sheet.Caption + ":";
+    for (const store::RowSnapshot& row : sheet.Rows)
+      s += std::string(" ") + (row.Checked ? "+" : "-") + row.Caption + (row.Alignment ? "/" + *row.Alignment : "");
+    s += "\n";
+  }
+  return s;
+}
+
+// Both lists as their snapshots give them to the writers.
+std::string Describe(const ShownLists& shown) {
+  std::string s = Describe(Snapshot(shown.Prop).Sheets) + Describe(Snapshot(shown.Dir).Sheets);
+  for (const std::string& caption : shown.Prop.Unused) s += caption + "\n";
+  return s;
+}
 
 void PrintTo(const Setup& s, std::ostream* os) { *os << s.name; }
 void PrintTo(const Edit& e, std::ostream* os) { *os << e.name; }
@@ -184,7 +210,11 @@ TEST_P(RoundTrip, TheListsSnapshotWritesWhatTheDialogsOkWrites) {
     const store::FileNames names{kProp, kUnused, kDir};
     ShownLists shown = ReadShownLists(names);
     ASSERT_TRUE(shown.Read);
+    const std::string unedited = Describe(shown);
     edit.onLists(shown);
+    if (std::string(edit.name) != "Nothing") {
+      EXPECT_NE(Describe(shown), unedited) << "the edit changed nothing";
+    }
     ASSERT_TRUE(store::SetPropIni(names, shown.Tables, Snapshot(shown.Prop)));
     ASSERT_TRUE(store::SetDirIni(names, shown.Tables, Snapshot(shown.Dir)));
     byLists = Take();
@@ -193,22 +223,11 @@ TEST_P(RoundTrip, TheListsSnapshotWritesWhatTheDialogsOkWrites) {
   for (const std::string& n : kNames) EXPECT_EQ(byLists[n], byDialog[n]) << n;
 }
 
-INSTANTIATE_TEST_SUITE_P(SetupsAndEdits, RoundTrip, ::testing::Combine(::testing::ValuesIn(kSetups), ::testing::ValuesIn(kEdits)),
+INSTANTIATE_TEST_SUITE_P(SetupsAndEdits, RoundTrip,
+                         ::testing::Combine(::testing::ValuesIn(kSetups), ::testing::ValuesIn(kEdits)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
-
-// A snapshot as text: "Tag caption: +row/alignment ..." per sheet, then the unused captions.
-std::string Describe(const std::vector<store::SheetSnapshot>& sheets) {
-  std::string s;
-  for (const store::SheetSnapshot& sheet : sheets) {
-    s += std::to_string(sheet.Tag) + " " + sheet.Caption + ":";
-    for (const store::RowSnapshot& row : sheet.Rows)
-      s += std::string(" ") + (row.Checked ? "+" : "-") + row.Caption + (row.Alignment ? "/" + *row.Alignment : "");
-    s += "\n";
-  }
-  return s;
-}
 
 class FreshDialog : public dialog::testing::DialogTest, public ::testing::WithParamInterface<Setup> {};
 
