@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "cli/line_scan.h"
 #include "cli/text_out.h"
@@ -11,6 +12,7 @@
 #include "store/file_io.h"
 #include "store/migration.h"
 #include "store/reading.h"
+#include "store/section_tables.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
 #include "store/value_split.h"
@@ -20,8 +22,6 @@ namespace velko::cli {
 namespace {
 
 enum class FileKind { Prop, Unused, Dir };
-
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 // "NAME" of a code page 932 text, shortened, for a message.
 std::string Quoted(const std::string& cp932) { return "\"" + Shortened(Utf8(cp932)) + "\""; }
@@ -44,7 +44,8 @@ const Grammar kDirColumn{"a directory column", {"Alignment", "Width", "Offset", 
 
 class Checker {
  public:
-  explicit Checker(CheckResult& result) : result_(result) {}
+  // folder: where the files are (the current directory, asked once).
+  Checker(CheckResult& result, std::string folder) : result_(result), folder_(std::move(folder)) {}
 
   void Add(const std::string& file, int line, const char* kind, std::string message, std::string dialog = {},
            Severity severity = Severity::Problem) {
@@ -54,7 +55,7 @@ class Checker {
   // The file's bytes; nullopt when it is missing or cannot be read (reported).
   std::optional<std::string> Read(const std::string& name) {
     try {
-      std::optional<std::string> bytes = store::ReadWholeFile(store::FilePath(name));
+      std::optional<std::string> bytes = store::ReadWholeFile(store::FileInFolder(folder_, name));
       if (!bytes) Add(name, 0, "missing", "no such file; the dialog starts from the built-in defaults", {}, Severity::Note);
       return bytes;
     } catch (const std::exception& e) {
@@ -138,6 +139,7 @@ class Checker {
 
  private:
   CheckResult& result_;
+  std::string folder_;
 };
 
 // A name on a page, or in the unused list, and where it stands.
@@ -182,7 +184,7 @@ void CheckVersion(Checker& c, const std::string& file, const std::string& bytes,
 
 CheckResult CheckFiles(const store::FileNames& files) {
   CheckResult result;
-  Checker c(result);
+  Checker c(result, store::CurrentFolder());
   const std::optional<std::string> prop = c.Read(files.PropIniFileName);
   const std::optional<std::string> unused = c.Read(files.UnusedIniFileName);
   const std::optional<std::string> dir = c.Read(files.DirIniFileName);
@@ -201,8 +203,9 @@ CheckResult CheckFiles(const store::FileNames& files) {
     const auto sections = SectionLines(scan);
     std::map<std::string, std::string> pageOfSection[2];
     Checker::ForEachReadEntry(scan, [&](const ScannedSection& s, const ScannedLine& l) {
-      if (s.name == "Property_Version") return;
-      if (!Contains(s.name, "Def_Pages") && !Contains(s.name, "Detail_Pages")) {
+      const store::PropTable table = store::PropTableOf(s.name);
+      if (table == store::PropTable::None) return;
+      if (!store::IsPageTable(table)) {
         c.CheckValue(file, l, kPropItem);
         return;
       }
@@ -210,12 +213,10 @@ CheckResult CheckFiles(const store::FileNames& files) {
       if (f.size() < 7) return;
       if (!sections.count(f[5]))
         c.Add(file, l.line, "missing-section", "page " + Quoted(l.key) + " lists its items in [" + Shortened(Utf8(f[5])) + "], which is missing");
-      // the dialog shows the Detail pages
-      if (Contains(s.name, "Detail_Pages") && !Contains(s.name, "Def_Pages"))
-        pageOfSection[Contains(s.name, "Default") ? 1 : 0].emplace(f[5], l.key);
+      if (store::IsDetailPageTable(table)) pageOfSection[store::IsDefaultTable(table) ? 1 : 0].emplace(f[5], l.key);
     });
     Checker::ForEachReadEntry(scan, [&](const ScannedSection& s, const ScannedLine& l) {
-      const int set = Contains(s.name, "Default") ? 1 : 0;
+      const int set = store::IsDefaultTable(store::PropTableOf(s.name)) ? 1 : 0;
       auto page = pageOfSection[set].find(s.name);
       if (page == pageOfSection[set].end()) return;
       store::TPropDirIniDt item;
@@ -232,7 +233,7 @@ CheckResult CheckFiles(const store::FileNames& files) {
       c.CheckValue(file, l, kPropItem);
       store::TPropDirIniDt item;
       store::SetItemNames(item, l.key);
-      const auto& placed = onPages[Contains(s.name, "Default") ? 1 : 0];
+      const auto& placed = onPages[store::UnusedTableOf(s.name) == store::UnusedTable::DefaultUnusedItems ? 1 : 0];
       if (auto on = placed.find(item.Name); on != placed.end())
         c.Add(file, l.line, "on-page-and-unused",
               "item " + Quoted(item.Name) + " stands on page " + Quoted(on->second.page) + " (" + files.PropIniFileName + ":" +
@@ -247,8 +248,9 @@ CheckResult CheckFiles(const store::FileNames& files) {
     const auto sections = SectionLines(scan);
     std::map<std::string, bool> onAPage[2];
     Checker::ForEachReadEntry(scan, [&](const ScannedSection& s, const ScannedLine& l) {
-      const int set = Contains(s.name, "Default") ? 1 : 0;
-      if (Contains(s.name, "Pages")) {
+      const store::DirTable table = store::DirTableOf(s.name);
+      const int set = store::IsDefaultTable(table) ? 1 : 0;
+      if (store::IsPageTable(table)) {
         std::vector<std::string> f = c.CheckValue(file, l, kDirPage);
         if (f.empty()) return;
         onAPage[set].emplace(f[0], true);
@@ -264,8 +266,9 @@ CheckResult CheckFiles(const store::FileNames& files) {
     });
     std::map<std::string, bool> reported;
     for (const ScannedSection& s : scan.sections) {
-      if (s.name.empty() || Contains(s.name, "Pages") || reported.count(s.name)) continue;
-      if (onAPage[Contains(s.name, "Default") ? 1 : 0].count(s.name)) continue;
+      const store::DirTable table = store::DirTableOf(s.name);
+      if (s.name.empty() || store::IsPageTable(table) || reported.count(s.name)) continue;
+      if (onAPage[store::IsDefaultTable(table) ? 1 : 0].count(s.name)) continue;
       reported.emplace(s.name, true);
       c.Add(file, s.line, "column-on-no-page", "the columns of [" + Shortened(Utf8(s.name)) + "] are on no page; the dialog shows them nowhere");
     }

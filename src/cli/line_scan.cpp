@@ -1,6 +1,6 @@
 #include "cli/line_scan.h"
 
-#include "store/ini_document.h"
+#include "store/ini_lines.h"
 #include "text/codec.h"
 #include "text/sjis.h"
 
@@ -31,39 +31,27 @@ bool IsCodePage932(std::string_view line) {
 
 ScannedFile ScanFile(std::string_view bytes) {
   ScannedFile file;
-  file.byteOrderMark = bytes.starts_with(store::kByteOrderMark);
-  int number = 0;
-  std::size_t i = file.byteOrderMark ? store::kByteOrderMark.size() : 0;  // line 1 starts after the mark
-  while (i < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", i);
-    if (end == std::string_view::npos) end = bytes.size();
-    const std::string_view raw = bytes.substr(i, end - i);
-    ++number;
-    if (!IsCodePage932(raw)) file.notCodePage932.push_back(number);
-    const std::string_view t = store::TrimIni(raw);
-    if (!t.empty() && t[0] != ';') {
-      if (t[0] == '[' && text::EndsWithChar(t, ']')) {
-        file.sections.push_back(ScannedSection{number, {}, {}});
-      } else if (file.sections.empty()) {
-        file.beforeFirstSection.push_back(number);
-      } else {
-        ScannedLine line{number, false, std::string(t), {}};
-        if (std::size_t eq = t.find('='); eq != std::string_view::npos) {
-          line.hasEq = true;
-          line.key = std::string(store::TrimIni(t.substr(0, eq)));
-          line.value = std::string(store::TrimIni(t.substr(eq + 1)));
+  file.byteOrderMark = bytes.starts_with(store::kByteOrderMark);  // line 1 starts after the mark
+  store::ForEachIniLine(bytes, [&](const store::IniLine& l) {
+    file.lineCount = l.number;
+    if (!IsCodePage932(l.raw)) file.notCodePage932.push_back(l.number);
+    switch (l.kind) {
+      case store::IniLine::Kind::Blank:
+      case store::IniLine::Kind::Comment:
+        break;
+      case store::IniLine::Kind::Header:
+        file.sections.push_back(ScannedSection{l.number, std::string(l.name), {}});
+        break;
+      case store::IniLine::Kind::Entry:
+        if (file.sections.empty()) {
+          file.beforeFirstSection.push_back(l.number);
+        } else {
+          file.sections.back().lines.push_back(
+              ScannedLine{l.number, l.hasEq, std::string(l.name), std::string(l.value)});
         }
-        file.sections.back().lines.push_back(std::move(line));
-      }
+        break;
     }
-    if (end >= bytes.size()) break;
-    i = end + 1;
-    if (bytes[end] == '\r' && i < bytes.size() && bytes[i] == '\n') ++i;  // CR LF is one break
-  }
-  file.lineCount = number;
-  // The section names exactly as the document trims them; one per header, in order.
-  const std::vector<std::string> names = store::IniDocument(bytes).SectionNames();
-  for (std::size_t k = 0; k < file.sections.size() && k < names.size(); ++k) file.sections[k].name = names[k];
+  });
   return file;
 }
 

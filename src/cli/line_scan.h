@@ -1,10 +1,8 @@
 #pragma once
 // Where each part of a settings file stands: its lines numbered as an editor
-// numbers them, sorted into sections by the rules the INI document loads
-// with (a leading byte-order mark skipped; trimmed lines; empty lines and ";"
-// comments dropped; "[...]" opens a section; lines before the first section
-// dropped; names before the first "="). The document gives no line numbers,
-// so this scan keeps them.
+// numbers them, sorted into sections by the store's line scan, the one the
+// INI document loads with (store/ini_lines.h). The document gives no line
+// numbers, so this keeps them.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -12,7 +12,6 @@ namespace velko::dialog {
 
 namespace {
 
-constexpr int kKeyA = 65;
 constexpr char kEnter = 13;
 constexpr int kEditorHeight = 17;
 
@@ -62,7 +61,7 @@ void TFrmCustom::PagePropContextPopup(Point position, bool& handled) {
 
 void TFrmCustom::LstvProp1ContextPopup(ListView&, Point, bool& handled) {
   Guarded(texts::kWhereLstvProp1ContextPopup, texts::kCaptionLstvProp1ContextPopup, [&] {
-    Widget* focused = FrmCustom->FocusedControl();
+    Widget* focused = FormWindow->FocusedControl();
     if (!focused || focused->Kind() != WidgetKind::ListView) return;  // the toolkit's default applies
     handled = true;
     PmnuItem->Popup(system().CursorPos());
@@ -87,7 +86,7 @@ void TFrmCustom::PmnuItemPopup() {
 }
 
 void TFrmCustom::LstvProp1KeyDown(ListView& list, int key, ShiftState shift) {
-  if (key != kKeyA || !shift.ctrl) return;
+  if (key != key::A || !shift.ctrl) return;
   for (int i = 0; i < list.Count(); ++i) list.Item(i).SetSelected(true);
 }
 

@@ -142,15 +142,16 @@ void ApplyDirDef(IniDocument& doc, const Tables& t) {
 // A missing file is built whole in memory and saved once, never created empty first.
 bool SetPropDef(const FileNames& files, const Tables& t) {
   try {
-    ScopedSettingsLock lock(FilePath(files.PropIniFileName));  // from the load to the save
-    if (RefuseForeignFiles({files.PropIniFileName, files.UnusedIniFileName}, texts::kWhereSetPropDef,
-                           texts::kCaptionUpdate))
-      return false;
-    const std::string propPath = FilePath(files.PropIniFileName);
-    const std::string unusedPath = FilePath(files.UnusedIniFileName);
+    const std::string folder = CurrentFolder();
+    const std::string propPath = FileInFolder(folder, files.PropIniFileName);
+    const std::string unusedPath = FileInFolder(folder, files.UnusedIniFileName);
+    ScopedSettingsLock lock(propPath);  // from the load to the save
+    SettingsFileRead propRead = ReadSettingsFile(propPath);
+    SettingsFileRead unusedRead = ReadSettingsFile(unusedPath);
+    if (RefuseForeign({&propRead, &unusedRead}, texts::kWhereSetPropDef, texts::kCaptionUpdate)) return false;
     const std::vector<bool> wasMissing = {!IsExistingFile(propPath), !IsExistingFile(unusedPath)};
-    IniDocument prop = LoadIniFile(propPath);
-    IniDocument unused = LoadIniFile(unusedPath);
+    IniDocument prop = propRead.TakeDocument();
+    IniDocument unused = unusedRead.TakeDocument();
     ApplyPropDef(prop, unused, t);
     return SaveNewOrOld({{propPath, prop.Text()}, {unusedPath, unused.Text()}}, wasMissing);
   } catch (...) {
@@ -163,9 +164,10 @@ bool SetDirDef(const FileNames& files, const Tables& t) {
   try {
     const std::string path = FilePath(files.DirIniFileName);
     ScopedSettingsLock lock(path);
-    if (RefuseForeignFiles({files.DirIniFileName}, texts::kWhereSetDirDef, texts::kCaptionUpdate)) return false;
+    SettingsFileRead read = ReadSettingsFile(path);
+    if (RefuseForeign({&read}, texts::kWhereSetDirDef, texts::kCaptionUpdate)) return false;
     const std::vector<bool> wasMissing = {!IsExistingFile(path)};
-    IniDocument doc = LoadIniFile(path);
+    IniDocument doc = read.TakeDocument();
     ApplyDirDef(doc, t);
     return SaveNewOrOld({{path, doc.Text()}}, wasMissing);
   } catch (...) {
@@ -176,8 +178,9 @@ bool SetDirDef(const FileNames& files, const Tables& t) {
 
 bool CreateMissingPropFiles(const FileNames& files, Tables& t, const PropSnapshot& snapshot) {
   try {
-    ScopedSettingsLock lock(FilePath(files.PropIniFileName));  // from the look to the save
-    std::optional<PropPairToSave> pair = LoadPropPairToSave(files);
+    const std::string folder = CurrentFolder();
+    ScopedSettingsLock lock(FileInFolder(folder, files.PropIniFileName));  // from the look to the save
+    std::optional<PropPairToSave> pair = LoadPropPairToSave(folder, files);
     if (!pair) return false;
     auto& [propPath, unusedPath, prop, unused] = *pair;
     const bool propMissing = !HoldsUserPropPages(prop);
@@ -204,9 +207,11 @@ bool CreateMissingPropFiles(const FileNames& files, Tables& t, const PropSnapsho
 }
 
 bool PropFileCountsAsMissing(const FileNames& files) {
-  ScopedSettingsLock lock(FilePath(files.PropIniFileName));
-  return !HoldsUserPropPages(LoadIniFile(FilePath(files.PropIniFileName))) ||
-         !HoldsUnusedEntries(LoadIniFile(FilePath(files.UnusedIniFileName)));
+  const std::string folder = CurrentFolder();
+  const std::string propPath = FileInFolder(folder, files.PropIniFileName);
+  ScopedSettingsLock lock(propPath);
+  return !HoldsUserPropPages(LoadIniFile(propPath)) ||
+         !HoldsUnusedEntries(LoadIniFile(FileInFolder(folder, files.UnusedIniFileName)));
 }
 
 bool DirFileCountsAsMissing(const FileNames& files) {
@@ -217,8 +222,9 @@ bool CreateMissingDirFile(const FileNames& files, Tables& t, const DirSnapshot& 
   try {
     const std::string path = FilePath(files.DirIniFileName);
     ScopedSettingsLock lock(path);
-    if (RefuseForeignFiles({files.DirIniFileName}, texts::kWhereSetDirIni, texts::kCaptionUpdate)) return false;
-    IniDocument doc = LoadIniFile(path);
+    SettingsFileRead read = ReadSettingsFile(path);
+    if (RefuseForeign({&read}, texts::kWhereSetDirIni, texts::kCaptionUpdate)) return false;
+    IniDocument doc = read.TakeDocument();
     if (HoldsUserDirPages(doc)) return true;
     const std::vector<bool> wasMissing = {!IsExistingFile(path)};
     ApplyDirDef(doc, t);

@@ -2,6 +2,8 @@
 #include "report/error_report.h"
 #include "store/document_steps.h"
 #include "store/file_io.h"
+#include "store/foreign_file.h"
+#include "store/migration.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
 
@@ -21,22 +23,26 @@ bool RemoveSerialNumber(IniDocument& doc) {
   return removed;
 }
 
-bool ChangeDirIni(const FileNames& files) {
-  const std::string path = FilePath(files.DirIniFileName);
-  IniDocument doc;
+bool ConvertDirDocument(SettingsFileRead& dir, IniDocument& doc) {
   try {
-    doc = LoadIniFile(path);
+    doc = dir.TakeDocument();
   } catch (...) {
     report::ShowError(texts::kWhereChangeDirIni, "", texts::kCaptionRead);
     return false;
   }
   try {
-    if (RemoveSerialNumber(doc)) SaveIniFile(doc, path);  // a file with nothing to remove is left untouched
+    if (RemoveSerialNumber(doc)) SaveIniFile(doc, dir.path);  // a file with nothing to remove is left untouched
     return true;
   } catch (...) {
     report::ShowError(texts::kWhereChangeDirIni, "", texts::kCaptionConversion);
     return false;
   }
+}
+
+bool ChangeDirIni(const FileNames& files) {
+  SettingsFileRead dir = ReadSettingsFile(FilePath(files.DirIniFileName));
+  IniDocument doc;
+  return ConvertDirDocument(dir, doc);
 }
 
 }  // namespace velko::store

@@ -7,14 +7,14 @@
 #include "store/file_io.h"
 #include "store/foreign_file.h"
 #include "store/load_lock.h"
+#include "store/migration.h"
 #include "store/reading.h"
+#include "store/section_tables.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
 
 namespace velko::store {
 namespace {
-
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 std::string ColumnId(const std::string& section, const std::string& name) { return section + '\0' + name; }
 
@@ -30,7 +30,7 @@ void ClearDirTables(Tables& t) {
 bool HoldsUserDirPages(const IniDocument& dir) {
   bool found = false;
   ForEachEntry(dir, [&](const std::string& section, const std::string&, const std::string&) {
-    found = found || (Contains(section, "Pages") && !Contains(section, "Default"));
+    found = found || DirTableOf(section) == DirTable::DirPages;
   });
   return found;
 }
@@ -38,11 +38,11 @@ bool HoldsUserDirPages(const IniDocument& dir) {
 void ReadDirDocument(const IniDocument& doc, Tables& t) {
   ClearDirTables(t);
   ForEachEntry(doc, [&](const std::string& section, const std::string& key, const std::string& value) {
-    const bool isDefault = Contains(section, "Default");
-    if (Contains(section, "Pages")) {
-      AppendPage(isDefault ? t.DefaultDirPages : t.DirPages, section, key, value, 1);
-    } else {
-      AppendColumn(isDefault ? t.DefaultDirColumns : t.DirColumns, section, key, value);
+    switch (DirTableOf(section)) {
+      case DirTable::DefaultDirPages: AppendPage(t.DefaultDirPages, section, key, value, 1); break;
+      case DirTable::DirPages: AppendPage(t.DirPages, section, key, value, 1); break;
+      case DirTable::DefaultDirColumns: AppendColumn(t.DefaultDirColumns, section, key, value); break;
+      case DirTable::DirColumns: AppendColumn(t.DirColumns, section, key, value); break;
     }
   });
   if (t.DirPages.empty()) {  // counts as missing: what the dialog shows for a missing file
@@ -82,19 +82,20 @@ void ApplyDirIni(IniDocument& doc, Tables& t, const DirSnapshot& snapshot) {
 
 LoadResult LoadDirIni(const FileNames& files, Tables& t) {
   ClearDirTables(t);
-  const std::string path = FilePath(files.DirIniFileName);
+  const std::string path = FileInFolder(CurrentFolder(), files.DirIniFileName);
   std::optional<ScopedSettingsLock> lock;  // the conversion and the read as one
   if (const LoadResult locked = TakeLoadLock(lock, path, texts::kWhereGetDirIni); locked != LoadResult::Loaded)
     return locked;
-  if (RefuseForeignFiles({files.DirIniFileName}, texts::kWhereGetDirIni, texts::kCaptionRead)) return LoadResult::Failed;
+  SettingsFileRead read = ReadSettingsFile(path);
+  if (RefuseForeign({&read}, texts::kWhereGetDirIni, texts::kCaptionRead)) return LoadResult::Failed;
   // An empty name names no file: read as a missing one.
-  const bool named = !files.DirIniFileName.empty();
-  if (named && !ChangeDirIni(files)) {
+  IniDocument doc;
+  if (!files.DirIniFileName.empty() && !ConvertDirDocument(read, doc)) {
     report::ShowError(texts::kWhereGetDirIni, texts::kMsgDirNotConvertible, texts::kCaptionConversion);
     return LoadResult::Failed;
   }
   try {
-    ReadDirDocument(named ? LoadIniFile(path) : IniDocument(), t);
+    ReadDirDocument(doc, t);
     return LoadResult::Loaded;
   } catch (...) {
     report::ShowError(texts::kWhereGetDirIni, "", texts::kCaptionRead);
@@ -111,10 +112,11 @@ bool GetDirIni(const FileNames& files, Tables& t) {
 
 bool SetDirIni(const FileNames& files, Tables& t, const DirSnapshot& snapshot) {
   try {
-    const std::string path = FilePath(files.DirIniFileName);
+    const std::string path = FileInFolder(CurrentFolder(), files.DirIniFileName);
     ScopedSettingsLock lock(path);  // from the load to the save
-    if (RefuseForeignFiles({files.DirIniFileName}, texts::kWhereSetDirIni, texts::kCaptionUpdate)) return false;
-    IniDocument doc = LoadIniFile(path);
+    SettingsFileRead read = ReadSettingsFile(path);
+    if (RefuseForeign({&read}, texts::kWhereSetDirIni, texts::kCaptionUpdate)) return false;
+    IniDocument doc = read.TakeDocument();
     // A file that counts as missing is made whole here, so that it is saved once.
     if (!HoldsUserDirPages(doc)) ApplyDirDef(doc, t);
     ApplyDirIni(doc, t, snapshot);

@@ -3,6 +3,7 @@
 #include "store/file_io.h"
 
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -22,6 +23,9 @@ struct ArmedFailure {
   int lockFileErr = 0;
   int pauseMicroseconds = 0;
   int lockWaitMilliseconds = 0;
+  bool countingOpens = false;
+  std::map<std::string, int> opens;
+  int currentFolderQueries = 0;
 };
 ArmedFailure& Armed() {
   static ArmedFailure armed;
@@ -48,6 +52,19 @@ void PauseAtEachStep(int microseconds) { Armed().pauseMicroseconds = microsecond
 void SetLockWait(int milliseconds) { Armed().lockWaitMilliseconds = milliseconds; }
 std::chrono::milliseconds LockWait() {
   return std::chrono::milliseconds(Armed().lockWaitMilliseconds > 0 ? Armed().lockWaitMilliseconds : 10000);
+}
+
+void CountOpens() { Armed().countingOpens = true; }
+int OpensOf(const std::string& path) {
+  auto it = Armed().opens.find(path);
+  return it == Armed().opens.end() ? 0 : it->second;
+}
+int CurrentFolderQueries() { return Armed().currentFolderQueries; }
+void CountOpen(const std::string& path) {
+  if (Armed().countingOpens) ++Armed().opens[path];
+}
+void CountCurrentFolderQuery() {
+  if (Armed().countingOpens) ++Armed().currentFolderQueries;
 }
 
 int Step() {

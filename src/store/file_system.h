@@ -49,6 +49,11 @@ std::string NameOf(const std::string& path);
 std::string InFolder(const std::string& folder, const std::string& name);
 // path from the root (a relative path is taken from the current directory).
 std::string Absolute(const std::string& path);
+// The current directory in code page 932, to be joined to a name with the
+// platform's separator: without a separator at its end (a drive's root is
+// "C:"; the POSIX root stays "/"), "." when it cannot be named, so that a
+// path joined to it stays relative to it. Each call asks the system.
+std::string CurrentFolder();
 
 // The content of a regular file (a link is followed only to a regular file of
 // the link's owner); nullopt when there is no such file. A FIFO, a device or
@@ -234,5 +239,14 @@ void PauseAtEachStep(int microseconds);
 // How long a lock is waited for (0: the usual 10 s).
 void SetLockWait(int milliseconds);
 std::chrono::milliseconds LockWait();
+// From now until ResetSteps, ReadRegularFile counts each time it opens a
+// path, so that a test sees how often a routine reads each of its files,
+// and CurrentFolder each time it asks for the current directory.
+void CountOpens();
+int OpensOf(const std::string& path);
+int CurrentFolderQueries();
+// Called by ReadRegularFile before it opens path, and by CurrentFolder.
+void CountOpen(const std::string& path);
+void CountCurrentFolderQuery();
 
 }  // namespace velko::store::fs

@@ -251,22 +251,39 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+namespace {
+
+// The current directory; nullopt with errno set when it cannot be named.
+std::optional<std::string> WorkingFolder() {
+  std::vector<char> buffer(4096);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return std::nullopt;
+    buffer.resize(buffer.size() * 2);
+  }
+  return std::string(buffer.data());
+}
+
+}  // namespace
+
 std::string Absolute(const std::string& path) {
   std::string full = path;
   if (full.empty() || full[0] != '/') {
-    std::vector<char> buffer(4096);
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-      if (errno != ERANGE) Fail("cannot name the current folder for", path, errno);
-      buffer.resize(buffer.size() * 2);
-    }
-    full = InFolder(buffer.data(), path);
+    const std::optional<std::string> folder = WorkingFolder();
+    if (!folder) Fail("cannot name the current folder for", path, errno);
+    full = InFolder(*folder, path);
   }
   // "/./" names the same folder ("/../" may not, behind a link: kept).
   for (std::size_t at; (at = full.find("/./")) != std::string::npos;) full.erase(at, 2);
   return full;
 }
 
+std::string CurrentFolder() {
+  CountCurrentFolderQuery();
+  return WorkingFolder().value_or(".");
+}
+
 std::optional<std::string> ReadRegularFile(const std::string& path) {
+  CountOpen(path);
   const Resolved r = ResolveLinks(path);
   // Non-blocking, so that a FIFO cannot hold the open; not following a link
   // that appeared after the resolution.

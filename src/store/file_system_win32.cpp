@@ -364,7 +364,21 @@ std::string Absolute(const std::string& path) {
   return text::WideToCp932(full).value_or(path);
 }
 
+// A directory code page 932 cannot name is left to the system: the path is
+// then relative to it.
+std::string CurrentFolder() {
+  CountCurrentFolderQuery();
+  DWORD n = GetCurrentDirectoryW(0, nullptr);
+  std::wstring cwd(n, L'\0');
+  n = n == 0 ? 0 : GetCurrentDirectoryW(n, cwd.data());
+  if (n == 0 || n >= cwd.size()) return ".";
+  cwd.resize(n);
+  if (cwd.back() == L'\\') cwd.pop_back();  // a drive's root, "C:\"
+  return text::WideToCp932(cwd).value_or(".");
+}
+
 std::optional<std::string> ReadRegularFile(const std::string& path) {
+  CountOpen(path);
   // Opening follows a symbolic link to its file; Windows files have no owner
   // that a link could lead away from.
   Handle h(Open(Wide(path), GENERIC_READ, kShareAll, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));

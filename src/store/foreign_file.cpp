@@ -1,72 +1,67 @@
-// Files that are not settings files: recognised by their text, reported, left alone.
+// Settings files read once per routine; files that are not settings files:
+// recognised by their text, reported, left alone.
 #include "store/foreign_file.h"
-
-#include <optional>
 
 #include "report/error_report.h"
 #include "store/document_steps.h"
 #include "store/file_io.h"
-#include "store/ini_document.h"
+#include "store/ini_lines.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
-#include "text/sjis.h"
 
 namespace velko::store {
 
 bool IsForeignText(std::string_view text) {
-  text = SkipByteOrderMark(text);
   bool blank = true;
-  std::size_t i = 0;
-  while (i < text.size()) {  // line by line, up to the first header
-    std::size_t end = text.find_first_of("\r\n", i);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = TrimIni(text.substr(i, end - i));
-    if (!line.empty()) {
-      if (line.front() == '[' && text::EndsWithChar(line, ']')) return false;
-      blank = false;
-    }
-    i = end + 1;
-  }
-  return !blank;
+  bool header = false;
+  ForEachIniLine(text, [&](const IniLine& line) {  // up to the first header
+    if (line.kind == IniLine::Kind::Header) header = true;
+    if (line.kind != IniLine::Kind::Blank) blank = false;
+    return !header;
+  });
+  return !header && !blank;
 }
 
-bool IsForeignFile(const std::string& name) {
-  std::optional<std::string> text;
+bool SettingsFileRead::Foreign() const { return bytes && IsForeignText(*bytes); }
+
+IniDocument SettingsFileRead::TakeDocument() {
+  if (failure) std::rethrow_exception(failure);
+  if (!bytes) return IniDocument();
+  IniDocument doc(std::move(*bytes));
+  bytes.reset();
+  return doc;
+}
+
+SettingsFileRead ReadSettingsFile(std::string path) {
+  SettingsFileRead file{std::move(path), std::nullopt, nullptr};
   try {
-    text = ReadWholeFile(FilePath(name));
+    file.bytes = ReadWholeFile(file.path);
   } catch (...) {
-    return false;  // missing or unreadable: the reader reports that itself
+    file.failure = std::current_exception();
   }
-  return text && IsForeignText(*text);
+  return file;
 }
 
-bool IsForeignPropFile(const FileNames& files) { return IsForeignFile(files.PropIniFileName); }
-
-void ReportForeignFile(const std::string& name, const char* where, const std::string& caption) {
-  report::ShowError(where, "\"" + FilePath(name) + "\" " + texts::kMsgNotSettingsFile.sjis(), caption);
+void ReportForeignFile(const std::string& path, const char* where, const std::string& caption) {
+  report::ShowError(where, "\"" + path + "\" " + texts::kMsgNotSettingsFile.sjis(), caption);
 }
 
-void ReportForeignPropFile(const FileNames& files, const char* where, const std::string& caption) {
-  ReportForeignFile(files.PropIniFileName, where, caption);
-}
-
-bool RefuseForeignFiles(const std::vector<std::string>& names, const char* where, const std::string& caption) {
-  for (const std::string& name : names) {
-    if (!IsForeignFile(name)) continue;
-    ReportForeignFile(name, where, caption);
+bool RefuseForeign(std::initializer_list<const SettingsFileRead*> files, const char* where, const std::string& caption) {
+  for (const SettingsFileRead* file : files) {
+    if (!file->Foreign()) continue;
+    ReportForeignFile(file->path, where, caption);
     return true;
   }
   return false;
 }
 
-std::optional<PropPairToSave> LoadPropPairToSave(const FileNames& files) {
-  if (RefuseForeignFiles({files.PropIniFileName, files.UnusedIniFileName}, texts::kWhereSetPropIni,
-                         texts::kCaptionUpdate))
-    return std::nullopt;
-  PropPairToSave pair{FilePath(files.PropIniFileName), FilePath(files.UnusedIniFileName), {}, {}};
-  pair.prop = LoadIniFile(pair.propPath);
-  pair.unused = LoadIniFile(pair.unusedPath);
-  return pair;
+std::optional<PropPairToSave> LoadPropPairToSave(const std::string& folder, const FileNames& files) {
+  SettingsFileRead prop = ReadSettingsFile(FileInFolder(folder, files.PropIniFileName));
+  SettingsFileRead unused = ReadSettingsFile(FileInFolder(folder, files.UnusedIniFileName));
+  if (RefuseForeign({&prop, &unused}, texts::kWhereSetPropIni, texts::kCaptionUpdate)) return std::nullopt;
+  IniDocument propDoc = prop.TakeDocument();  // the property file's failure is the one told first
+  IniDocument unusedDoc = unused.TakeDocument();
+  return PropPairToSave{prop.path, unused.path, std::move(propDoc), std::move(unusedDoc)};
 }
 
 }  // namespace velko::store

@@ -1,32 +1,48 @@
 #pragma once
-// A settings name that leads to a file that is not a settings file at all
-// (text without a single section header: a user's notes, a script, a link
-// to a system file) is reported and left as it is: never migrated, never
-// saved.
+// A routine reads each settings file once, under its lock, and works on what
+// it read. A settings name that leads to a file that is not a settings file
+// at all (text without a single section header: a user's notes, a script, a
+// link to a system file) is reported and left as it is: never migrated,
+// never saved.
+#include <exception>
+#include <initializer_list>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "store/ini_document.h"
 #include "store/tables.h"
 
 namespace velko::store {
 
-// True when the file of name (as the host passed it) exists and its text is
-// foreign (IsForeignText). A file that cannot be read is not called foreign:
-// its reader reports that.
-bool IsForeignFile(const std::string& name);
-bool IsForeignPropFile(const FileNames& files);
+// One file as a routine read it: its bytes, or that there is none, or the
+// failure of the read, kept so that the routine reports it where it would
+// have read the file.
+struct SettingsFileRead {
+  std::string path;
+  std::optional<std::string> bytes;  // nullopt: no such file, or the read failed
+  std::exception_ptr failure;        // why the read failed; null when it did not
 
-// The box that says so, under the routine's where-text and caption.
-void ReportForeignFile(const std::string& name, const char* where, const std::string& caption);
-void ReportForeignPropFile(const FileNames& files, const char* where, const std::string& caption);
+  bool Missing() const { return !bytes && !failure; }
+  // The text is foreign (IsForeignText). A file that could not be read is not
+  // called foreign: its reader reports that.
+  bool Foreign() const;
+  // The document (a missing file loads as an empty one), its bytes moved
+  // into it; throws the read's failure.
+  IniDocument TakeDocument();
+};
 
-// Reports the first of names whose file is foreign; true when there was one
-// (the routine then neither reads nor writes any of them).
-bool RefuseForeignFiles(const std::vector<std::string>& names, const char* where, const std::string& caption);
+// Reads the file at path (ReadWholeFile); never throws.
+SettingsFileRead ReadSettingsFile(std::string path);
 
-// The property pair as documents, read for a save under the caller's lock.
+// The box that says a file is foreign, under the routine's where-text and caption.
+void ReportForeignFile(const std::string& path, const char* where, const std::string& caption);
+
+// Reports the first of files that is foreign; true when there was one (the
+// routine then neither reads nor writes any of them).
+bool RefuseForeign(std::initializer_list<const SettingsFileRead*> files, const char* where, const std::string& caption);
+
+// The property pair as documents, read for a save under the caller's lock
+// from folder (CurrentFolder).
 struct PropPairToSave {
   std::string propPath;
   std::string unusedPath;
@@ -34,7 +50,8 @@ struct PropPairToSave {
   IniDocument unused;
 };
 // nullopt when a name of the pair leads to a file that is not a settings
-// file (reported under the property writer's where-text).
-std::optional<PropPairToSave> LoadPropPairToSave(const FileNames& files);
+// file (reported under the property writer's where-text); throws when a file
+// of the pair cannot be read.
+std::optional<PropPairToSave> LoadPropPairToSave(const std::string& folder, const FileNames& files);
 
 }  // namespace velko::store

@@ -7,17 +7,6 @@
 
 namespace velko::store {
 
-std::string_view TrimIni(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
-std::string_view SkipByteOrderMark(std::string_view text) {
-  return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
-}
-
 namespace {
 
 // Sections up to this many lines are scanned: a bounded cost per lookup that
@@ -66,21 +55,6 @@ std::size_t FoldedHash(std::string_view name) {
   return static_cast<std::size_t>(h);
 }
 
-// A section name is trimmed like any text, except that a control byte right
-// after a lead byte stays: cutting it would leave a name ending in a lone
-// lead byte, whose "[name]" header would read back as a double-byte
-// character instead of the closing bracket.
-std::string_view TrimSectionName(std::string_view s) {
-  std::string_view t = TrimIni(s);
-  const std::size_t start = static_cast<std::size_t>(t.data() - s.data());
-  std::size_t end = start + t.size();
-  while (end < s.size() && end > start && text::IsLeadByte(static_cast<unsigned char>(s[end - 1])) &&
-         !text::IsTrailByte(static_cast<unsigned char>(s[end]))) {
-    ++end;  // keep the byte after a trailing lead byte
-  }
-  return s.substr(start, end - start);
-}
-
 }  // namespace
 
 std::size_t IniDocument::NameHash::operator()(std::string_view name) const { return FoldedHash(name); }
@@ -92,46 +66,29 @@ bool IniDocument::NameEq::operator()(const A& a, const B& b) const {
 
 IniDocument::IniDocument(std::string_view text) { Load(std::string(text)); }
 
-// Splits the text at every CR and at every LF (the empty line between the two
-// bytes of a CR LF is dropped like any empty line). Each search runs ahead
-// once: its result stays valid until the scan passes it.
+// The lines' texts move down in buffer_ as the scan goes, which it allows.
 void IniDocument::Load(std::string text) {
   buffer_ = std::move(text);
   ParseState state;
-  const char* const end = buffer_.data() + buffer_.size();
-  const char* p = SkipByteOrderMark(buffer_).data();
-  auto search = [&](char c) { return static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(end - p))); };
-  const char* nextCr = p < end ? search('\r') : nullptr;
-  const char* nextLf = p < end ? search('\n') : nullptr;
-  while (p < end) {
-    if (nextCr && nextCr < p) nextCr = search('\r');
-    if (nextLf && nextLf < p) nextLf = search('\n');
-    const char* stop = end;
-    if (nextCr) stop = nextCr;
-    if (nextLf && nextLf < stop) stop = nextLf;
-    if (stop > p) ParseLine(std::string_view(p, static_cast<std::size_t>(stop - p)), state);
-    p = stop + 1;
-  }
+  ForEachIniLine(buffer_, [&](const IniLine& line) { ParseLine(line, state); });
   EndSection(state);
   buffer_.resize(state.write);
   if (buffer_.capacity() / 5 * 4 > buffer_.size()) buffer_.shrink_to_fit();  // keep the memory near the file's size
 }
 
-void IniDocument::ParseLine(std::string_view raw, ParseState& state) {
-  std::string_view line = TrimIni(raw);
-  if (line.empty() || line[0] == ';') return;
-  if (line[0] == '[' && text::EndsWithChar(line, ']')) {
-    EndSection(state);
-    state.current = &AddSection(TrimSectionName(line.substr(1, line.size() - 2)));
-    return;
-  }
-  if (!state.current) return;  // lines before the first section are dropped
-  const void* eq = std::memchr(line.data(), '=', line.size());  // '=' is never a second byte
-  if (!eq) {
-    state.pending.push_back(ParsedLine(line, {}, false, state));
-  } else {
-    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(eq) - line.data());
-    state.pending.push_back(ParsedLine(TrimIni(line.substr(0, at)), TrimIni(line.substr(at + 1)), true, state));
+void IniDocument::ParseLine(const IniLine& line, ParseState& state) {
+  switch (line.kind) {
+    case IniLine::Kind::Blank:
+    case IniLine::Kind::Comment:
+      return;
+    case IniLine::Kind::Header:
+      EndSection(state);
+      state.current = &AddSection(line.name);
+      return;
+    case IniLine::Kind::Entry:
+      if (!state.current) return;  // lines before the first section are dropped
+      state.pending.push_back(ParsedLine(line.name, line.value, line.hasEq, state));
+      return;
   }
 }
 

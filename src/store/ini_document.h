@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "store/ini_lines.h"
+
 namespace velko::store {
 
 class IniDocument {
@@ -128,7 +130,7 @@ class IniDocument {
   };
   // Takes text as buffer_ and parses it in place.
   void Load(std::string text);
-  void ParseLine(std::string_view line, ParseState& state);
+  void ParseLine(const IniLine& line, ParseState& state);
   void EndSection(ParseState& state);
   Section& AddSection(std::string_view name);
   Line ParsedLine(std::string_view key, std::string_view value, bool hasEq, ParseState& state);
@@ -169,15 +171,5 @@ class IniDocument {
   std::unordered_set<SectionList::const_iterator, NameHash, NameEq> first_;
   mutable LastFound last_;
 };
-
-// The text with leading and trailing spaces and control characters removed.
-std::string_view TrimIni(std::string_view s);
-
-// The UTF-8 byte-order mark an editor may put in front of a file. It is no
-// code page 932 text: a load skips it (else the first header would not be one)
-// and a save writes none.
-inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// The text after a leading byte-order mark (the text itself when it has none).
-std::string_view SkipByteOrderMark(std::string_view text);
 
 }  // namespace velko::store

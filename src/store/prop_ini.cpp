@@ -9,24 +9,12 @@
 #include "store/load_lock.h"
 #include "store/migration.h"
 #include "store/reading.h"
+#include "store/section_tables.h"
 #include "store/settings_store.h"
 #include "store/store_texts.h"
 
 namespace velko::store {
 namespace {
-
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-
-// Which table an entry of the property file goes to, by its section name.
-enum class PropTable { None, DefaultDefPages, DefaultDetailPages, DefaultItems, DefPages, DetailPages, PropItems };
-
-PropTable PropTableOf(const std::string& section) {
-  if (section == "Property_Version") return PropTable::None;
-  const bool isDefault = Contains(section, "Default");
-  if (Contains(section, "Def_Pages")) return isDefault ? PropTable::DefaultDefPages : PropTable::DefPages;
-  if (Contains(section, "Detail_Pages")) return isDefault ? PropTable::DefaultDetailPages : PropTable::DetailPages;
-  return isDefault ? PropTable::DefaultItems : PropTable::PropItems;
-}
 
 void ReadPropDocument(const IniDocument& doc, Tables& t) {
   ForEachEntry(doc, [&](const std::string& section, const std::string& key, const std::string& value) {
@@ -44,7 +32,8 @@ void ReadPropDocument(const IniDocument& doc, Tables& t) {
 
 void ReadUnusedDocument(const IniDocument& doc, Tables& t) {
   ForEachEntry(doc, [&](const std::string& section, const std::string& key, const std::string& value) {
-    AppendPropItem(Contains(section, "Default") ? t.DefaultUnusedItems : t.UnusedItems, section, key, value);
+    AppendPropItem(UnusedTableOf(section) == UnusedTable::DefaultUnusedItems ? t.DefaultUnusedItems : t.UnusedItems,
+                   section, key, value);
   });
 }
 
@@ -72,20 +61,6 @@ const TPropDirIniDt* Lookup(const std::unordered_map<std::string, std::size_t>& 
   auto it = index.find(name);
   return it == index.end() ? nullptr : &items[it->second];
 }
-
-// False when there is no file of the name (an empty name names none); one
-// that is there but cannot be read goes to the version check, which reports it.
-bool IsThere(const std::string& name) {
-  if (name.empty()) return false;
-  try {
-    return ReadWholeFile(FilePath(name)).has_value();
-  } catch (...) {
-    return true;
-  }
-}
-
-// The document of a load; an empty name is read as a missing file.
-IniDocument LoadNamed(const std::string& name) { return name.empty() ? IniDocument() : LoadIniFile(FilePath(name)); }
 
 }  // namespace
 
@@ -168,32 +143,42 @@ void ApplyPropIni(IniDocument& prop, IniDocument& unused, Tables& t, const PropS
   }
 }
 
+// Each file is read once, under the lock, and what was read is checked,
+// migrated and turned into tables.
 LoadResult LoadPropIni(const FileNames& files, Tables& t) {
   ClearPropTables(t);
-  const std::string propPath = FilePath(files.PropIniFileName);
+  const std::string folder = CurrentFolder();
+  const std::string propPath = FileInFolder(folder, files.PropIniFileName);
   // One lock for the whole load, migration included: another host's save
   // cannot land between the reads of the two files, and a save a kill
   // interrupted is completed before anything is looked at.
   std::optional<ScopedSettingsLock> lock;
   if (const LoadResult locked = TakeLoadLock(lock, propPath, texts::kWhereGetPropIni); locked != LoadResult::Loaded)
     return locked;
-  if (RefuseForeignFiles({files.PropIniFileName, files.UnusedIniFileName}, texts::kWhereGetPropIni,
-                         texts::kCaptionRead))
-    return LoadResult::Failed;
+  SettingsFileRead propRead = ReadSettingsFile(propPath);
+  SettingsFileRead unusedRead = ReadSettingsFile(FileInFolder(folder, files.UnusedIniFileName));
+  if (RefuseForeign({&propRead, &unusedRead}, texts::kWhereGetPropIni, texts::kCaptionRead)) return LoadResult::Failed;
+  // An empty name names no file: read as a missing one.
+  const bool propNamed = !files.PropIniFileName.empty();
+  const bool unusedNamed = !files.UnusedIniFileName.empty();
+  IniDocument prop;
+  std::optional<IniDocument> unused;
   // A property file that is not there is not migrated: that would create it.
   // Outside the guard: a failure while saving the migrated files passes to the caller.
-  if (IsThere(files.PropIniFileName)) {
-    const int code = CheckPropIniVersion(files);
+  if (propNamed && !propRead.Missing()) {
+    const int code = CheckReadVersion(propRead, prop);
     if (code == kVersionUnread) return LoadResult::Failed;  // the check's read error box; nothing migrated
-    if (code != 0 && !ChangePropIniVersion(files, code)) {
-      report::ShowError(texts::kWhereGetPropIni, texts::kMsgPropNotConvertible, texts::kCaptionConversion);
-      return LoadResult::Failed;
+    if (code != 0 && code != -1) {
+      unused.emplace();
+      if (!LoadForMigration(unusedRead, *unused) || !MigrateAndSave(*unused, unusedRead.path, prop, propPath, code)) {
+        report::ShowError(texts::kWhereGetPropIni, texts::kMsgPropNotConvertible, texts::kCaptionConversion);
+        return LoadResult::Failed;
+      }
     }
   }
   try {
-    const IniDocument prop = LoadNamed(files.PropIniFileName);
-    const IniDocument unused = LoadNamed(files.UnusedIniFileName);
-    ReadPropDocuments(prop, unused, t);
+    if (!unused) unused = unusedNamed ? unusedRead.TakeDocument() : IniDocument();
+    ReadPropDocuments(prop, *unused, t);
     return LoadResult::Loaded;
   } catch (...) {
     report::ShowError(texts::kWhereGetPropIni, "", texts::kCaptionRead);
@@ -210,8 +195,9 @@ bool GetPropIni(const FileNames& files, Tables& t) {
 
 bool SetPropIni(const FileNames& files, Tables& t, const PropSnapshot& snapshot) {
   try {
-    ScopedSettingsLock lock(FilePath(files.PropIniFileName));  // from the load to the save
-    std::optional<PropPairToSave> pair = LoadPropPairToSave(files);
+    const std::string folder = CurrentFolder();
+    ScopedSettingsLock lock(FileInFolder(folder, files.PropIniFileName));  // from the load to the save
+    std::optional<PropPairToSave> pair = LoadPropPairToSave(folder, files);
     if (!pair) return false;
     // Files that count as missing are made whole here, so that each is saved once.
     if (!HoldsUserPropPages(pair->prop)) ApplyPropFileDef(pair->prop, t);

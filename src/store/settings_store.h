@@ -1,7 +1,9 @@
 #pragma once
 // The routines that read and write the three settings files. Each one guards
 // its own work: a failure is reported with ShowError (its own where-text and
-// caption) and the routine returns false. Clearing the changed flags and
+// caption) and the routine returns false. Each reads each of its files once,
+// under the folder lock, works on what it read with the pure steps
+// (document_steps.h, migration.h) and saves once. Clearing the changed flags and
 // disabling OK after a successful write is the caller's (the dialog's) part.
 #include <string>
 
@@ -9,6 +11,10 @@
 
 namespace velko::store {
 
+// The current directory (fs::CurrentFolder). A routine asks once and names
+// each of its files in it with FileInFolder, so that all of them are in one
+// folder even when the directory changes meanwhile.
+std::string CurrentFolder();
 // Current directory + "/" + name.
 std::string FilePath(const std::string& name);
 bool FileExists(const std::string& name);
@@ -21,9 +27,10 @@ bool FileExistsIn(const std::string& folder, const std::string& name);
 // lock's wait; nothing was read or shown, and the caller may try again.
 enum class LoadResult { Loaded, Failed, InUse };
 
-// Property and unused-items files: under the folder lock, the foreign-file
-// refusal, the version check and migration of a property file that is there,
-// then both files into the eight property tables. A file that counts as
+// Property and unused-items files: under the folder lock, each file read
+// once; on what was read, the foreign-file refusal, the version check and
+// migration of a property file that is there (the migrated documents saved
+// and read on), then both into the eight property tables. A file that counts as
 // missing gives its part from the built-in defaults (ReadPropDocuments). A
 // failure while saving the migrated files is not caught here: it passes to
 // the caller (the show handler).

@@ -6,7 +6,6 @@
 #include <windowsx.h>
 
 #include "text/wide_win32.h"
-#include "toolkit/common/keys.h"
 #include "toolkit/win32/win32_classes.h"
 #include "toolkit/win32/win32_toolkit.h"
 
@@ -98,6 +97,7 @@ void Win32WidgetImpl<I>::SetParent(dialog::Widget& parent) {
   const dialog::Rect b = Bounds();
   this->setParentNode(node);
   ::SetParent(this->hwnd_, node->ContainerHwnd());
+  this->setPlacedByDialog();
   this->Place(b);
 }
 
@@ -285,12 +285,11 @@ bool Win32Window::PreTranslate(MSG& msg) {
   if (msg.message != WM_KEYDOWN || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
   const bool modified = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
   if (msg.wParam == VK_ESCAPE && !modified) {
-    // The focused list hears the key first, as the key goes to it.
+    // The focused list hears the key before Cancel takes it.
     if (auto* list = dynamic_cast<Win32ListView*>(form_->NodeOf(msg.hwnd)))
-      Safely(list->Name().c_str(), [&] {
-        if (list->OnKeyDown) list->OnKeyDown(*list, toolkit::key::Escape, CurrentShift());
-      });
-    Safely("Escape", [&] { form_->PressCancel(); });
+      Safely(list->Name().c_str(), [&] { list->UserKey(VK_ESCAPE); });
+    else
+      Safely("Escape", [&] { form_->PressCancel(); });
     return true;
   }
   // No default button: Enter presses the focused button, if any, and nothing
@@ -470,17 +469,13 @@ std::unique_ptr<dialog::Timer> Win32Form::MakeTimer(const dialog::TimerSpec& des
   return std::make_unique<Win32Timer>(*this, desc, NextTimerId());
 }
 
-void Win32Form::ApplyLayout() {
-  if (dying_ || !window_) return;
+bool Win32Form::ClientSize(int& width, int& height) const {
+  if (dying_ || !window_) return false;
   RECT client{};
   GetClientRect(windowHwnd(), &client);
-  layout_.clientWidth = client.right;
-  layout_.clientHeight = client.bottom;
-  for (const auto& [name, bounds] : toolkit::ComputeLayout(tree_, layout_)) {
-    auto* n = static_cast<Win32Node*>(NodeNamed(name));
-    // What the dialog placed itself stays where it put it.
-    if (n && n != window_ && !n->placedByDialog()) n->Place(bounds);
-  }
+  width = client.right;
+  height = client.bottom;
+  return true;
 }
 
 std::unique_ptr<dialog::FormInstance> Win32Toolkit::CreateForm(const dialog::FormTree& tree) {

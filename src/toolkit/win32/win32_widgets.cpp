@@ -83,7 +83,7 @@ void Win32Button::Command(WORD code) {
 
 void Win32Button::DrawItem(const DRAWITEMSTRUCT& item) { DrawFace(*form_, *this, item, false); }
 
-Win32SpeedButton::Win32SpeedButton(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
+Win32SpeedButton::Win32SpeedButton(Win32Form& form, const dialog::WidgetSpec& desc) : SpeedButtonCore(form, desc) {
   // No tab stop: it never takes the keyboard focus from the control that has it.
   Create(WC_BUTTONW, BS_OWNERDRAW | WS_VISIBLE);
   Subclass(hwnd_, *this);
@@ -94,31 +94,30 @@ void Win32SpeedButton::ShowCaption(const std::string& caption) {
   Redraw(hwnd_);
 }
 
-void Win32SpeedButton::Keep(bool down) {
-  down_ = down;
-  Redraw(hwnd_);
-}
-
-void Win32SpeedButton::SetDown(bool down) { toolkit::SetSpeedButtonDown(*form_, *this, down); }
+void Win32SpeedButton::ShowDown(bool) { Redraw(hwnd_); }
 
 void Win32SpeedButton::Command(WORD code) {
-  if (code != BN_CLICKED || form_->Dying()) return;
-  SetDown(toolkit::DownAfterClick(desc_, down_));
-  if (OnClick) OnClick(*this);
+  if (code == BN_CLICKED && !form_->Dying()) Click();
 }
 
-void Win32SpeedButton::DrawItem(const DRAWITEMSTRUCT& item) { DrawFace(*form_, *this, item, down_); }
+void Win32SpeedButton::DrawItem(const DRAWITEMSTRUCT& item) { DrawFace(*form_, *this, item, Down()); }
 
 // ---- The rename editor: one line, no border
 
-Win32Edit::Win32Edit(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
+Win32Edit::Win32Edit(Win32Form& form, const dialog::WidgetSpec& desc) : EditCore(form, desc) {
   Create(WC_EDITW, ES_AUTOHSCROLL | ES_LEFT | WS_TABSTOP | (desc.visible ? WS_VISIBLE : 0));
   Subclass(hwnd_, *this);
 }
 
-void Win32Edit::SetText(const std::string& text) {
-  text_ = text;
-  SetWindowTextW(hwnd_, ToWide(text).c_str());
+void Win32Edit::ShowText(const std::string& text) { SetWindowTextW(hwnd_, ToWide(text).c_str()); }
+
+void Win32Edit::RestoreText(const std::string& text) {
+  DWORD start = 0;
+  SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+  const std::wstring before = ToWide(text);
+  SetWindowTextW(hwnd_, before.c_str());
+  const DWORD at = std::min<DWORD>(start, static_cast<DWORD>(before.size()));
+  SendMessageW(hwnd_, EM_SETSEL, at, at);
 }
 
 void Win32Edit::Command(WORD code) {
@@ -126,47 +125,30 @@ void Win32Edit::Command(WORD code) {
   const int n = GetWindowTextLengthW(hwnd_);
   std::wstring typed(static_cast<std::size_t>(n) + 1, L'\0');
   typed.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, typed.data(), n + 1)));
-  if (std::optional<std::string> held = text::WideToCp932(typed)) {
-    text_ = *held;
-    return;
-  }
-  // Never stored as '?': the text goes back to what it was.
-  DWORD start = 0;
-  SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-  const std::wstring before = ToWide(text_);
-  SetWindowTextW(hwnd_, before.c_str());
-  const DWORD at = std::min<DWORD>(start, static_cast<DWORD>(before.size()));
-  SendMessageW(hwnd_, EM_SETSEL, at, at);
-  toolkit::ShowUnencodableInput();
+  Edited(text::WideToCp932(typed));
 }
 
 void Win32Edit::Typed(wchar_t c) {
-  Safely(desc_.name.c_str(), [&] {
-    if (OnKeyPress) OnKeyPress(*this, static_cast<char>(c));
-  });
+  Safely(desc_.name.c_str(), [&] { KeyPressed(static_cast<char>(c)); });
 }
 
 void Win32Edit::FocusLost() {
-  Safely(desc_.name.c_str(), [&] {
-    if (OnExit) OnExit(*this);
-  });
+  Safely(desc_.name.c_str(), [&] { FocusLeft(); });
 }
 
 // ---- Menus
 
-Win32PopupMenu::Win32PopupMenu(Win32Form& form, const dialog::MenuSpec& desc) : form_(&form), name_(desc.name) {
-  for (const dialog::MenuItemSpec& item : desc.items) items_.push_back(std::make_unique<Win32MenuItem>(item));
+Win32PopupMenu::Win32PopupMenu(Win32Form& form, const dialog::MenuSpec& desc) : PopupMenuCore(desc), form_(&form) {
+  for (const dialog::MenuItemSpec& item : desc.items) Add(std::make_unique<Win32MenuItem>(item));
 }
 
-void Win32PopupMenu::Popup(dialog::Point screen) {
-  if (OnPopup) OnPopup(*this);
+Win32MenuItem* Win32PopupMenu::Track(const std::vector<Win32MenuItem*>& visible, dialog::Point screen) {
   // Made anew each time from what the items hold now; the shortcut text is
   // shown after a tab, as menus show accelerators, and never dispatched.
   HMENU menu = CreatePopupMenu();
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    const Win32MenuItem& item = *items_[i];
-    if (!item.Visible()) continue;
-    if (item.Caption() == "-") {
+  for (std::size_t i = 0; i < visible.size(); ++i) {
+    const Win32MenuItem& item = *visible[i];
+    if (item.IsSeparator()) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
@@ -177,40 +159,28 @@ void Win32PopupMenu::Popup(dialog::Point screen) {
   const UINT picked = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x,
                                      screen.y, 0, form_->windowHwnd(), nullptr);
   DestroyMenu(menu);
-  if (picked == 0 || picked > items_.size()) return;
-  Win32MenuItem& item = *items_[picked - 1];
-  if (item.OnClick) item.OnClick(item);
+  if (picked == 0 || picked > visible.size() || form_->Dying()) return nullptr;
+  return visible[picked - 1];
 }
 
 // ---- Timers
 
 Win32Timer::Win32Timer(Win32Form& form, const dialog::TimerSpec& desc, UINT_PTR id)
-    : form_(&form), name_(desc.name), id_(id), interval_(desc.interval), enabled_(desc.enabled) {
-  Apply();
+    : TimerCore(desc), form_(&form), id_(id) {
+  ArmAsDesigned();
 }
 
 Win32Timer::~Win32Timer() { KillTimer(form_->windowHwnd(), id_); }
 
-void Win32Timer::SetEnabled(bool enabled) {
-  enabled_ = enabled;
-  Apply();
+// The same id again replaces the running timer: the wait starts anew.
+void Win32Timer::Arm(int milliseconds) {
+  SetTimer(form_->windowHwnd(), id_, static_cast<UINT>(milliseconds), nullptr);
 }
 
-void Win32Timer::SetInterval(int milliseconds) {
-  interval_ = milliseconds;
-  Apply();
-}
-
-void Win32Timer::Apply() {
-  KillTimer(form_->windowHwnd(), id_);
-  if (enabled_ && interval_ > 0) SetTimer(form_->windowHwnd(), id_, static_cast<UINT>(interval_), nullptr);
-}
+void Win32Timer::Disarm() { KillTimer(form_->windowHwnd(), id_); }
 
 void Win32Timer::Fired() {
-  if (!enabled_ || form_->Dying()) return;
-  Safely(name_.c_str(), [&] {
-    if (OnTimer) OnTimer(*this);
-  });
+  if (!form_->Dying()) Fire();
 }
 
 }  // namespace velko::win32
