@@ -142,15 +142,16 @@ class Win32Driver : public Driver {
   // Runs the window's modal loop over what was posted; a close request that
   // never comes ends it after a while.
   void RunModalLoop() {
-    static win32::Win32Form* running = nullptr;
-    running = &form_;
-    const UINT_PTR guard = SetTimer(nullptr, 0, 2000, [](HWND, UINT, UINT_PTR, DWORD) {
-      if (running) PostMessageW(running->windowHwnd(), WM_CLOSE, 0, 0);
-    });
+    running_ = &form_;
+    const UINT_PTR guard = SetTimer(nullptr, 0, 2000, CloseRunning);
     form_.window().ShowModal();
     KillTimer(nullptr, guard);
-    running = nullptr;
+    running_ = nullptr;
   }
+  static void CALLBACK CloseRunning(HWND, UINT, UINT_PTR, DWORD) {
+    if (running_) PostMessageW(running_->windowHwnd(), WM_CLOSE, 0, 0);
+  }
+  static inline win32::Win32Form* running_ = nullptr;
 
   win32::Win32Toolkit toolkit_{nullptr};
   std::unique_ptr<dialog::FormInstance> instance_;
