@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTreeView>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "conformance.h"
 #include "toolkit/qt/qt_toolkit.h"
@@ -49,16 +51,16 @@ class QtDriver : public Driver {
 
   dialog::FormInstance& Form() override { return *instance_; }
   void ClickCheckBox(dialog::ListView& list, int row) override {
-    qt::QtListView& l = Qt(list);
+    qt::QtListView& l = AsQt(list);
     const dialog::Rect box = l.CheckBoxRect(row);
     Click(l, Qt::LeftButton, {}, l.ClientToViewport({(box.left + box.right) / 2, (box.top + box.bottom) / 2}));
   }
   void ClickRow(dialog::ListView& list, int row, dialog::ShiftState mods) override {
-    qt::QtListView& l = Qt(list);
+    qt::QtListView& l = AsQt(list);
     Click(l, Qt::LeftButton, Modifiers(mods), Caption(l, row));
   }
   void Band(dialog::ListView& list, int toRow, dialog::ShiftState mods) override {
-    qt::QtListView& l = Qt(list);
+    qt::QtListView& l = AsQt(list);
     QWidget* vp = l.View()->viewport();
     const QPoint to = Caption(l, toRow);
     const QPoint empty = l.ClientToViewport({to.x(), l.ClientHeight() - 10});
@@ -75,7 +77,7 @@ class QtDriver : public Driver {
     QApplication::processEvents();
   }
   void RightClick(dialog::ListView& list, int row) override {
-    qt::QtListView& l = Qt(list);
+    qt::QtListView& l = AsQt(list);
     const QPoint at = Caption(l, row);
     Click(l, Qt::RightButton, {}, at);
     // The request the platform sends with a right click.
@@ -100,7 +102,7 @@ class QtDriver : public Driver {
   }
 
  private:
-  static qt::QtListView& Qt(dialog::ListView& list) { return dynamic_cast<qt::QtListView&>(list); }
+  static qt::QtListView& AsQt(dialog::ListView& list) { return dynamic_cast<qt::QtListView&>(list); }
   static QPoint Caption(qt::QtListView& l, int row) {
     const dialog::Rect r = l.RowRect(row);
     return l.ClientToViewport({r.left + 40, (r.top + r.bottom) / 2});
