@@ -8,8 +8,8 @@
 namespace velko::cli {
 namespace {
 
-constexpr std::size_t kPropTabs = 8;
-constexpr std::size_t kDirTabs = 3;
+constexpr std::size_t kPropTabs = store::kPropPageCount;
+constexpr std::size_t kDirTabs = store::kDirPageCount;
 
 }  // namespace
 

@@ -17,11 +17,6 @@ constexpr int kScrollStep = 16;  // about one row
 constexpr int kMaxInterval = 100;
 constexpr int kMinInterval = 10;
 
-void Start(Timer& timer) {
-  // Re-enabling a running timer must not restart its wait.
-  if (!timer.Enabled()) timer.SetEnabled(true);
-}
-
 constexpr const char* kTickWhere = "TFrmCustom.TmrLvItemTimer: ";
 constexpr const char* kTickCaption = "ListView Auto Scroll Error";
 
@@ -53,11 +48,11 @@ void TFrmCustom::LstvProp1MouseMove(ListView& list, ShiftState shift, int x, int
       // The first upward tick moves the mark back onto the row under the pointer.
       if (index + 1 < list.Count()) list.SetFocusedItem(&list.Item(index + 1));
       TmrLvItem->SetTag(-1);
-      Start(*TmrLvItem);
+      TmrLvItem->SetEnabled(true);
     } else if (y >= height - kBottomZone) {
       if (index > 0) list.SetFocusedItem(&list.Item(index - 1));
       TmrLvItem->SetTag(1);
-      Start(*TmrLvItem);
+      TmrLvItem->SetEnabled(true);
     } else {
       TmrLvItem->SetEnabled(false);
     }

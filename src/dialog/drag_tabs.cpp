@@ -24,10 +24,6 @@ std::uint32_t TicksApart(std::uint32_t a, std::uint32_t b) {
   return static_cast<std::uint32_t>(d < 0 ? -d : d);
 }
 
-void Start(Timer& timer) {
-  if (!timer.Enabled()) timer.SetEnabled(true);
-}
-
 constexpr const char* kTickWhere = "TFrmCustom.TmrImgPropTimer: ";
 constexpr const char* kTickCaption = "Page Auto Scroll Error";
 
@@ -50,10 +46,10 @@ void TFrmCustom::PagePropMouseMove(ShiftState shift, int x, int) {
     const int width = PageProp->Bounds().Width();
     if (x <= kLeftZone) {
       TmrImgProp->SetTag(-1);
-      Start(*TmrImgProp);
+      TmrImgProp->SetEnabled(true);
     } else if (x >= width - kRightZone) {
       TmrImgProp->SetTag(1);
-      Start(*TmrImgProp);
+      TmrImgProp->SetEnabled(true);
     } else {
       TmrImgProp->SetEnabled(false);
     }

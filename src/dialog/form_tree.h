@@ -1,13 +1,23 @@
 #pragma once
 // The form's widget tree as data: kinds, names, nesting, geometry, placement,
-// fonts, tags, design captions, list settings, menus and timers. Both
-// toolkits instantiate the form from this one description.
+// fonts, tags, design captions, the Japanese texts, list settings, menus and
+// timers. Every toolkit instantiates the form from this one description, and
+// the form object binds its members and writes its texts from it.
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "dialog/widgets.h"
 
+namespace velko::text {
+class ResourceText;
+}  // namespace velko::text
+
 namespace velko::dialog {
+
+// A Japanese text of a node: a resource converted at run time, so the form
+// object writes it on every showing over the design text.
+using JapaneseText = const text::ResourceText*;
 
 enum class Dock { None, Bottom, Left, Fill };
 
@@ -21,6 +31,7 @@ struct ColumnSpec {
   std::string caption;  // design caption
   int width = 0;        // 0: auto-sized to the list width
   int minWidth = 0;
+  JapaneseText japaneseCaption = nullptr;
 };
 
 struct WidgetSpec {
@@ -36,6 +47,8 @@ struct WidgetSpec {
   int tag = 0;
   std::string caption;  // design caption (ASCII)
   std::string hint;
+  JapaneseText japaneseCaption = nullptr;
+  JapaneseText japaneseHint = nullptr;
   bool visible = true;
   bool enabled = true;
   bool bevel = false;  // panels
@@ -60,6 +73,7 @@ struct MenuItemSpec {
   std::string name;
   std::string caption;   // design caption; "&" marks the access key; "-" a separator
   std::string shortcut;  // shown beside the item, e.g. "Ctrl+V"
+  JapaneseText japaneseCaption = nullptr;
 };
 
 struct MenuSpec {
@@ -76,6 +90,7 @@ struct TimerSpec {
 struct FormTree {
   std::string windowName;            // "FrmCustom"
   std::string caption;               // design title
+  JapaneseText japaneseCaption = nullptr;
   int outerWidth = 0, outerHeight = 0;
   int minOuterWidth = 0, minOuterHeight = 0;
   int clientWidth = 0, clientHeight = 0;  // the client area at the design size
@@ -87,5 +102,11 @@ struct FormTree {
 
 // The dialog's form.
 const FormTree& CustomFormTree();
+
+// The names of the numbered nodes of the pages, k from 0: "TabsProp1", "LstvProp1", ...
+std::string PropSheetName(std::size_t k);
+std::string PropListName(std::size_t k);
+std::string DirSheetName(std::size_t k);
+std::string DirListName(std::size_t k);
 
 }  // namespace velko::dialog

@@ -23,10 +23,10 @@ namespace velko::dialog {
 
 class TFrmCustom {
  public:
-  // Builds the form with the toolkit, binds the widgets and wires every
-  // event to its handler, then runs FormCreate. files: the three settings
-  // files as the host named them; hostExeFolder: where "Lumaro.ico" is
-  // looked for (empty: none).
+  // Builds the form with the toolkit, binds a member to every node of the
+  // form tree and wires every event to its handler, then runs FormCreate.
+  // files: the three settings files as the host named them; hostExeFolder:
+  // where "Lumaro.ico" is looked for (empty: none).
   TFrmCustom(Toolkit& toolkit, store::FileNames files, std::string hostExeFolder = {});
   ~TFrmCustom();
   TFrmCustom(const TFrmCustom&) = delete;
@@ -46,7 +46,7 @@ class TFrmCustom {
   void BbtnCancelClick();
   void BbtnUpdateClick();
   void SetButtonsEnabled(bool enabled);
-  void TrnsJpnForm();
+  void TrnsJpnForm();  // the tree's Japanese texts onto the form
 
   // ---- Loading and saving (store routines with the dialog's part around them)
   bool GetPropIni();
@@ -130,8 +130,8 @@ class TFrmCustom {
   std::uint32_t PageReleaseTick = 0;
   int RenamePageIndex = 0;
 
-  // ---- Widgets, bound by name from the form
-  Window* FrmCustom = nullptr;
+  // ---- Widgets, each bound from its node of the form tree
+  Window* FormWindow = nullptr;  // the node "FrmCustom"
   Widget* PnlBtn = nullptr;
   Button* BbtnOk = nullptr;
   Button* BbtnCancel = nullptr;
@@ -152,16 +152,16 @@ class TFrmCustom {
   Button* BbtnPropAdd = nullptr;
   Button* BbtnPropDel = nullptr;
   PageControl* PageProp = nullptr;
-  std::array<TabSheet*, 8> TabsProp{};
-  std::array<ListView*, 8> LstvProp{};
+  std::array<TabSheet*, store::kPropPageCount> TabsProp{};
+  std::array<ListView*, store::kPropPageCount> LstvProp{};
   TabSheet* TabPatSlDir = nullptr;
   Widget* PnlDirItem = nullptr;
   Button* BtnDirDef = nullptr;
   Widget* PnlDirAlignment = nullptr;
   std::array<SpeedButton*, 3> SbtnDir{};  // SbtnDirLeftJust, SbtnDirCenter, SbtnDirRightJust
   PageControl* PageDir = nullptr;
-  std::array<TabSheet*, 3> TabsDir{};
-  std::array<ListView*, 3> LstvDir{};
+  std::array<TabSheet*, store::kDirPageCount> TabsDir{};
+  std::array<ListView*, store::kDirPageCount> LstvDir{};
   Edit* EdtRename = nullptr;
   PopupMenu* PmnuItem = nullptr;
   MenuItem* PmnuItemVis = nullptr;
@@ -177,7 +177,7 @@ class TFrmCustom {
   Timer* TmrLvItem = nullptr;
   Timer* TmrImgProp = nullptr;
 
-  // True for one of the eight property lists or the three directory lists.
+  // True for one of the property page lists or the directory page lists.
   bool IsPageList(const ListView* list) const;
   bool IsDirList(const ListView* list) const;
 

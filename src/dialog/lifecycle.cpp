@@ -1,5 +1,5 @@
 // The dialog's life: creation, show, the three buttons, the close question,
-// the Japanese texts, and the dialog's part around the store routines.
+// and the dialog's part around the store routines.
 #include <functional>
 #include <string>
 
@@ -31,7 +31,7 @@ void TFrmCustom::FormCreate() {
   // The folder's bytes go to the file system as they are (code page 932 on
   // Windows, the system's own on Linux); when it cannot be loaded the
   // built-in icon stays.
-  if (store::FileExistsIn(hostExeFolder_, kIconFile)) FrmCustom->LoadIcon(store::FileInFolder(hostExeFolder_, kIconFile));
+  if (store::FileExistsIn(hostExeFolder_, kIconFile)) FormWindow->LoadIcon(store::FileInFolder(hostExeFolder_, kIconFile));
 }
 
 void TFrmCustom::FormShow() {
@@ -78,10 +78,10 @@ void TFrmCustom::BbtnUpdateClick() {
 
 void TFrmCustom::BbtnOkClick() {
   BbtnUpdateClick();
-  FrmCustom->Close(ModalResult::Ok);
+  FormWindow->Close(ModalResult::Ok);
 }
 
-void TFrmCustom::BbtnCancelClick() { FrmCustom->Close(ModalResult::Cancel); }
+void TFrmCustom::BbtnCancelClick() { FormWindow->Close(ModalResult::Cancel); }
 
 void TFrmCustom::FormCloseQuery(bool& canClose) {
   if (PropChanged || DirChanged) {
@@ -95,39 +95,6 @@ void TFrmCustom::FormCloseQuery(bool& canClose) {
   // place and whole; files that hold settings are left as they are.
   if (!PropUnread) CreateMissingPropFiles();
   if (!DirUnread) CreateMissingDirFile();
-}
-
-void TFrmCustom::TrnsJpnForm() {
-  Guarded(texts::kWhereTrnsJpnForm, texts::kCaptionTrnsJpnForm, [&] {
-    FrmCustom->SetCaption(texts::kWindowTitle);
-    GrpbCustom->SetCaption(texts::kGroupCaption);
-    BbtnOk->SetCaption(texts::kOk);
-    BbtnCancel->SetCaption(texts::kCancel);
-    BbtnUpdate->SetCaption(texts::kUpdate);
-    TabImgProp->SetCaption(texts::kTabImgProp);
-    BtnPropDef->SetCaption(texts::kDefault);
-    LblPropUnusedItem->SetCaption(texts::kUnusedLabel);
-    LstvPropUnusedItem->SetColumnCaption(0, texts::kColumnItem);
-    SbtnProp[0]->SetHint(texts::kHintLeft);
-    SbtnProp[1]->SetHint(texts::kHintCenter);
-    SbtnProp[2]->SetHint(texts::kHintRight);
-    BtnPropDef->SetHint(texts::kDefaultHint);
-    TabPatSlDir->SetCaption(texts::kTabPatSlDir);
-    BtnDirDef->SetCaption(texts::kDefault);
-    SbtnDir[0]->SetHint(texts::kHintLeft);
-    SbtnDir[1]->SetHint(texts::kHintCenter);
-    SbtnDir[2]->SetHint(texts::kHintRight);
-    BtnDirDef->SetHint(texts::kDefaultHint);
-    PmnuPageIns->SetCaption(texts::kMenuPageIns);
-    PmnuPageDel->SetCaption(texts::kMenuPageDel);
-    PmnuPageRename->SetCaption(texts::kMenuPageRename);
-    PmnuItemVis->SetCaption(texts::kMenuItemVis);
-    PmnuItemUnvis->SetCaption(texts::kMenuItemUnvis);
-    PmnuSprt1->SetCaption(texts::kMenuSeparator);
-    PmnuLeftJust->SetCaption(texts::kMenuLeftJust);
-    PmnuCenter->SetCaption(texts::kMenuCenter);
-    PmnuRightJust->SetCaption(texts::kMenuRightJust);
-  });
 }
 
 // ---- The store routines with the dialog's part around them

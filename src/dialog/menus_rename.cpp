@@ -62,7 +62,7 @@ void TFrmCustom::PagePropContextPopup(Point position, bool& handled) {
 
 void TFrmCustom::LstvProp1ContextPopup(ListView&, Point, bool& handled) {
   Guarded(texts::kWhereLstvProp1ContextPopup, texts::kCaptionLstvProp1ContextPopup, [&] {
-    Widget* focused = FrmCustom->FocusedControl();
+    Widget* focused = FormWindow->FocusedControl();
     if (!focused || focused->Kind() != WidgetKind::ListView) return;  // the toolkit's default applies
     handled = true;
     PmnuItem->Popup(system().CursorPos());

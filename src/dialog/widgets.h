@@ -247,8 +247,12 @@ class Timer {
   virtual ~Timer() = default;
   virtual const std::string& Name() const = 0;
   virtual bool Enabled() const = 0;
-  virtual void SetEnabled(bool enabled) = 0;  // start / stop
+  // Start / stop. Enabling a timer that runs already keeps its wait: the
+  // next tick comes when it was due.
+  virtual void SetEnabled(bool enabled) = 0;
   virtual int Interval() const = 0;
+  // A running timer waits the new interval from now, even when it is the
+  // interval it had; a stopped one keeps it for its next start.
   virtual void SetInterval(int milliseconds) = 0;
   virtual int Tag() const = 0;
   virtual void SetTag(int tag) = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// The built-in default table: 191 rows (section, key, value) in
-// six runs. Keys are Japanese resources, code page 932 from library start.
+// The built-in default table: rows of (section, key, value), in runs of
+// whole sections. Keys are Japanese resources, code page 932 from library start.
 #include <cstddef>
 #include <vector>
 
@@ -8,7 +8,7 @@
 
 namespace velko::store {
 
-// The 191 rows in order.
+// Every row of the table in order.
 const std::vector<TPropDirMemDef>& DefaultTable();
 
 // A run of the table: the index of its first row and its number of rows.
@@ -16,12 +16,13 @@ struct TableRun {
   std::size_t first;
   std::size_t count;
 };
-inline constexpr TableRun kRunDefPages{0, 7};       // "Default_Def_Pages"
-inline constexpr TableRun kRunDetailPages{7, 8};    // "Default_Detail_Pages"
-inline constexpr TableRun kRunDirPages{15, 3};      // "Default_Pages"
-inline constexpr TableRun kRunItems{18, 115};       // the eight item sections
-inline constexpr TableRun kRunUnused{133, 35};      // "Default_Unused_List"
-inline constexpr TableRun kRunDirColumns{168, 23};  // the three column sections
-inline constexpr std::size_t kDefaultTableRows = 191;
+// Counted from the table's sections when the library is built.
+extern const TableRun kRunDefPages;     // "Default_Def_Pages"
+extern const TableRun kRunDetailPages;  // "Default_Detail_Pages"
+extern const TableRun kRunDirPages;     // "Default_Pages"
+extern const TableRun kRunItems;        // the item section of each property page
+extern const TableRun kRunUnused;       // "Default_Unused_List"
+extern const TableRun kRunDirColumns;   // the column section of each directory page
+extern const std::size_t kDefaultTableRows;
 
 }  // namespace velko::store

@@ -6,9 +6,10 @@
 namespace velko::store {
 
 void RecoverFactoryItems(Tables& t) {
-  // The pages the dialog shows: the first eight of DetailPages.
+  // The pages the dialog shows: the first of DetailPages, as many as it has tabs.
   std::unordered_set<std::string> pageSections;
-  for (std::size_t k = 0; k < t.DetailPages.size() && k < 8; ++k) pageSections.insert(t.DetailPages[k].ItemSection);
+  for (std::size_t k = 0; k < t.DetailPages.size() && k < kPropPageCount; ++k)
+    pageSections.insert(t.DetailPages[k].ItemSection);
   std::unordered_set<std::string> placed;
   for (const TPropDirIniDt& item : t.PropItems)
     if (pageSections.count(item.Section)) placed.insert(item.Name);

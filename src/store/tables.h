@@ -2,6 +2,7 @@
 // What the dialog and the store share: the twelve tables of one
 // customisation, the three file names, and a plain snapshot of the widgets
 // that the writers turn into files (the store never reads a widget).
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,11 @@
 #include "store/records.h"
 
 namespace velko::store {
+
+// The property pages and the directory pages of the dialog: one tab and one
+// list each, and one item section each in the files.
+inline constexpr std::size_t kPropPageCount = 8;
+inline constexpr std::size_t kDirPageCount = 3;
 
 struct Tables {
   std::vector<TPropDirPageIniDt> DefaultDefPages, DefaultDetailPages, DefPages, DetailPages;

@@ -34,7 +34,7 @@ TEST_F(LifecycleTest, OkDisabledAndUpdateHiddenRightAfterShowing) {
     EXPECT_FALSE(dlg().DirChanged);
     EXPECT_EQ(dlg().ActiveList, dlg().LstvProp[0]);
     EXPECT_EQ(dlg().PageCustom->ActivePageIndex(), 0);
-    EXPECT_EQ(dlg().FrmCustom->Caption(), J("ウィンドウカスタマイズ"));
+    EXPECT_EQ(dlg().FormWindow->Caption(), J("ウィンドウカスタマイズ"));
     EXPECT_EQ(dlg().TabsProp[0]->Caption(), J("患者情報"));
     EXPECT_EQ(dlg().TabsDir[1]->Caption(), J("ｼﾘｰｽﾞ情報"));
     EXPECT_EQ(dlg().BbtnUpdate->Caption(), J("更  新"));
@@ -168,6 +168,100 @@ TEST_F(LifecycleTest, IconBesideAHostInAJapaneseFolder) {
   Open(hostFolder);
   EXPECT_EQ(window().IconLoads(), std::vector<std::string>{icon});
 }
+
+// Each Japanese text of the form: on its widget or menu item once the dialog
+// shows, and written again at the next show over what the widget says then.
+using testing::PrintTo;  // rows print as their names
+
+enum class TextPart { Caption, Hint, Column0, Column1 };
+
+struct JapaneseTextRow {
+  const char* name;
+  const char* node;
+  TextPart part;
+  const char* utf8;
+};
+
+class JapaneseTextTest : public DialogTest, public ::testing::WithParamInterface<JapaneseTextRow> {
+ protected:
+  MenuItem* ItemNamed(const std::string& name) {
+    for (PopupMenu* menu : {dlg().PmnuItem, dlg().PmnuPage})
+      for (int i = 0; i < menu->ItemCount(); ++i)
+        if (menu->Item(i).Name() == name) return &menu->Item(i);
+    return nullptr;
+  }
+  Widget* WidgetNamed(const std::string& name) {
+    return name == "FrmCustom" ? dlg().FormWindow : dlg().form().Find(name);
+  }
+  std::string Read(const JapaneseTextRow& row) {
+    if (MenuItem* item = ItemNamed(row.node)) return item->Caption();
+    Widget* w = WidgetNamed(row.node);
+    if (!w) return "<no node>";
+    switch (row.part) {
+      case TextPart::Caption: return w->Caption();
+      case TextPart::Hint: return w->Hint();
+      case TextPart::Column0: return dynamic_cast<ListView&>(*w).ColumnCaption(0);
+      case TextPart::Column1: return dynamic_cast<ListView&>(*w).ColumnCaption(1);
+    }
+    return {};
+  }
+  void Write(const JapaneseTextRow& row, const std::string& text) {
+    if (MenuItem* item = ItemNamed(row.node)) return item->SetCaption(text);
+    Widget& w = *WidgetNamed(row.node);
+    switch (row.part) {
+      case TextPart::Caption: return w.SetCaption(text);
+      case TextPart::Hint: return w.SetHint(text);
+      case TextPart::Column0: return dynamic_cast<ListView&>(w).SetColumnCaption(0, text);
+      case TextPart::Column1: return dynamic_cast<ListView&>(w).SetColumnCaption(1, text);
+    }
+  }
+};
+
+TEST_P(JapaneseTextTest, ShownAndWrittenAgainAtTheNextShow) {
+  const JapaneseTextRow& row = GetParam();
+  Open();
+  EXPECT_EQ(Read(row), J(row.utf8));
+  Write(row, "stale");
+  dlg().FormShow();
+  EXPECT_EQ(Read(row), J(row.utf8));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, JapaneseTextTest,
+    ::testing::Values(
+        JapaneseTextRow{"window title", "FrmCustom", TextPart::Caption, "ウィンドウカスタマイズ"},
+        JapaneseTextRow{"group caption", "GrpbCustom", TextPart::Caption, "表示項目と順序設定"},
+        JapaneseTextRow{"ok", "BbtnOk", TextPart::Caption, "OK"},
+        JapaneseTextRow{"cancel", "BbtnCancel", TextPart::Caption, "キャンセル"},
+        JapaneseTextRow{"update", "BbtnUpdate", TextPart::Caption, "更  新"},
+        JapaneseTextRow{"image property tab", "TabImgProp", TextPart::Caption, "画像プロパティ"},
+        JapaneseTextRow{"property default", "BtnPropDef", TextPart::Caption, "既定値"},
+        JapaneseTextRow{"property default hint", "BtnPropDef", TextPart::Hint, "既定値に戻す"},
+        JapaneseTextRow{"unused label", "LblPropUnusedItem", TextPart::Caption, "未使用項目"},
+        JapaneseTextRow{"unused column", "LstvPropUnusedItem", TextPart::Column0, "項目名"},
+        JapaneseTextRow{"property page column", "LstvProp1", TextPart::Column0, "項目名"},
+        JapaneseTextRow{"last property page column", "LstvProp8", TextPart::Column0, "項目名"},
+        JapaneseTextRow{"property left hint", "SbtnPropLeftJust", TextPart::Hint, "左揃え"},
+        JapaneseTextRow{"property center hint", "SbtnPropCenter", TextPart::Hint, "中央揃え"},
+        JapaneseTextRow{"property right hint", "SbtnPropRightJust", TextPart::Hint, "右揃え"},
+        JapaneseTextRow{"directory tab", "TabPatSlDir", TextPart::Caption, "患者／スライスディレクトリ"},
+        JapaneseTextRow{"directory default", "BtnDirDef", TextPart::Caption, "既定値"},
+        JapaneseTextRow{"directory default hint", "BtnDirDef", TextPart::Hint, "既定値に戻す"},
+        JapaneseTextRow{"directory left hint", "SbtnDirLeftJust", TextPart::Hint, "左揃え"},
+        JapaneseTextRow{"directory center hint", "SbtnDirCenter", TextPart::Hint, "中央揃え"},
+        JapaneseTextRow{"directory right hint", "SbtnDirRightJust", TextPart::Hint, "右揃え"},
+        JapaneseTextRow{"directory item column", "LstvDir1", TextPart::Column0, "項目名"},
+        JapaneseTextRow{"directory placement column", "LstvDir3", TextPart::Column1, "配置位置"},
+        JapaneseTextRow{"menu insert page", "PmnuPageIns", TextPart::Caption, "ページの挿入(&I)"},
+        JapaneseTextRow{"menu delete page", "PmnuPageDel", TextPart::Caption, "ページの削除(&D)"},
+        JapaneseTextRow{"menu rename page", "PmnuPageRename", TextPart::Caption, "名前の変更(&M)"},
+        JapaneseTextRow{"menu visible item", "PmnuItemVis", TextPart::Caption, "項目を表示する(&V)"},
+        JapaneseTextRow{"menu unvisible item", "PmnuItemUnvis", TextPart::Caption, "項目を非表示にする(&U)"},
+        JapaneseTextRow{"menu separator", "PmnuSprt1", TextPart::Caption, "-"},
+        JapaneseTextRow{"menu left", "PmnuLeftJust", TextPart::Caption, "左揃え(&L)"},
+        JapaneseTextRow{"menu center", "PmnuCenter", TextPart::Caption, "中央揃え(&C)"},
+        JapaneseTextRow{"menu right", "PmnuRightJust", TextPart::Caption, "右揃え(&R)"}),
+    NameOfRow{});
 
 }  // namespace
 }  // namespace velko::dialog::testing

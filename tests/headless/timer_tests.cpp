@@ -1,6 +1,11 @@
 // The clock: tick count, timers falling due in order, intervals re-read
 // after each tick.
+#include <functional>
+#include <stdexcept>
+
 #include "test_form.h"
+#include "report/message_box.h"
+#include "toolkit/common/timer_core.h"
 
 namespace velko::headless {
 namespace {
@@ -76,6 +81,38 @@ TEST_F(Clock, ChangingTheIntervalOfARunningTimerCountsAnew) {
   EXPECT_EQ(ticks, (Events{"TmrImgProp@350"}));
 }
 
+TEST_F(Clock, EnablingARunningTimerAgainKeepsItsWait) {
+  Img().SetEnabled(true);
+  g.Wait(200);
+  Img().SetEnabled(true);
+  g.Wait(100);
+  EXPECT_EQ(ticks, (Events{"TmrImgProp@300"}));
+}
+
+TEST_F(Clock, TheSameIntervalAgainRestartsARunningTimer) {
+  Img().SetEnabled(true);
+  g.Wait(200);
+  Img().SetInterval(300);
+  g.Wait(299);
+  EXPECT_TRUE(ticks.empty());
+  g.Wait(1);
+  EXPECT_EQ(ticks, (Events{"TmrImgProp@500"}));
+}
+
+// A failing tick handler is reported; the clock and the other timers go on.
+TEST_F(Clock, AFailingTickIsReportedNotThrown) {
+  report::ScopedMessageBoxPort boxes(&form.headlessSystem().Boxes());
+  onTick = [&](dialog::Timer& t) {
+    if (t.Name() == "TmrLvItem") throw std::runtime_error("broken tick");
+  };
+  Lv().SetEnabled(true);
+  Img().SetEnabled(true);
+  EXPECT_NO_THROW(g.Wait(300));
+  EXPECT_EQ(ticks, (Events{"TmrLvItem@100", "TmrLvItem@200", "TmrLvItem@300", "TmrImgProp@300"}));
+  ASSERT_EQ(form.headlessSystem().Boxes().Boxes().size(), 3u);
+  EXPECT_NE(form.headlessSystem().Boxes().Boxes()[0].request.text.find("TmrLvItem"), std::string::npos);
+}
+
 TEST_F(Clock, TickCountIsSettableAndWraps) {
   HeadlessSystem& sys = form.headlessSystem();
   sys.SetTickCount(0xFFFFFFF0u);
@@ -89,3 +126,62 @@ TEST_F(Clock, TickCountIsSettableAndWraps) {
 
 }  // namespace
 }  // namespace velko::headless
+
+namespace velko::toolkit {
+namespace {
+
+// The timer core over a platform timer that only records what it is told.
+class RecordedTimer : public TimerCore {
+ public:
+  explicit RecordedTimer(const dialog::TimerSpec& desc) : TimerCore(desc) { ArmAsDesigned(); }
+  void Tick() { Fire(); }
+  std::vector<std::string> calls;
+
+ protected:
+  void Arm(int milliseconds) override { calls.push_back("arm " + std::to_string(milliseconds)); }
+  void Disarm() override { calls.push_back("disarm"); }
+};
+
+struct TimerStep {
+  const char* name;
+  bool enabled;  // at the start, with an interval of 100
+  std::function<void(dialog::Timer&)> step;
+  std::vector<std::string> calls;  // what the platform timer is told by the step
+};
+
+class TimerRule : public ::testing::TestWithParam<TimerStep> {};
+
+TEST_P(TimerRule, TellsThePlatformTimer) {
+  RecordedTimer timer({"Tmr", 100, GetParam().enabled});
+  timer.calls.clear();
+  GetParam().step(timer);
+  EXPECT_EQ(timer.calls, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TimerRule,
+    ::testing::Values(
+        TimerStep{"EnableRunning", true, [](dialog::Timer& t) { t.SetEnabled(true); }, {}},
+        TimerStep{"EnableStopped", false, [](dialog::Timer& t) { t.SetEnabled(true); }, {"arm 100"}},
+        TimerStep{"DisableRunning", true, [](dialog::Timer& t) { t.SetEnabled(false); }, {"disarm"}},
+        TimerStep{"DisableStopped", false, [](dialog::Timer& t) { t.SetEnabled(false); }, {}},
+        TimerStep{"SameIntervalRunning", true, [](dialog::Timer& t) { t.SetInterval(100); }, {"arm 100"}},
+        TimerStep{"NewIntervalRunning", true, [](dialog::Timer& t) { t.SetInterval(40); }, {"arm 40"}},
+        TimerStep{"NewIntervalStopped", false, [](dialog::Timer& t) { t.SetInterval(40); }, {"disarm"}},
+        TimerStep{"ZeroIntervalRunning", true, [](dialog::Timer& t) { t.SetInterval(0); }, {"disarm"}},
+        TimerStep{"TagOnly", true, [](dialog::Timer& t) { t.SetTag(7); }, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TimerCore, ArmsWhenDesignedEnabledAndFiresOnlyWhileTicking) {
+  RecordedTimer timer({"Tmr", 50, true});
+  EXPECT_EQ(timer.calls, (std::vector<std::string>{"arm 50"}));
+  int fired = 0;
+  timer.OnTimer = [&](dialog::Timer&) { ++fired; };
+  timer.Tick();
+  timer.SetEnabled(false);
+  timer.Tick();  // a tick the platform had queued before the stop
+  EXPECT_EQ(fired, 1);
+}
+
+}  // namespace
+}  // namespace velko::toolkit

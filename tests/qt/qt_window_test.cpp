@@ -905,6 +905,38 @@ TEST(QtWindowModal, ScreenshotOfTheShownDialogIsWrittenAndNotBlank) {
   EXPECT_TRUE(fs::exists(cwd.dir() / "VelkoProp.ini"));
 }
 
+
+// The page controls and menus say what failed in the words of every toolkit:
+// the control's name, what is not there.
+TEST_F(QtWindowTest, PageAndMenuErrorsNameTheControlAndWhatIsNotThere) {
+  dialog::PageControl& pages = form_->Get<qt::QtPageControl>("PageProp");
+  dialog::PageControl& other = form_->Get<qt::QtPageControl>("PageDir");
+  dialog::PopupMenu& menu = *form_->FindMenu("PmnuItem");
+  const int n = pages.PageCount();
+  struct Case {
+    std::string what;
+    std::function<void()> run;
+  };
+  const std::vector<Case> cases = {
+      {"PageProp: no sheet " + std::to_string(n), [&] { pages.Page(n); }},
+      {"PageProp: no sheet -1", [&] { pages.SetActivePageIndex(-1); }},
+      {"PageProp: no tab " + std::to_string(n), [&] { pages.TabRect(n); }},
+      {"PageProp: no place " + std::to_string(n), [&] { pages.MoveSheet(pages.Page(0), n); }},
+      {"PageProp: not a sheet of this page control", [&] { pages.SetActivePage(other.Page(0)); }},
+      {"PageProp: not a sheet of this page control", [&] { pages.MoveSheet(other.Page(0), 0); }},
+      {"PmnuItem: no item 99", [&] { menu.Item(99); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.run();
+      ADD_FAILURE() << "no error";
+    } catch (const dialog::WidgetError& e) {
+      EXPECT_EQ(std::string(e.what()), c.what);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) { return RunWithQApplication(argc, argv); }

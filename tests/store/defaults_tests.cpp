@@ -40,6 +40,38 @@ TEST(DefaultTable, RowsRunsAndBytes) {
   for (const auto& r : rows) EXPECT_EQ(r.Section.rfind("Default_", 0), 0u);
 }
 
+// The runs follow each other through the whole table, each made of whole
+// sections, with a page row and an item section for every page of the dialog.
+TEST(DefaultTable, RunsTileTheTableInWholeSections) {
+  const auto& rows = DefaultTable();
+  const TableRun runs[] = {kRunDefPages, kRunDetailPages, kRunDirPages, kRunItems, kRunUnused, kRunDirColumns};
+  std::size_t next = 0;
+  for (const TableRun& run : runs) {
+    SCOPED_TRACE(run.first);
+    ASSERT_GT(run.count, 0u);
+    EXPECT_EQ(run.first, next);
+    if (run.first > 0) {
+      EXPECT_NE(rows[run.first - 1].Section, rows[run.first].Section);
+    }
+    next = run.first + run.count;
+  }
+  EXPECT_EQ(next, rows.size());
+  EXPECT_EQ(next, kDefaultTableRows);
+
+  auto sectionsIn = [&](const TableRun& run) {
+    std::size_t n = 0;
+    for (std::size_t i = run.first; i < run.first + run.count; ++i)
+      n += i == run.first || rows[i].Section != rows[i - 1].Section;
+    return n;
+  };
+  EXPECT_EQ(kRunDetailPages.count, kPropPageCount);
+  EXPECT_EQ(sectionsIn(kRunItems), kPropPageCount);
+  EXPECT_EQ(kRunDirPages.count, kDirPageCount);
+  EXPECT_EQ(sectionsIn(kRunDirColumns), kDirPageCount);
+  for (const TableRun* single : {&kRunDefPages, &kRunDetailPages, &kRunDirPages, &kRunUnused})
+    EXPECT_EQ(sectionsIn(*single), 1u);
+}
+
 TEST(DefaultTables, FillAndRestore) {
   Tables t;
   FillPropDefaultTables(t);

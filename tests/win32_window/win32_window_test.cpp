@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -795,3 +796,50 @@ TEST_F(Win32WindowTest, SpaceOnAFocusedPictureButtonPressesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the window procedures for a while, timers included.
+void PumpFor(DWORD milliseconds, const std::function<bool()>& done = [] { return false; }) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < milliseconds && !done()) {
+    Pump();
+    Sleep(5);
+  }
+}
+
+}  // namespace
+
+// Enabling a running timer again keeps its wait, as on the other toolkits;
+// a new interval waits from now.
+TEST_F(Win32WindowTest, ATimerEnabledAgainKeepsItsWaitAndSetIntervalRestartsIt) {
+  dialog::Timer& t = *frm_->TmrImgProp;
+  DWORD start = 0, tick = 0;
+  t.OnTimer = [&](dialog::Timer& timer) {
+    tick = GetTickCount();
+    timer.SetEnabled(false);
+  };
+  t.SetInterval(400);
+  start = GetTickCount();
+  t.SetEnabled(true);
+  PumpFor(250);
+  t.SetEnabled(true);  // a restart would tick at 650 ms
+  PumpFor(1000, [&] { return tick != 0; });
+  ASSERT_NE(tick, 0u);
+  EXPECT_LT(tick - start, 560u);
+
+  tick = 0;
+  start = GetTickCount();
+  t.SetEnabled(true);
+  PumpFor(250);
+  t.SetInterval(400);  // the same interval: ticks 400 ms from now
+  PumpFor(1000, [&] { return tick != 0; });
+  ASSERT_NE(tick, 0u);
+  EXPECT_GE(tick - start, 600u);
+}
+
+TEST_F(Win32WindowTest, AMenuItemOutOfRangeIsAWidgetError) {
+  dialog::PopupMenu& menu = *form_->FindMenu("PmnuItem");
+  EXPECT_THROW(menu.Item(menu.ItemCount()), dialog::WidgetError);
+  EXPECT_THROW(menu.Item(-1), dialog::WidgetError);
+}

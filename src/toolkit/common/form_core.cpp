@@ -93,6 +93,14 @@ std::vector<Node*> FormCore::GroupOf(const Node& button) const {
   return out;
 }
 
+void FormCore::ApplyLayout() {
+  if (!ClientSize(layout_.clientWidth, layout_.clientHeight)) return;
+  for (const auto& [name, bounds] : ComputeLayout(tree_, layout_)) {
+    Node* n = NodeNamed(name);
+    if (n && n->parentNode() && !n->placedByDialog()) n->Place(bounds);
+  }
+}
+
 void FormCore::DragSplitterTo(const std::string& splitter, int requestedWidth) {
   const WidgetSpec* panel = PanelLeftOf(tree_, splitter);
   if (!panel) return;

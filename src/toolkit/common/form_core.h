@@ -2,8 +2,8 @@
 // One form of a toolkit: built from the widget tree, every widget, menu and
 // timer found by name, the shared placement and the keys and gestures every
 // toolkit answers the same way. A toolkit's form derives from FormCore, says
-// how to make each kind of widget (the Make* members), calls Build once from
-// its constructor, and places its widgets in ApplyLayout.
+// how to make each kind of widget (the Make* members) and how large the
+// window's client area is, and calls Build once from its constructor.
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,8 +60,9 @@ class FormCore : public dialog::FormInstance {
 
   // ---- Placement
   const LayoutState& layoutState() const { return layout_; }
-  // Places every widget for the window's client size in layout_.
-  virtual void ApplyLayout() = 0;
+  // Takes the window's client size and places every widget for it, but
+  // those the dialog placed itself.
+  void ApplyLayout();
   // A splitter drag: the docked panel left of it gets the width (clamped).
   void DragSplitterTo(const std::string& splitter, int requestedWidth);
   int DockedWidthLeftOf(const std::string& splitter) const;
@@ -72,6 +73,9 @@ class FormCore : public dialog::FormInstance {
   virtual std::unique_ptr<Node> MakeWidget(const dialog::WidgetSpec& desc, Node& parent) = 0;
   virtual std::unique_ptr<dialog::PopupMenu> MakeMenu(const dialog::MenuSpec& desc) = 0;
   virtual std::unique_ptr<dialog::Timer> MakeTimer(const dialog::TimerSpec& desc) = 0;
+  // The window's client size now; false while there is nothing to place
+  // (no window yet, or it is going).
+  virtual bool ClientSize(int& width, int& height) const = 0;
 
   // Makes the window, then every widget of the tree under its parent (each
   // showing its design state), the menus and the timers.

@@ -3,7 +3,7 @@
 // the form's tree and the state the dialog writes and reads back (tag,
 // caption, hint, enabled, visible, font). A toolkit's widget derives from
 // NodeWidget and says only how it shows that state (the Show* hooks), how it
-// is placed and what else its kind does.
+// is placed (Place) and what else its kind does.
 #include <optional>
 #include <string>
 
@@ -37,8 +37,12 @@ class Node {
   virtual void ShowEnabled(bool) {}
   virtual void ShowVisible(bool) {}
   virtual void ShowFont(const dialog::Font&) {}
-  // Placement by the layout (not by the dialog).
+  // Placement by the layout, or by the dialog through SetBounds.
   virtual void Place(const dialog::Rect&) {}
+  // The dialog placed it itself (SetBounds, SetParent): the layout leaves it
+  // where the dialog put it from then on.
+  bool placedByDialog() const { return placedByDialog_; }
+  void setPlacedByDialog() { placedByDialog_ = true; }
   // The node is in the form under its parent (a sheet joins its page control).
   virtual void Attached() {}
 
@@ -54,6 +58,7 @@ class Node {
   std::string caption_, hint_;
   bool enabled_, visible_;
   std::optional<dialog::Font> font_;  // none: the parent's
+  bool placedByDialog_ = false;
 };
 
 // The members of dialog::Widget that only keep or read the shared state.
@@ -88,6 +93,10 @@ class NodeWidget : public I, public N {
   void SetVisible(bool visible) override {
     this->visible_ = visible;
     this->ShowVisible(visible);
+  }
+  void SetBounds(const dialog::Rect& bounds) override {
+    this->placedByDialog_ = true;
+    this->Place(bounds);
   }
   dialog::Font GetFont() const override { return this->EffectiveFont(); }
   void SetFont(const dialog::Font& font) override {

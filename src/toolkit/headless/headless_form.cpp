@@ -17,11 +17,6 @@ namespace {
 // Where the window's outer frame sits on the screen.
 constexpr Point kWindowOrigin{100, 100};
 
-bool FollowsParentSize(const WidgetSpec& desc) {
-  if (desc.dock != dialog::Dock::None || desc.kind == WidgetKind::TabSheet) return true;
-  const dialog::Anchors& a = desc.anchors;
-  return !(a.left && a.top && !a.right && !a.bottom);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- message boxes
@@ -72,12 +67,7 @@ void HeadlessSystem::AdvanceTime(int milliseconds) {
       if (t->Running() && t->due_ <= target && (!next || t->due_ < next->due_)) next = t;
     if (!next) break;
     now_ = std::max(now_, next->due_);
-    // Counted from this tick; the handler may change the interval or stop it.
-    next->due_ = now_ + static_cast<std::uint64_t>(next->interval_);
-    if (next->OnTimer) next->OnTimer(*next);
-    if (std::find(timers_.begin(), timers_.end(), next) != timers_.end() && next->Running() &&
-        next->due_ <= now_)
-      next->due_ = now_ + static_cast<std::uint64_t>(next->interval_);
+    next->Tick();
   }
   now_ = target;
 }
@@ -201,10 +191,9 @@ void HeadlessForm::FocusLeaves(HeadlessNode& subtree) {
   if (focused_ && subtree.Contains(focused_)) MoveFocus(nullptr, false);
 }
 
-void HeadlessForm::OpenPopup(HeadlessPopupMenu& menu, Point screen) {
+void HeadlessForm::OpenPopup(HeadlessPopupMenu& menu, Point screen, const std::vector<HeadlessMenuItem*>& visible) {
   PopupRecord record{menu.Name(), screen, {}};
-  for (int i = 0; i < menu.ItemCount(); ++i)
-    if (menu.Item(i).Visible()) record.visibleItems.push_back(menu.Item(i).Name());
+  for (const HeadlessMenuItem* item : visible) record.visibleItems.push_back(item->Name());
   popups_.push_back(std::move(record));
   openMenu_ = &menu;
 }
@@ -223,18 +212,10 @@ void HeadlessForm::ResizeClient(int width, int height) {
   ApplyLayout();
 }
 
-void HeadlessForm::ApplyLayout() {
-  std::map<std::string, Rect> bounds = toolkit::ComputeLayout(tree_, layout_);
-  for (const auto& n : nodes_) {
-    const WidgetSpec& desc = n->desc();
-    if (n.get() == window_) continue;
-    // A widget the dialog moved elsewhere, or one that keeps its left and top
-    // distances anyway, keeps what it has.
-    toolkit::Node* designParent = desc.parent.empty() ? window_ : NodeNamed(desc.parent);
-    if (n->parentNode() != designParent || !FollowsParentSize(desc)) continue;
-    auto it = bounds.find(desc.name);
-    if (it != bounds.end()) n->AsWidget().SetBounds(it->second);
-  }
+bool HeadlessForm::ClientSize(int& width, int& height) const {
+  width = layout_.clientWidth;
+  height = layout_.clientHeight;
+  return true;
 }
 
 // ---------------------------------------------------------------- toolkit

@@ -156,7 +156,6 @@ class HeadlessForm : public toolkit::FormCore {
 
   // The window's client size; placement by toolkit::ComputeLayout.
   void ResizeClient(int width, int height);
-  void ApplyLayout() override;
 
   // ---- Used by the widgets
   HeadlessNode* FocusedNode() const { return focused_; }
@@ -165,7 +164,7 @@ class HeadlessForm : public toolkit::FormCore {
   // real window.
   void MoveFocus(HeadlessNode* to, bool strict);
   void FocusLeaves(HeadlessNode& subtree);  // the subtree is hidden: focus goes to the window
-  void OpenPopup(HeadlessPopupMenu& menu, dialog::Point screen);
+  void OpenPopup(HeadlessPopupMenu& menu, dialog::Point screen, const std::vector<HeadlessMenuItem*>& visible);
   void RunScript();
 
  protected:
@@ -173,6 +172,7 @@ class HeadlessForm : public toolkit::FormCore {
   std::unique_ptr<toolkit::Node> MakeWidget(const dialog::WidgetSpec& desc, toolkit::Node& parent) override;
   std::unique_ptr<dialog::PopupMenu> MakeMenu(const dialog::MenuSpec& desc) override;
   std::unique_ptr<dialog::Timer> MakeTimer(const dialog::TimerSpec& desc) override;
+  bool ClientSize(int& width, int& height) const override;
 
  private:
   friend class HeadlessToolkit;

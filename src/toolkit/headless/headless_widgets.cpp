@@ -1,7 +1,6 @@
 #include "toolkit/headless/headless_widgets.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "dialog/layout.h"
 #include "toolkit/headless/headless_toolkit.h"
@@ -51,6 +50,7 @@ void WidgetImpl<I>::SetParent(dialog::Widget& parent) {
   if (!node || &node->form() != this->form_) throw WidgetError("SetParent: not a widget of this form");
   if (this->Contains(node)) throw WidgetError("SetParent: a widget cannot go inside itself");
   this->parent_ = node;
+  this->setPlacedByDialog();
 }
 
 template <class I>
@@ -163,42 +163,12 @@ void HeadlessTabSheet::SetParent(dialog::Widget&) { throw WidgetError(desc_.name
 
 void HeadlessTabSheet::Attached() { pageControl()->AddSheet(*this); }
 
-void HeadlessPageControl::AddSheet(HeadlessTabSheet& sheet) {
-  sheets_.push_back(&sheet);
-  if (!active_) active_ = &sheet;
-}
-
-int HeadlessPageControl::IndexOf(const HeadlessTabSheet& sheet) const {
-  for (std::size_t i = 0; i < sheets_.size(); ++i)
-    if (sheets_[i] == &sheet) return static_cast<int>(i);
-  return -1;
-}
-
-dialog::TabSheet& HeadlessPageControl::Page(int displayIndex) const {
-  if (displayIndex < 0 || displayIndex >= PageCount())
-    throw WidgetError(desc_.name + ": no sheet " + std::to_string(displayIndex));
-  return *sheets_[displayIndex];
-}
-
-int HeadlessPageControl::ActivePageIndex() const { return active_ ? IndexOf(*active_) : -1; }
-
-void HeadlessPageControl::Activate(HeadlessTabSheet* sheet) {
-  if (sheet == active_) return;
-  HeadlessTabSheet* old = active_;
+void HeadlessPageControl::SheetLeaves(HeadlessTabSheet& sheet) {
   // The keyboard focus cannot stay on a sheet that is no longer shown; it
   // leaves while the sheet still shows, as in the real window, so that the
   // control losing it can still focus a control of that sheet.
   HeadlessNode* focus = form_->FocusedNode();
-  if (old && focus && old->Contains(focus)) form_->MoveFocus(IsShowing() ? this : nullptr, false);
-  active_ = sheet;
-}
-
-void HeadlessPageControl::SetActivePageIndex(int index) { Activate(&static_cast<HeadlessTabSheet&>(Page(index))); }
-
-void HeadlessPageControl::SetActivePage(dialog::TabSheet& sheet) {
-  auto* s = dynamic_cast<HeadlessTabSheet*>(&sheet);
-  if (!s || IndexOf(*s) < 0) throw WidgetError(desc_.name + ": not a sheet of this page control");
-  Activate(s);
+  if (focus && sheet.Contains(focus)) form_->MoveFocus(IsShowing() ? this : nullptr, false);
 }
 
 int HeadlessPageControl::TabWidth(int index) const {
@@ -224,8 +194,7 @@ int HeadlessPageControl::MaxFirstTab() const {
 
 int HeadlessPageControl::FirstVisibleTab() const { return std::clamp(firstTab_, 0, MaxFirstTab()); }
 
-Rect HeadlessPageControl::TabRect(int index) const {
-  if (index < 0 || index >= PageCount()) throw WidgetError(desc_.name + ": no tab " + std::to_string(index));
+Rect HeadlessPageControl::NativeTabRect(int index) const {
   int first = FirstVisibleTab();
   int x = 2;
   for (int i = first; i < index; ++i) x += TabWidth(i);
@@ -233,8 +202,7 @@ Rect HeadlessPageControl::TabRect(int index) const {
   return Rect{x, 2, x + TabWidth(index), 2 + dialog::TabHeight(GetFont())};
 }
 
-int HeadlessPageControl::IndexOfTabAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= bounds_.Width() || y >= bounds_.Height()) return -1;
+int HeadlessPageControl::NativeTabAt(int x, int y) const {
   if (x >= StripRight()) return -1;
   for (int i = FirstVisibleTab(); i < PageCount(); ++i) {
     Rect r = TabRect(i);
@@ -244,24 +212,15 @@ int HeadlessPageControl::IndexOfTabAt(int x, int y) const {
   return -1;
 }
 
-void HeadlessPageControl::MoveSheet(dialog::TabSheet& sheet, int newIndex) {
-  auto* s = dynamic_cast<HeadlessTabSheet*>(&sheet);
-  int from = s ? IndexOf(*s) : -1;
-  if (from < 0) throw WidgetError(desc_.name + ": not a sheet of this page control");
-  if (newIndex < 0 || newIndex >= PageCount()) throw WidgetError(desc_.name + ": no place " + std::to_string(newIndex));
-  sheets_.erase(sheets_.begin() + from);
-  sheets_.insert(sheets_.begin() + newIndex, s);
-}
-
-void HeadlessPageControl::ScrollTabs(int n) {
+void HeadlessPageControl::NativeScroll(int n) {
   if (AllTabsFit()) return;
   firstTab_ = std::clamp(FirstVisibleTab() + n, 0, MaxFirstTab());
 }
 
-void HeadlessPageControl::SetBounds(const Rect& bounds) {
+void HeadlessPageControl::Place(const Rect& bounds) {
   bounds_ = bounds;
   Rect sheet = dialog::TabSheetBounds(bounds.Width(), bounds.Height(), GetFont());
-  for (HeadlessTabSheet* s : sheets_) s->SetBounds(sheet);
+  for (HeadlessTabSheet* s : Sheets()) s->Place(sheet);
 }
 
 // ---------------------------------------------------------------- buttons, menus, timers
@@ -281,56 +240,30 @@ void HeadlessSpeedButton::SetDown(bool down) {
     if (auto* other = dynamic_cast<HeadlessSpeedButton*>(n)) other->down_ = false;
 }
 
-char HeadlessMenuItem::AccessKey() const {
-  for (std::size_t i = 0; i + 1 < caption_.size(); ++i) {
-    if (caption_[i] != '&') continue;
-    if (caption_[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(caption_[i + 1])));
-  }
-  return 0;
+HeadlessPopupMenu::HeadlessPopupMenu(HeadlessForm& form, const dialog::MenuSpec& desc)
+    : PopupMenuCore(desc), form_(&form) {
+  for (const dialog::MenuItemSpec& i : desc.items) Add(std::make_unique<HeadlessMenuItem>(i));
 }
 
-HeadlessPopupMenu::HeadlessPopupMenu(HeadlessForm& form, const dialog::MenuSpec& desc) : form_(&form), name_(desc.name) {
-  for (const dialog::MenuItemSpec& i : desc.items) items_.push_back(std::make_unique<HeadlessMenuItem>(i));
-}
-
-dialog::MenuItem& HeadlessPopupMenu::Item(int position) const {
-  if (position < 0 || position >= ItemCount()) throw WidgetError(name_ + ": no item " + std::to_string(position));
-  return *items_[position];
-}
-
-HeadlessMenuItem* HeadlessPopupMenu::FindItem(const std::string& name) const {
-  for (const auto& i : items_)
-    if (i->Name() == name) return i.get();
-  return nullptr;
-}
-
-void HeadlessPopupMenu::Popup(Point screen) {
-  if (OnPopup) OnPopup(*this);
-  form_->OpenPopup(*this, screen);
+HeadlessMenuItem* HeadlessPopupMenu::Track(const std::vector<HeadlessMenuItem*>& visible, Point screen) {
+  form_->OpenPopup(*this, screen, visible);
+  return nullptr;  // chosen later by a gesture, or closed
 }
 
 HeadlessTimer::HeadlessTimer(HeadlessSystem& system, const dialog::TimerSpec& desc)
-    : system_(&system), name_(desc.name), enabled_(false), interval_(desc.interval) {
+    : TimerCore(desc), system_(&system) {
   system_->Register(this);
-  SetEnabled(desc.enabled);
+  ArmAsDesigned();
 }
 
 HeadlessTimer::~HeadlessTimer() { system_->Unregister(this); }
 
-void HeadlessTimer::SetEnabled(bool enabled) {
-  if (enabled == enabled_) return;
-  enabled_ = enabled;
-  if (enabled) due_ = system_->Elapsed() + static_cast<std::uint64_t>(std::max(interval_, 0));
-}
+void HeadlessTimer::Arm(int milliseconds) { due_ = system_->Elapsed() + static_cast<std::uint64_t>(milliseconds); }
 
-void HeadlessTimer::SetInterval(int milliseconds) {
-  if (milliseconds == interval_) return;
-  interval_ = milliseconds;
-  if (enabled_) due_ = system_->Elapsed() + static_cast<std::uint64_t>(std::max(interval_, 0));
+void HeadlessTimer::Tick() {
+  // Counted from this tick; the handler may change the interval or stop it.
+  due_ = system_->Elapsed() + static_cast<std::uint64_t>(Interval());
+  Fire();
 }
 
 }  // namespace velko::headless

@@ -23,7 +23,10 @@
 #include "toolkit/common/list_geometry.h"
 #include "toolkit/common/list_rows.h"
 #include "toolkit/common/list_search.h"
+#include "toolkit/common/menu_core.h"
 #include "toolkit/common/node.h"
+#include "toolkit/common/page_control_core.h"
+#include "toolkit/common/timer_core.h"
 
 namespace velko::headless {
 
@@ -53,6 +56,7 @@ class HeadlessNode : public toolkit::Node {
   virtual dialog::Point ClientOffset() const { return {0, 0}; }
 
   void ShowVisible(bool visible) override;  // the focus leaves a hidden widget
+  void Place(const dialog::Rect& bounds) override { bounds_ = bounds; }
 
  protected:
   HeadlessForm* form_;
@@ -68,7 +72,6 @@ class WidgetImpl : public toolkit::NodeWidget<I, HeadlessNode> {
   void SetFocus() override;
   bool Focused() const override;
   dialog::Rect Bounds() const override { return this->bounds_; }
-  void SetBounds(const dialog::Rect& bounds) override { this->bounds_ = bounds; }
   int ClientWidth() const override { return this->bounds_.Width() - 2 * this->ClientOffset().x; }
   int ClientHeight() const override { return this->bounds_.Height() - 2 * this->ClientOffset().y; }
   dialog::Point ScreenToClient(dialog::Point screen) const override;
@@ -131,36 +134,27 @@ class HeadlessTabSheet : public WidgetImpl<dialog::TabSheet> {
   HeadlessPageControl* pageControl() const;
 };
 
-class HeadlessPageControl : public WidgetImpl<dialog::PageControl> {
+class HeadlessPageControl
+    : public toolkit::PageControlCore<WidgetImpl<dialog::PageControl>, HeadlessTabSheet> {
  public:
-  using WidgetImpl::WidgetImpl;
-  int PageCount() const override { return static_cast<int>(sheets_.size()); }
-  dialog::TabSheet& Page(int displayIndex) const override;
-  dialog::TabSheet* ActivePage() const override { return active_; }
-  int ActivePageIndex() const override;
-  void SetActivePageIndex(int index) override;
-  void SetActivePage(dialog::TabSheet& sheet) override;
-  int IndexOfTabAt(int x, int y) const override;
-  dialog::Rect TabRect(int index) const override;
-  void MoveSheet(dialog::TabSheet& sheet, int newIndex) override;
-  void ScrollTabs(int n) override;
-  void SetBounds(const dialog::Rect& bounds) override;
+  using PageControlCore::PageControlCore;
+  void Place(const dialog::Rect& bounds) override;  // the sheets follow
 
   // ---- For the gestures and tests
   int FirstVisibleTab() const;
   bool AllTabsFit() const;
   int StripRight() const;  // tabs are cut off here
   int TabWidth(int index) const;
-  void AddSheet(HeadlessTabSheet& sheet);
-  int IndexOf(const HeadlessTabSheet& sheet) const;
-  // Makes a sheet active as the control itself does; the focus leaves a sheet
-  // that is hidden. No notification.
-  void Activate(HeadlessTabSheet* sheet);
+
+ protected:
+  void ShowActive(HeadlessTabSheet*) override {}
+  void SheetLeaves(HeadlessTabSheet& sheet) override;
+  int NativeTabAt(int x, int y) const override;
+  dialog::Rect NativeTabRect(int index) const override;
+  void NativeScroll(int n) override;
 
  private:
   int MaxFirstTab() const;
-  std::vector<HeadlessTabSheet*> sheets_;
-  HeadlessTabSheet* active_ = nullptr;
   int firstTab_ = 0;
 };
 
@@ -192,64 +186,37 @@ class HeadlessEdit : public WidgetImpl<dialog::Edit> {
   std::string text_;
 };
 
-class HeadlessMenuItem : public dialog::MenuItem {
- public:
-  explicit HeadlessMenuItem(const dialog::MenuItemSpec& desc)
-      : name_(desc.name), caption_(desc.caption), shortcut_(desc.shortcut) {}
-  const std::string& Name() const override { return name_; }
-  std::string Caption() const override { return caption_; }
-  void SetCaption(const std::string& caption) override { caption_ = caption; }
-  bool Visible() const override { return visible_; }
-  void SetVisible(bool visible) override { visible_ = visible; }
-  bool Enabled() const override { return true; }
-  std::string ShortcutText() const override { return shortcut_; }
-  bool IsSeparator() const { return caption_ == "-"; }
-  // The letter after "&", upper-cased; 0 when none.
-  char AccessKey() const;
+using HeadlessMenuItem = toolkit::MenuItemCore;
 
- private:
-  std::string name_, caption_, shortcut_;
-  bool visible_ = true;
-};
-
-class HeadlessPopupMenu : public dialog::PopupMenu {
+// Popped up, a menu stays open until an item is chosen (Choose) or it is closed.
+class HeadlessPopupMenu : public toolkit::PopupMenuCore<HeadlessMenuItem> {
  public:
   HeadlessPopupMenu(HeadlessForm& form, const dialog::MenuSpec& desc);
-  const std::string& Name() const override { return name_; }
-  int ItemCount() const override { return static_cast<int>(items_.size()); }
-  dialog::MenuItem& Item(int position) const override;
-  void Popup(dialog::Point screen) override;
-  HeadlessMenuItem* FindItem(const std::string& name) const;
+
+ protected:
+  HeadlessMenuItem* Track(const std::vector<HeadlessMenuItem*>& visible, dialog::Point screen) override;
 
  private:
   HeadlessForm* form_;
-  std::string name_;
-  std::vector<std::unique_ptr<HeadlessMenuItem>> items_;
 };
 
-class HeadlessTimer : public dialog::Timer {
+class HeadlessTimer : public toolkit::TimerCore {
  public:
   HeadlessTimer(HeadlessSystem& system, const dialog::TimerSpec& desc);
   ~HeadlessTimer() override;
-  const std::string& Name() const override { return name_; }
-  bool Enabled() const override { return enabled_; }
-  void SetEnabled(bool enabled) override;
-  int Interval() const override { return interval_; }
-  void SetInterval(int milliseconds) override;  // a running timer counts anew from now
-  int Tag() const override { return tag_; }
-  void SetTag(int tag) override { tag_ = tag; }
 
-  // Due on the system's clock; only meaningful while it runs with an interval > 0.
+  // Due on the system's clock; only meaningful while it ticks.
   std::uint64_t Due() const { return due_; }
-  bool Running() const { return enabled_ && interval_ > 0; }
+  bool Running() const { return Ticking(); }
+
+ protected:
+  void Arm(int milliseconds) override;
+  void Disarm() override {}
 
  private:
   friend class HeadlessSystem;
+  void Tick();  // due now: the next tick counted from this one, then OnTimer
   HeadlessSystem* system_;
-  std::string name_;
-  bool enabled_;
-  int interval_;
-  int tag_ = 0;
   std::uint64_t due_ = 0;
 };
 

@@ -424,15 +424,11 @@ QtNode* QtForm::NodeOf(const QWidget* widget) const {
   return nullptr;
 }
 
-void QtForm::ApplyLayout() {
-  if (dying_ || !window_) return;
-  layout_.clientWidth = window_->dialog()->width();
-  layout_.clientHeight = window_->dialog()->height();
-  for (const auto& [name, bounds] : toolkit::ComputeLayout(tree_, layout_)) {
-    QtNode* n = Node(name);
-    // What the dialog placed itself stays where it put it.
-    if (n && !n->placedByDialog()) n->Place(bounds);
-  }
+bool QtForm::ClientSize(int& width, int& height) const {
+  if (dying_ || !window_) return false;
+  width = window_->dialog()->width();
+  height = window_->dialog()->height();
+  return true;
 }
 
 std::unique_ptr<dialog::FormInstance> QtToolkit::CreateForm(const dialog::FormTree& tree) {

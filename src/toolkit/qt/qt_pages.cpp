@@ -191,7 +191,7 @@ void QtTabSheet::ShowCaption(const std::string& caption) {
 // ---- The page control
 
 QtPageControl::QtPageControl(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent)
-    : QtWidgetImpl(form, desc), widget_(new PageWidget(*this, parent)), bar_(new PageTabBar(*this, widget_)) {
+    : PageControlCore(form, desc), widget_(new PageWidget(*this, parent)), bar_(new PageTabBar(*this, widget_)) {
   ++quiet_;
   bar_->setUsesScrollButtons(true);
   bar_->setElideMode(Qt::ElideNone);
@@ -219,16 +219,22 @@ bool QtPageControl::TabsDue() const { return form_->TabsDue(); }
 
 QWidget* QtPageControl::Strip() const { return bar_; }
 
+template <class Change>
+void QtPageControl::Quietly(Change&& change) const {
+  ++quiet_;
+  change();
+  --quiet_;
+}
+
 void QtPageControl::MakeTabs() const {
   if (tabsMade_ || form_->Dying()) return;
   tabsMade_ = true;
-  auto* self = const_cast<QtPageControl*>(this);
-  ++self->quiet_;
-  bar_->FillStarts();
-  for (const QtTabSheet* sheet : sheets_) bar_->addTab(ToQtLiteral(sheet->Caption()));
-  bar_->FillEnds();
-  if (active_) bar_->setCurrentIndex(IndexOf(*active_));
-  --self->quiet_;
+  Quietly([&] {
+    bar_->FillStarts();
+    for (const QtTabSheet* sheet : Sheets()) bar_->addTab(ToQtLiteral(sheet->Caption()));
+    bar_->FillEnds();
+    if (ActiveSheet()) bar_->setCurrentIndex(ActivePageIndex());
+  });
 }
 
 int QtPageControl::StripHeight() const { return dialog::TabHeight(GetFont()); }
@@ -238,19 +244,8 @@ void QtPageControl::PlaceStrip() {
   widget_->update();
 }
 
-void QtPageControl::AddSheet(QtTabSheet& sheet) {
-  sheets_.push_back(&sheet);
-  if (tabsMade_) {
-    ++quiet_;
-    bar_->addTab(ToQtLiteral(sheet.Caption()));
-    --quiet_;
-  }
-  if (!active_) Activate(&sheet);
-}
-
-int QtPageControl::IndexOf(const QtTabSheet& sheet) const {
-  auto it = std::find(sheets_.begin(), sheets_.end(), &sheet);
-  return it == sheets_.end() ? -1 : static_cast<int>(it - sheets_.begin());
+void QtPageControl::ShowAdded(QtTabSheet& sheet) {
+  if (tabsMade_) Quietly([&] { bar_->addTab(ToQtLiteral(sheet.Caption())); });
 }
 
 void QtPageControl::SetTabText(const QtTabSheet& sheet, const QString& text) {
@@ -258,52 +253,30 @@ void QtPageControl::SetTabText(const QtTabSheet& sheet, const QString& text) {
   // Tabs not made yet take the sheet's caption when they are; the same text
   // again would only be measured and laid out again.
   if (i < 0 || !tabsMade_ || bar_->tabText(i) == text) return;
-  ++quiet_;
-  bar_->setTabText(i, text);
-  --quiet_;
+  Quietly([&] { bar_->setTabText(i, text); });
 }
 
-dialog::TabSheet& QtPageControl::Page(int displayIndex) const {
-  if (displayIndex < 0 || displayIndex >= PageCount()) throw dialog::WidgetError("sheet index out of range");
-  return *sheets_[displayIndex];
+void QtPageControl::SheetLeaves(QtTabSheet& sheet) {
+  // The focus leaves a sheet before it hides, so that whoever hears of the
+  // loss can still focus a control of the sheet it is on.
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && sheet.qwidget()->isAncestorOf(focus) && bar_->isVisible() && bar_->isEnabled())
+    bar_->setFocus(Qt::OtherFocusReason);
 }
 
-int QtPageControl::ActivePageIndex() const { return active_ ? IndexOf(*active_) : -1; }
-
-void QtPageControl::Activate(QtTabSheet* sheet) {
-  if (sheet != active_) {
-    QtTabSheet* old = active_;
-    // The focus leaves a sheet before it hides, so that whoever hears of
-    // the loss can still focus a control of the sheet it is on.
-    QWidget* focus = QApplication::focusWidget();
-    if (old && focus && old->qwidget()->isAncestorOf(focus) && bar_->isVisible() && bar_->isEnabled())
-      bar_->setFocus(Qt::OtherFocusReason);
-    active_ = sheet;
-    if (sheet) sheet->qwidget()->show();
+void QtPageControl::ShowActive(QtTabSheet* old) {
+  QtTabSheet* now = ActiveSheet();
+  if (now != old) {
+    if (now) now->qwidget()->show();
     if (old) old->qwidget()->hide();
   }
   const int i = ActivePageIndex();
-  if (tabsMade_ && bar_->currentIndex() != i) {
-    ++quiet_;
-    bar_->setCurrentIndex(i);
-    --quiet_;
-  }
-}
-
-void QtPageControl::SetActivePageIndex(int index) {
-  if (index < 0 || index >= PageCount()) throw dialog::WidgetError("sheet index out of range");
-  Activate(sheets_[index]);
-}
-
-void QtPageControl::SetActivePage(dialog::TabSheet& sheet) {
-  auto* s = dynamic_cast<QtTabSheet*>(&sheet);
-  if (!s || IndexOf(*s) < 0) throw dialog::WidgetError("the sheet belongs to another page control");
-  Activate(s);
+  if (tabsMade_ && bar_->currentIndex() != i) Quietly([&] { bar_->setCurrentIndex(i); });
 }
 
 void QtPageControl::ShowEnabled(bool enabled) {
   widget_->setEnabled(enabled);
-  for (QtTabSheet* sheet : sheets_) {
+  for (QtTabSheet* sheet : Sheets()) {
     QWidget* w = sheet->qwidget();
     if (enabled) {
       w->setPalette(QPalette());
@@ -319,12 +292,8 @@ void QtPageControl::ShowEnabled(bool enabled) {
 }
 
 void QtPageControl::UserPickedTab(int index) {
-  if (quiet_ > 0 || form_->Dying() || index < 0 || index >= PageCount()) return;
-  if (sheets_[index] == active_) return;
-  Activate(sheets_[index]);
-  Safely(desc_.name.c_str(), [&] {
-    if (OnChange) OnChange(*this);
-  });
+  if (quiet_ > 0 || form_->Dying()) return;
+  Safely(desc_.name.c_str(), [&] { Picked(index); });
 }
 
 QToolButton* QtPageControl::ScrollButton(bool towardsLast) const {
@@ -342,8 +311,7 @@ bool QtPageControl::ScrollButtonsShown() const {
   return false;
 }
 
-int QtPageControl::IndexOfTabAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= widget_->width() || y >= widget_->height()) return -1;
+int QtPageControl::NativeTabAt(int x, int y) const {
   MakeTabs();
   const QPoint p = QPoint(x, y) - bar_->geometry().topLeft();
   if (!bar_->rect().contains(p)) return -1;
@@ -353,30 +321,17 @@ int QtPageControl::IndexOfTabAt(int x, int y) const {
   return bar_->tabAt(p);
 }
 
-dialog::Rect QtPageControl::TabRect(int index) const {
-  if (index < 0 || index >= PageCount()) throw dialog::WidgetError("tab index out of range");
+dialog::Rect QtPageControl::NativeTabRect(int index) const {
   MakeTabs();
   const QRect r = bar_->tabRect(index).translated(bar_->geometry().topLeft());
   return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-void QtPageControl::MoveSheet(dialog::TabSheet& sheet, int newIndex) {
-  auto* s = dynamic_cast<QtTabSheet*>(&sheet);
-  const int from = s ? IndexOf(*s) : -1;
-  if (from < 0) throw dialog::WidgetError("the sheet belongs to another page control");
-  if (newIndex < 0 || newIndex >= PageCount()) throw dialog::WidgetError("sheet index out of range");
-  if (from == newIndex) return;
-  if (tabsMade_) {
-    ++quiet_;
-    bar_->moveTab(from, newIndex);
-    --quiet_;
-  }
-  sheets_.erase(sheets_.begin() + from);
-  sheets_.insert(sheets_.begin() + newIndex, s);
-  Activate(active_);  // the bar's current tab follows the active sheet
+void QtPageControl::ShowMoved(int from, int to) {
+  if (tabsMade_) Quietly([&] { bar_->moveTab(from, to); });
 }
 
-void QtPageControl::ScrollTabs(int n) {
+void QtPageControl::NativeScroll(int n) {
   // By the strip's own arrows, one tab a press.
   QToolButton* b = ScrollButton(n > 0);
   if (!b || !b->isVisibleTo(bar_)) return;

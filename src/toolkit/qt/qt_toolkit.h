@@ -116,7 +116,6 @@ class QtForm : public toolkit::FormCore {
   QtPopupMenu& Menu(const std::string& name) { return MenuAs<QtPopupMenu>(name); }
   QtTimer& TimerNamed(const std::string& name) { return TimerAs<QtTimer>(name); }
 
-  void ApplyLayout() override;
   bool Dying() const { return dying_; }
   // Each list is known to assistive tools by the caption of the sheet or box
   // it is on; `within`: only the lists on that widget, whose caption changed.
@@ -131,6 +130,7 @@ class QtForm : public toolkit::FormCore {
   std::unique_ptr<toolkit::Node> MakeWidget(const dialog::WidgetSpec& desc, toolkit::Node& parent) override;
   std::unique_ptr<dialog::PopupMenu> MakeMenu(const dialog::MenuSpec& desc) override;
   std::unique_ptr<dialog::Timer> MakeTimer(const dialog::TimerSpec& desc) override;
+  bool ClientSize(int& width, int& height) const override;
 
  private:
   std::unique_ptr<toolkit::Node> Known(std::unique_ptr<QtNode> node);

@@ -123,7 +123,7 @@ void QtWidgetImpl<I>::SetParent(dialog::Widget& parent) {
   if (this->visible_) w->show();
   w->raise();
   this->parent_ = p;
-  this->placedByDialog_ = true;
+  this->setPlacedByDialog();
 }
 
 template <class I>
@@ -403,95 +403,59 @@ void QtEdit::FocusLost() {
 
 // ---- Menus
 
-QtMenuItem::QtMenuItem(const dialog::MenuItemSpec& desc, QAction* action)
-    : name_(desc.name), caption_(desc.caption), shortcut_(desc.shortcut), action_(action) {
-  Show();
+QtMenuItem::QtMenuItem(const dialog::MenuItemSpec& desc, QAction* action) : MenuItemCore(desc), action_(action) {
+  ShowCaption();
 }
 
-void QtMenuItem::SetCaption(const std::string& caption) {
-  caption_ = caption;
-  Show();
+void QtMenuItem::ShowVisible() {
+  if (action_) action_->setVisible(Visible());
 }
 
-void QtMenuItem::SetVisible(bool visible) {
-  visible_ = visible;
-  if (action_) action_->setVisible(visible);
-}
-
-void QtMenuItem::Show() {
+void QtMenuItem::ShowCaption() {
   if (!action_) return;
-  if (caption_ == "-") {
+  if (IsSeparator()) {
     action_->setSeparator(true);
     action_->setText(QString());
     return;
   }
   action_->setSeparator(false);
   // The shortcut is only a label after the tab: no key ever dispatches it.
-  QString text = ToQt(caption_);
-  if (!shortcut_.empty()) text += QChar('\t') + QString::fromStdString(shortcut_);
+  QString text = ToQt(Caption());
+  if (!ShortcutText().empty()) text += QChar('\t') + QString::fromStdString(ShortcutText());
   action_->setText(text);
 }
 
 QtPopupMenu::QtPopupMenu(QtForm& form, const dialog::MenuSpec& desc, QWidget* owner)
-    : form_(&form), name_(desc.name), menu_(new QMenu(owner)) {
+    : PopupMenuCore(desc), form_(&form), menu_(new QMenu(owner)) {
   menu_->setFont(ToQFont(form.tree().font));
-  for (const dialog::MenuItemSpec& item : desc.items)
-    items_.push_back(std::make_unique<QtMenuItem>(item, menu_->addAction(QString())));
+  for (const dialog::MenuItemSpec& item : desc.items) Add(std::make_unique<QtMenuItem>(item, menu_->addAction(QString())));
 }
 
 QtPopupMenu::~QtPopupMenu() { delete menu_.data(); }
 
-dialog::MenuItem& QtPopupMenu::Item(int position) const {
-  if (position < 0 || position >= ItemCount()) throw dialog::WidgetError("menu item index out of range");
-  return *items_[position];
-}
-
-void QtPopupMenu::Popup(dialog::Point screen) {
-  if (OnPopup) OnPopup(*this);
-  if (!menu_) return;
+QtMenuItem* QtPopupMenu::Track(const std::vector<QtMenuItem*>& visible, dialog::Point screen) {
+  // The hidden items' actions are hidden: the menu shows the visible ones.
+  if (!menu_) return nullptr;
   QAction* chosen = menu_->exec(QPoint(screen.x, screen.y));
-  if (!chosen || form_->Dying()) return;
-  for (auto& item : items_) {
-    if (item->action() == chosen) {
-      if (item->OnClick) item->OnClick(*item);
-      return;
-    }
-  }
+  if (!chosen || form_->Dying()) return nullptr;
+  for (QtMenuItem* item : visible)
+    if (item->action() == chosen) return item;
+  return nullptr;
 }
 
 // ---- Timers
 
-QtTimer::QtTimer(const dialog::TimerSpec& desc)
-    : name_(desc.name), enabled_(desc.enabled), interval_(desc.interval), timer_(std::make_unique<QTimer>()) {
+QtTimer::QtTimer(const dialog::TimerSpec& desc) : TimerCore(desc), timer_(std::make_unique<QTimer>()) {
   timer_->setSingleShot(false);
-  QObject::connect(timer_.get(), &QTimer::timeout, [this] {
-    Safely(name_.c_str(), [&] {
-      if (OnTimer) OnTimer(*this);
-    });
-  });
-  Apply();
+  QObject::connect(timer_.get(), &QTimer::timeout, [this] { Fire(); });
+  ArmAsDesigned();
 }
 
 QtTimer::~QtTimer() { timer_->stop(); }
 
-void QtTimer::Apply() {
-  if (enabled_ && interval_ > 0) {
-    timer_->start(interval_);
-  } else {
-    timer_->stop();
-  }
-}
+void QtTimer::Arm(int milliseconds) { timer_->start(milliseconds); }
 
-void QtTimer::SetEnabled(bool enabled) {
-  if (enabled == enabled_) return;  // a running timer keeps its wait
-  enabled_ = enabled;
-  Apply();
-}
-
-void QtTimer::SetInterval(int milliseconds) {
-  interval_ = milliseconds;
-  Apply();
-}
+void QtTimer::Disarm() { timer_->stop(); }
 
 bool QtTimer::Running() const { return timer_->isActive(); }
 

@@ -35,7 +35,10 @@
 #include "toolkit/common/list_geometry.h"
 #include "toolkit/common/list_rows.h"
 #include "toolkit/common/list_search.h"
+#include "toolkit/common/menu_core.h"
 #include "toolkit/common/node.h"
+#include "toolkit/common/page_control_core.h"
+#include "toolkit/common/timer_core.h"
 
 class QTimer;
 
@@ -83,12 +86,9 @@ class QtNode : public toolkit::Node {
 
   QtForm& form() const { return *form_; }
   QtNode* parentNode() const { return static_cast<QtNode*>(parent_); }
-  // The dialog placed it itself: the layout leaves it alone from then on.
-  bool placedByDialog() const { return placedByDialog_; }
 
  protected:
   QtForm* form_;
-  bool placedByDialog_ = false;
 };
 
 template <class I>
@@ -100,10 +100,6 @@ class QtWidgetImpl : public toolkit::NodeWidget<I, QtNode> {
   void SetFocus() override;
   bool Focused() const override;
   dialog::Rect Bounds() const override;
-  void SetBounds(const dialog::Rect& bounds) override {
-    this->placedByDialog_ = true;
-    this->Place(bounds);
-  }
   int ClientWidth() const override;
   int ClientHeight() const override;
   dialog::Point ScreenToClient(dialog::Point screen) const override;
@@ -215,25 +211,12 @@ class QtTabSheet : public QtWidgetImpl<dialog::TabSheet> {
 class PageWidget;
 class PageTabBar;
 
-class QtPageControl : public QtWidgetImpl<dialog::PageControl> {
+class QtPageControl : public toolkit::PageControlCore<QtWidgetImpl<dialog::PageControl>, QtTabSheet> {
  public:
   QtPageControl(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
   QWidget* qwidget() const override;
 
-  int PageCount() const override { return static_cast<int>(sheets_.size()); }
-  dialog::TabSheet& Page(int displayIndex) const override;
-  dialog::TabSheet* ActivePage() const override { return active_; }
-  int ActivePageIndex() const override;
-  void SetActivePageIndex(int index) override;
-  void SetActivePage(dialog::TabSheet& sheet) override;
-  int IndexOfTabAt(int x, int y) const override;
-  dialog::Rect TabRect(int index) const override;
-  void MoveSheet(dialog::TabSheet& sheet, int newIndex) override;
-  void ScrollTabs(int n) override;
-
   // ---- For the sheets, the widget's own event handling and tests
-  void AddSheet(QtTabSheet& sheet);
-  int IndexOf(const QtTabSheet& sheet) const;
   void SetTabText(const QtTabSheet& sheet, const QString& text);
   QTabBar* tabBar() const;  // with its tabs made
   // The tab bar gets its tabs the first time it is needed: a bar filled
@@ -252,16 +235,25 @@ class QtPageControl : public QtWidgetImpl<dialog::PageControl> {
   // but the sheets keep their look.
   void ShowEnabled(bool enabled) override;
 
+ protected:
+  void ShowActive(QtTabSheet* old) override;
+  void SheetLeaves(QtTabSheet& sheet) override;
+  void ShowAdded(QtTabSheet& sheet) override;
+  void ShowMoved(int from, int to) override;
+  int NativeTabAt(int x, int y) const override;
+  dialog::Rect NativeTabRect(int index) const override;
+  void NativeScroll(int n) override;
+
  private:
-  void Activate(QtTabSheet* sheet);
   QToolButton* ScrollButton(bool towardsLast) const;
+  // The program changes the tab bar: it raises no pick.
+  template <class Change>
+  void Quietly(Change&& change) const;
 
   PageWidget* widget_;
   PageTabBar* bar_;
   mutable bool tabsMade_ = false;
-  std::vector<QtTabSheet*> sheets_;
-  QtTabSheet* active_ = nullptr;
-  int quiet_ = 0;  // > 0 while the program changes the tab bar
+  mutable int quiet_ = 0;  // > 0 while the program changes the tab bar
   ContextRequest context_;
 };
 
@@ -312,61 +304,45 @@ class QtEdit : public QtWidgetImpl<dialog::Edit> {
   std::string text_;  // always a text code page 932 can hold
 };
 
-class QtMenuItem : public dialog::MenuItem {
+// The items are actions of one QMenu made with the menu; Track shows it.
+class QtMenuItem : public toolkit::MenuItemCore {
  public:
   QtMenuItem(const dialog::MenuItemSpec& desc, QAction* action);
-  const std::string& Name() const override { return name_; }
-  std::string Caption() const override { return caption_; }
-  void SetCaption(const std::string& caption) override;
-  bool Visible() const override { return visible_; }
-  void SetVisible(bool visible) override;
-  bool Enabled() const override { return true; }
-  std::string ShortcutText() const override { return shortcut_; }
   QAction* action() const { return action_; }
 
+ protected:
+  void ShowCaption() override;
+  void ShowVisible() override;
+
  private:
-  void Show();
-  std::string name_, caption_, shortcut_;
-  bool visible_ = true;
   QPointer<QAction> action_;
 };
 
-class QtPopupMenu : public dialog::PopupMenu {
+class QtPopupMenu : public toolkit::PopupMenuCore<QtMenuItem> {
  public:
   QtPopupMenu(QtForm& form, const dialog::MenuSpec& desc, QWidget* owner);
   ~QtPopupMenu() override;
-  const std::string& Name() const override { return name_; }
-  int ItemCount() const override { return static_cast<int>(items_.size()); }
-  dialog::MenuItem& Item(int position) const override;
-  void Popup(dialog::Point screen) override;
   QMenu* menu() const { return menu_; }
+
+ protected:
+  QtMenuItem* Track(const std::vector<QtMenuItem*>& visible, dialog::Point screen) override;
 
  private:
   QtForm* form_;
-  std::string name_;
   QPointer<QMenu> menu_;
-  std::vector<std::unique_ptr<QtMenuItem>> items_;
 };
 
-class QtTimer : public dialog::Timer {
+class QtTimer : public toolkit::TimerCore {
  public:
   explicit QtTimer(const dialog::TimerSpec& desc);
   ~QtTimer() override;
-  const std::string& Name() const override { return name_; }
-  bool Enabled() const override { return enabled_; }
-  void SetEnabled(bool enabled) override;
-  int Interval() const override { return interval_; }
-  void SetInterval(int milliseconds) override;  // a running timer counts anew from now
-  int Tag() const override { return tag_; }
-  void SetTag(int tag) override { tag_ = tag; }
   bool Running() const;  // the Qt timer is active
 
+ protected:
+  void Arm(int milliseconds) override;
+  void Disarm() override;
+
  private:
-  void Apply();
-  std::string name_;
-  bool enabled_;
-  int interval_;
-  int tag_ = 0;
   std::unique_ptr<QTimer> timer_;
 };
 

@@ -98,6 +98,7 @@ void Win32WidgetImpl<I>::SetParent(dialog::Widget& parent) {
   const dialog::Rect b = Bounds();
   this->setParentNode(node);
   ::SetParent(this->hwnd_, node->ContainerHwnd());
+  this->setPlacedByDialog();
   this->Place(b);
 }
 
@@ -470,17 +471,13 @@ std::unique_ptr<dialog::Timer> Win32Form::MakeTimer(const dialog::TimerSpec& des
   return std::make_unique<Win32Timer>(*this, desc, NextTimerId());
 }
 
-void Win32Form::ApplyLayout() {
-  if (dying_ || !window_) return;
+bool Win32Form::ClientSize(int& width, int& height) const {
+  if (dying_ || !window_) return false;
   RECT client{};
   GetClientRect(windowHwnd(), &client);
-  layout_.clientWidth = client.right;
-  layout_.clientHeight = client.bottom;
-  for (const auto& [name, bounds] : toolkit::ComputeLayout(tree_, layout_)) {
-    auto* n = static_cast<Win32Node*>(NodeNamed(name));
-    // What the dialog placed itself stays where it put it.
-    if (n && n != window_ && !n->placedByDialog()) n->Place(bounds);
-  }
+  width = client.right;
+  height = client.bottom;
+  return true;
 }
 
 std::unique_ptr<dialog::FormInstance> Win32Toolkit::CreateForm(const dialog::FormTree& tree) {

@@ -32,7 +32,7 @@ void Win32TabSheet::ShowCaption(const std::string&) { pages_->SheetCaptionChange
 
 // ---- The page control
 
-Win32PageControl::Win32PageControl(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
+Win32PageControl::Win32PageControl(Win32Form& form, const dialog::WidgetSpec& desc) : PageControlCore(form, desc) {
   Create(WC_TABCONTROLW, TCS_SINGLELINE | TCS_TABS | TCS_FOCUSNEVER | WS_CLIPCHILDREN | WS_VISIBLE);
   Subclass(hwnd_, *this);
 }
@@ -41,18 +41,6 @@ void Win32PageControl::ShowFont(const dialog::Font& font) {
   Win32Node::ShowFont(font);
   // The width stays the text's (0); only the height is set.
   TabCtrl_SetItemSize(hwnd_, 0, dialog::TabHeight(font));
-}
-
-void Win32PageControl::AddSheet(Win32TabSheet& sheet) {
-  sheets_.push_back(&sheet);
-  ShowTabs();
-  if (active_ < 0) active_ = 0;
-  ShowActive();
-}
-
-int Win32PageControl::IndexOf(const Win32TabSheet& sheet) const {
-  auto it = std::find(sheets_.begin(), sheets_.end(), &sheet);
-  return it == sheets_.end() ? -1 : static_cast<int>(it - sheets_.begin());
 }
 
 void Win32PageControl::SheetCaptionChanged(const Win32TabSheet& sheet) {
@@ -67,8 +55,8 @@ void Win32PageControl::SheetCaptionChanged(const Win32TabSheet& sheet) {
 
 void Win32PageControl::ShowTabs() {
   TabCtrl_DeleteAllItems(hwnd_);
-  for (std::size_t i = 0; i < sheets_.size(); ++i) {
-    std::wstring text = ToWide(sheets_[i]->Caption());
+  for (std::size_t i = 0; i < Sheets().size(); ++i) {
+    std::wstring text = ToWide(Sheets()[i]->Caption());
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
@@ -76,30 +64,11 @@ void Win32PageControl::ShowTabs() {
   }
 }
 
-void Win32PageControl::ShowActive() {
-  if (TabCtrl_GetCurSel(hwnd_) != active_) TabCtrl_SetCurSel(hwnd_, active_);
-  for (std::size_t i = 0; i < sheets_.size(); ++i)
-    ShowWindow(sheets_[i]->hwnd(), static_cast<int>(i) == active_ ? SW_SHOWNA : SW_HIDE);
-}
-
-dialog::TabSheet& Win32PageControl::Page(int displayIndex) const {
-  if (displayIndex < 0 || displayIndex >= PageCount()) throw dialog::WidgetError("sheet index out of range");
-  return *sheets_[displayIndex];
-}
-
-dialog::TabSheet* Win32PageControl::ActivePage() const { return active_ >= 0 ? sheets_[active_] : nullptr; }
-
-void Win32PageControl::SetActivePageIndex(int index) {
-  if (index < 0 || index >= PageCount()) throw dialog::WidgetError("sheet index out of range");
-  active_ = index;
-  ShowActive();
-}
-
-void Win32PageControl::SetActivePage(dialog::TabSheet& sheet) {
-  auto* s = dynamic_cast<Win32TabSheet*>(&sheet);
-  const int i = s ? IndexOf(*s) : -1;
-  if (i < 0) throw dialog::WidgetError("the sheet belongs to another page control");
-  SetActivePageIndex(i);
+void Win32PageControl::ShowActive(Win32TabSheet*) {
+  const int active = ActivePageIndex();
+  if (TabCtrl_GetCurSel(hwnd_) != active) TabCtrl_SetCurSel(hwnd_, active);
+  for (std::size_t i = 0; i < Sheets().size(); ++i)
+    ShowWindow(Sheets()[i]->hwnd(), static_cast<int>(i) == active ? SW_SHOWNA : SW_HIDE);
 }
 
 // The arrows of a strip whose tabs do not all fit, null when all fit.
@@ -108,10 +77,7 @@ static HWND ScrollArrows(HWND tabs) {
   return arrows && IsWindowVisible(arrows) ? arrows : nullptr;
 }
 
-int Win32PageControl::IndexOfTabAt(int x, int y) const {
-  RECT client{};
-  GetClientRect(hwnd_, &client);
-  if (x < 0 || y < 0 || x >= client.right || y >= client.bottom) return -1;
+int Win32PageControl::NativeTabAt(int x, int y) const {
   // The scroll arrows lie over the tabs they hide.
   if (HWND arrows = ScrollArrows(hwnd_)) {
     RECT r{};
@@ -124,31 +90,16 @@ int Win32PageControl::IndexOfTabAt(int x, int y) const {
   return TabCtrl_HitTest(hwnd_, &hit);
 }
 
-dialog::Rect Win32PageControl::TabRect(int index) const {
-  if (index < 0 || index >= PageCount()) throw dialog::WidgetError("tab index out of range");
+dialog::Rect Win32PageControl::NativeTabRect(int index) const {
   RECT r{};
   TabCtrl_GetItemRect(hwnd_, index, &r);
   return {r.left, r.top, r.right, r.bottom};
 }
 
-void Win32PageControl::MoveSheet(dialog::TabSheet& sheet, int newIndex) {
-  auto* s = dynamic_cast<Win32TabSheet*>(&sheet);
-  const int from = s ? IndexOf(*s) : -1;
-  if (from < 0) throw dialog::WidgetError("the sheet belongs to another page control");
-  if (newIndex < 0 || newIndex >= PageCount()) throw dialog::WidgetError("sheet index out of range");
-  if (from == newIndex) return;
-  Win32TabSheet* active = sheets_[active_];
-  sheets_.erase(sheets_.begin() + from);
-  sheets_.insert(sheets_.begin() + newIndex, s);
-  active_ = IndexOf(*active);
-  ShowTabs();
-  ShowActive();
-}
-
-void Win32PageControl::ScrollTabs(int n) {
+void Win32PageControl::NativeScroll(int n) {
   // By the strip's own arrows, one tab a press.
   HWND arrows = ScrollArrows(hwnd_);
-  if (!arrows || n == 0) return;
+  if (!arrows) return;
   int low = 0, high = 0;
   SendMessageW(arrows, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
   const int now = static_cast<int>(SendMessageW(arrows, UDM_GETPOS32, 0, 0));
@@ -158,11 +109,7 @@ void Win32PageControl::ScrollTabs(int n) {
 
 LRESULT Win32PageControl::Notify(NMHDR* header) {
   if (header->code != TCN_SELCHANGE) return 0;
-  const int index = TabCtrl_GetCurSel(hwnd_);
-  if (index < 0 || index >= PageCount() || index == active_) return 0;
-  active_ = index;
-  ShowActive();
-  if (OnChange) OnChange(*this);
+  Picked(TabCtrl_GetCurSel(hwnd_));
   return 0;
 }
 

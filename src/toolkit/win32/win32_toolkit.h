@@ -25,7 +25,10 @@
 #include "toolkit/common/form_core.h"
 #include "toolkit/common/list_rows.h"
 #include "toolkit/common/list_search.h"
+#include "toolkit/common/menu_core.h"
 #include "toolkit/common/node.h"
+#include "toolkit/common/page_control_core.h"
+#include "toolkit/common/timer_core.h"
 #include "toolkit/common/safely.h"
 #include "toolkit/win32/win32_glyphs.h"
 
@@ -67,14 +70,12 @@ class Win32Node : public toolkit::Node {
   virtual void DrawItem(const DRAWITEMSTRUCT&) {}
 
   Win32Form& form() const { return *form_; }
-  bool placedByDialog() const { return placedByDialog_; }
 
  protected:
   // Creates the control under the parent node's container and registers it.
   void Create(const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
   Win32Form* form_;
   HWND hwnd_ = nullptr;
-  bool placedByDialog_ = false;
 };
 
 template <class I>
@@ -86,10 +87,6 @@ class Win32WidgetImpl : public toolkit::NodeWidget<I, Win32Node> {
   void SetFocus() override;
   bool Focused() const override;
   dialog::Rect Bounds() const override;
-  void SetBounds(const dialog::Rect& bounds) override {
-    this->placedByDialog_ = true;
-    this->Place(bounds);
-  }
   int ClientWidth() const override;
   int ClientHeight() const override;
   dialog::Point ScreenToClient(dialog::Point screen) const override;
@@ -225,87 +222,55 @@ class Win32TabSheet : public Win32WidgetImpl<dialog::TabSheet> {
   Win32PageControl* pages_;
 };
 
-class Win32PageControl : public Win32WidgetImpl<dialog::PageControl> {
+class Win32PageControl : public toolkit::PageControlCore<Win32WidgetImpl<dialog::PageControl>, Win32TabSheet> {
  public:
   Win32PageControl(Win32Form& form, const dialog::WidgetSpec& desc);
-  int PageCount() const override { return static_cast<int>(sheets_.size()); }
-  dialog::TabSheet& Page(int displayIndex) const override;
-  dialog::TabSheet* ActivePage() const override;
-  int ActivePageIndex() const override { return active_; }
-  void SetActivePageIndex(int index) override;
-  void SetActivePage(dialog::TabSheet& sheet) override;
-  int IndexOfTabAt(int x, int y) const override;
-  dialog::Rect TabRect(int index) const override;
-  void MoveSheet(dialog::TabSheet& sheet, int newIndex) override;
-  void ScrollTabs(int n) override;
   LRESULT Notify(NMHDR* header) override;
   void ShowFont(const dialog::Font& font) override;
 
-  void AddSheet(Win32TabSheet& sheet);
-  int IndexOf(const Win32TabSheet& sheet) const;
   void SheetCaptionChanged(const Win32TabSheet& sheet);
   bool Intercept(UINT message, WPARAM wParam, LPARAM lParam);
 
- private:
-  void ShowTabs();    // the tab items from the sheets in display order
-  void ShowActive();  // the active sheet shown, the others hidden
-  std::vector<Win32TabSheet*> sheets_;
-  int active_ = -1;
-};
-
-class Win32MenuItem : public dialog::MenuItem {
- public:
-  explicit Win32MenuItem(const dialog::MenuItemSpec& desc) : desc_(desc), caption_(desc.caption) {}
-  const std::string& Name() const override { return desc_.name; }
-  std::string Caption() const override { return caption_; }
-  void SetCaption(const std::string& caption) override { caption_ = caption; }
-  bool Visible() const override { return visible_; }
-  void SetVisible(bool visible) override { visible_ = visible; }
-  bool Enabled() const override { return true; }
-  std::string ShortcutText() const override { return desc_.shortcut; }
+ protected:
+  void ShowActive(Win32TabSheet* old) override;  // the active sheet shown, the others hidden
+  void ShowAdded(Win32TabSheet&) override { ShowTabs(); }
+  void ShowMoved(int, int) override { ShowTabs(); }
+  int NativeTabAt(int x, int y) const override;
+  dialog::Rect NativeTabRect(int index) const override;
+  void NativeScroll(int n) override;
 
  private:
-  dialog::MenuItemSpec desc_;
-  std::string caption_;
-  bool visible_ = true;
+  void ShowTabs();  // the tab items from the sheets in display order
 };
 
-class Win32PopupMenu : public dialog::PopupMenu {
+// The items are kept here; the native menu is made anew at each popup.
+using Win32MenuItem = toolkit::MenuItemCore;
+
+class Win32PopupMenu : public toolkit::PopupMenuCore<Win32MenuItem> {
  public:
   Win32PopupMenu(Win32Form& form, const dialog::MenuSpec& desc);
-  const std::string& Name() const override { return name_; }
-  int ItemCount() const override { return static_cast<int>(items_.size()); }
-  dialog::MenuItem& Item(int position) const override { return *items_.at(position); }
-  void Popup(dialog::Point screen) override;
+
+ protected:
+  Win32MenuItem* Track(const std::vector<Win32MenuItem*>& visible, dialog::Point screen) override;
 
  private:
   Win32Form* form_;
-  std::string name_;
-  std::vector<std::unique_ptr<Win32MenuItem>> items_;
 };
 
-class Win32Timer : public dialog::Timer {
+class Win32Timer : public toolkit::TimerCore {
  public:
   Win32Timer(Win32Form& form, const dialog::TimerSpec& desc, UINT_PTR id);
   ~Win32Timer() override;
-  const std::string& Name() const override { return name_; }
-  bool Enabled() const override { return enabled_; }
-  void SetEnabled(bool enabled) override;
-  int Interval() const override { return interval_; }
-  void SetInterval(int milliseconds) override;
-  int Tag() const override { return tag_; }
-  void SetTag(int tag) override { tag_ = tag; }
   UINT_PTR id() const { return id_; }
-  void Fired();
+  void Fired();  // WM_TIMER
+
+ protected:
+  void Arm(int milliseconds) override;
+  void Disarm() override;
 
  private:
-  void Apply();
   Win32Form* form_;
-  std::string name_;
   UINT_PTR id_;
-  int interval_;
-  bool enabled_;
-  int tag_ = 0;
 };
 
 // Message boxes owned by the dialog window (MessageBoxW).
@@ -370,7 +335,6 @@ class Win32Form : public toolkit::FormCore {
   HWND windowHwnd() const;
   HWND owner() const { return owner_; }
 
-  void ApplyLayout() override;
   bool Dying() const { return dying_; }
 
   // ---- For the controls
@@ -393,6 +357,7 @@ class Win32Form : public toolkit::FormCore {
   std::unique_ptr<toolkit::Node> MakeWidget(const dialog::WidgetSpec& desc, toolkit::Node& parent) override;
   std::unique_ptr<dialog::PopupMenu> MakeMenu(const dialog::MenuSpec& desc) override;
   std::unique_ptr<dialog::Timer> MakeTimer(const dialog::TimerSpec& desc) override;
+  bool ClientSize(int& width, int& height) const override;
 
  private:
   HWND owner_;

@@ -154,19 +154,17 @@ void Win32Edit::FocusLost() {
 
 // ---- Menus
 
-Win32PopupMenu::Win32PopupMenu(Win32Form& form, const dialog::MenuSpec& desc) : form_(&form), name_(desc.name) {
-  for (const dialog::MenuItemSpec& item : desc.items) items_.push_back(std::make_unique<Win32MenuItem>(item));
+Win32PopupMenu::Win32PopupMenu(Win32Form& form, const dialog::MenuSpec& desc) : PopupMenuCore(desc), form_(&form) {
+  for (const dialog::MenuItemSpec& item : desc.items) Add(std::make_unique<Win32MenuItem>(item));
 }
 
-void Win32PopupMenu::Popup(dialog::Point screen) {
-  if (OnPopup) OnPopup(*this);
+Win32MenuItem* Win32PopupMenu::Track(const std::vector<Win32MenuItem*>& visible, dialog::Point screen) {
   // Made anew each time from what the items hold now; the shortcut text is
   // shown after a tab, as menus show accelerators, and never dispatched.
   HMENU menu = CreatePopupMenu();
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    const Win32MenuItem& item = *items_[i];
-    if (!item.Visible()) continue;
-    if (item.Caption() == "-") {
+  for (std::size_t i = 0; i < visible.size(); ++i) {
+    const Win32MenuItem& item = *visible[i];
+    if (item.IsSeparator()) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
@@ -177,40 +175,28 @@ void Win32PopupMenu::Popup(dialog::Point screen) {
   const UINT picked = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x,
                                      screen.y, 0, form_->windowHwnd(), nullptr);
   DestroyMenu(menu);
-  if (picked == 0 || picked > items_.size()) return;
-  Win32MenuItem& item = *items_[picked - 1];
-  if (item.OnClick) item.OnClick(item);
+  if (picked == 0 || picked > visible.size() || form_->Dying()) return nullptr;
+  return visible[picked - 1];
 }
 
 // ---- Timers
 
 Win32Timer::Win32Timer(Win32Form& form, const dialog::TimerSpec& desc, UINT_PTR id)
-    : form_(&form), name_(desc.name), id_(id), interval_(desc.interval), enabled_(desc.enabled) {
-  Apply();
+    : TimerCore(desc), form_(&form), id_(id) {
+  ArmAsDesigned();
 }
 
 Win32Timer::~Win32Timer() { KillTimer(form_->windowHwnd(), id_); }
 
-void Win32Timer::SetEnabled(bool enabled) {
-  enabled_ = enabled;
-  Apply();
+// The same id again replaces the running timer: the wait starts anew.
+void Win32Timer::Arm(int milliseconds) {
+  SetTimer(form_->windowHwnd(), id_, static_cast<UINT>(milliseconds), nullptr);
 }
 
-void Win32Timer::SetInterval(int milliseconds) {
-  interval_ = milliseconds;
-  Apply();
-}
-
-void Win32Timer::Apply() {
-  KillTimer(form_->windowHwnd(), id_);
-  if (enabled_ && interval_ > 0) SetTimer(form_->windowHwnd(), id_, static_cast<UINT>(interval_), nullptr);
-}
+void Win32Timer::Disarm() { KillTimer(form_->windowHwnd(), id_); }
 
 void Win32Timer::Fired() {
-  if (!enabled_ || form_->Dying()) return;
-  Safely(name_.c_str(), [&] {
-    if (OnTimer) OnTimer(*this);
-  });
+  if (!form_->Dying()) Fire();
 }
 
 }  // namespace velko::win32

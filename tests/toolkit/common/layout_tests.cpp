@@ -130,5 +130,26 @@ TEST(HeadlessLayout, ResizeAndSplitterDragMoveTheWidgets) {
   EXPECT_EQ(form.Find("PnlPropItem")->Bounds().Width(), 120);
 }
 
+// Whatever the widget's dock or anchors, once the dialog placed it the layout
+// leaves it there.
+class PlacedByTheDialog : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PlacedByTheDialog, KeepsItsBoundsThroughAResize) {
+  HeadlessToolkit kit;
+  auto inst = kit.CreateForm(dialog::CustomFormTree());
+  auto& form = static_cast<HeadlessForm&>(*inst);
+  Gestures g(form);
+  dialog::Widget& w = *form.Find(GetParam());
+  const dialog::Rect placed{3, 4, 53, 34};
+  w.SetBounds(placed);
+  g.ResizeWindow(560, 520);
+  g.ResizeWindow(448, 448);
+  EXPECT_EQ(w.Bounds(), placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, PlacedByTheDialog,
+                         ::testing::Values("BbtnCancel", "PnlBtn", "PageProp", "LstvProp5", "EdtRename"),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace velko::headless
