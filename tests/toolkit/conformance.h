@@ -12,15 +12,8 @@
 
 namespace velko::conformance {
 
-// Key codes as the widgets report them in OnKeyDown (Windows virtual keys).
-namespace vk {
-inline constexpr int Shift = 16;
-inline constexpr int Alt = 18;
-inline constexpr int Escape = 27;
-inline constexpr int Space = 32;
-inline constexpr int Up = 38;
-inline constexpr int Down = 40;
-}  // namespace vk
+// Key codes as the widgets report them in OnKeyDown.
+namespace vk = dialog::key;
 
 // The form every toolkit builds: one list with check boxes, a page control
 // of three sheets, a Cancel button kept at the bottom right, one timer.
