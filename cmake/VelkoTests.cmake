@@ -3,7 +3,7 @@
 #   velko_test(<name> SOURCES <file>... [LINK <target>...] [OWN_MAIN] [FIXTURES]
 #              [DEFINES <definition>...] [INCLUDES <folder>...] [DEPENDS <target>...]
 #              [ENVIRONMENT <var=value>] [TIMEOUT <seconds>] [DISCOVERY_TIMEOUT <seconds>]
-#              [NO_CTEST])
+#              [TEST_PREFIX <prefix>] [NO_CTEST])
 #
 # LINK        libraries beside velko_warnings and GoogleTest (GTest::gtest_main,
 #             or GTest::gtest with OWN_MAIN for a test that has its own main).
@@ -13,6 +13,8 @@
 # ENVIRONMENT, TIMEOUT: of each CTest entry (TIMEOUT on Linux only: on
 #             Windows the entry runs the whole executable and has 600 s).
 #             GoogleTest's discovery passes no lists through: one variable.
+# TEST_PREFIX before each case's name on Linux (one suite built for several
+#             toolkits: "qt.", "headless.").
 # Every entry carries the test's folder under tests/ as its label, so
 # `ctest -L dialog` runs one folder.
 # NO_CTEST    built only: a script runs it (tests/e2e/windows_dialog.sh).
@@ -24,7 +26,7 @@
 
 function(velko_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "OWN_MAIN;FIXTURES;NO_CTEST"
-    "ENVIRONMENT;TIMEOUT;DISCOVERY_TIMEOUT" "SOURCES;LINK;DEFINES;INCLUDES;DEPENDS")
+    "ENVIRONMENT;TIMEOUT;DISCOVERY_TIMEOUT;TEST_PREFIX" "SOURCES;LINK;DEFINES;INCLUDES;DEPENDS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "velko_test(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -70,6 +72,9 @@ function(velko_test name)
     set(discovery)
     if(arg_DISCOVERY_TIMEOUT)
       set(discovery DISCOVERY_TIMEOUT ${arg_DISCOVERY_TIMEOUT})
+    endif()
+    if(arg_TEST_PREFIX)
+      list(APPEND discovery TEST_PREFIX ${arg_TEST_PREFIX})
     endif()
     gtest_discover_tests(${name} ${discovery} PROPERTIES ${properties})
   endif()
