@@ -120,6 +120,51 @@ TEST(Check, AFileThatCannotBeReadExitsTwo) {
   EXPECT_NE(run.out.find("VelkoDir.ini: unreadable: "), std::string::npos) << run.out;
 }
 
+// A folder where a file should be is named as a folder, by every command.
+TEST(Check, AFolderInPlaceOfAFileIsNamedAsAFolder) {
+  ProgramFolder f;
+  Put(f, Files{});
+  std::filesystem::remove(f.Path("VelkoDir.ini"));
+  std::filesystem::create_directory(f.Path("VelkoDir.ini"));
+  const Result check = f.Start({"check"});
+  EXPECT_EQ(check.status, 2);
+  EXPECT_NE(check.out.find("VelkoDir.ini: unreadable: a folder stands where the file should be\n"), std::string::npos)
+      << check.out;
+#ifndef _WIN32  // the system's own reason, as the store gives it
+  for (const char* command : {"show", "diff", "defaults"}) {
+    const Result run = f.Start({command});
+    EXPECT_NE(run.err.find("VelkoDir.ini\": Is a directory"), std::string::npos) << command << ": " << run.err;
+  }
+#endif
+}
+
+// A file an editor saved as UTF-8: one finding that says so and how to
+// convert it, not one per line.
+TEST(Check, AFileSavedAsUtf8GetsOneFindingWithTheConversion) {
+  ProgramFolder f;
+  std::string utf8 = "[Unused_List]\r\n";
+  for (int k = 0; k < 40; ++k) utf8 += "患者名" + std::to_string(k) + "=4,16,1,1,1\r\n";
+  utf8 += "stray\r\n";
+  Put(f, WithUnused(utf8));
+  const Result run = f.Start({"check"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "VelkoUnused.ini:2: encoding: the file is UTF-8, not code page 932 (Shift-JIS): the dialog misreads its 40 lines "
+            "beyond ASCII; convert it with \"iconv -f UTF-8 -t CP932 VelkoUnused.ini > VelkoUnused.ini.cp932\" and put that "
+            "in its place\n1 problem\n");
+}
+
+// Code page 932 text that also happens to be well-formed UTF-8 is no UTF-8
+// file, nor is a file whose bad bytes are no UTF-8.
+TEST(Check, CodePage932TextIsNotTakenForUtf8) {
+  ProgramFolder f;
+  Put(f, WithUnused("[Unused_List]\r\n\x8A\xB3\x8E\xD2=4,16,1,1,1\r\nv\xFF=4,16,1,1,1\r\n"));
+  const Result run = f.Start({"check"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("VelkoUnused.ini:3: encoding: the line is not valid code page 932"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("is UTF-8"), std::string::npos) << run.out;
+}
+
 TEST(Check, MissingFilesAreNotes) {
   ProgramFolder f;
   const Result run = f.Start({"check", "--json"});
