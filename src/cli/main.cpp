@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     std::cerr << "velko-settings: " << parsed.error << "\nTry 'velko-settings --help'.\n";
     return cli::kExitTrouble;
   }
-  const cli::Options& o = *parsed.options;
+  cli::Options o = *parsed.options;
   if (o.command == cli::Command::Help) {
     std::cout << cli::kHelpText;
     return cli::kExitOk;
@@ -40,6 +40,12 @@ int main(int argc, char** argv) {
   try {
     text::BindAllResources();
     if (!o.dir.empty()) cli::EnterFolder(o.dir);
+    if (o.command == cli::Command::Check) {
+      if (const std::string refused = cli::TakeCheckWords(o); !refused.empty()) {
+        std::cerr << "velko-settings: " << refused << "\nTry 'velko-settings --help'.\n";
+        return cli::kExitTrouble;
+      }
+    }
     // A command that changes nothing never completes a save a kill
     // interrupted: it reads past it, as a user who may not write does.
     const bool changesNothing = o.command == cli::Command::Check || o.command == cli::Command::Show ||

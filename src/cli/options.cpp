@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "cli/folders.h"
 #include "text/sjis.h"
 
 namespace velko::cli {
@@ -45,7 +46,26 @@ std::optional<Command> CommandNamed(const std::string& word) {
   return std::nullopt;
 }
 
+// The three file names, or none.
+std::string TakeNames(const std::vector<std::string>& names, Options& o) {
+  if (names.empty()) return {};
+  if (names.size() != 3) return "give all three file names (PROP UNUSED DIR) or none";
+  for (const std::string& n : names)
+    if (!IsPlainName(n)) return "\"" + n + "\" is not a file name; name the folder with --dir";
+  o.files = store::FileNames{names[0], names[1], names[2]};
+  return {};
+}
+
 }  // namespace
+
+std::string TakeCheckWords(Options& o) {
+  std::size_t k = 0;
+  while (k < o.words.size() && IsFolder(o.words[k])) o.folders.push_back(o.words[k++]);
+  const std::vector<std::string> names(o.words.begin() + static_cast<std::ptrdiff_t>(k), o.words.end());
+  if (names.size() != 3 && !names.empty() && !o.folders.empty())
+    return "\"" + names.front() + "\" is no folder; give the folders, then all three file names (PROP UNUSED DIR) or none";
+  return TakeNames(names, o);
+}
 
 // On Windows a backslash and a drive's colon lead out of the folder as "/"
 // does, and the system drops a name's trailing dots and spaces (".. " is "..").
@@ -87,6 +107,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       o.dryRun = true;
     } else if (a == "--force") {
       o.force = true;
+    } else if (a == "--strict") {
+      o.strict = true;
+    } else if (a == "--quiet" || a == "-q") {
+      o.quiet = true;
     } else if (a == "--") {
       for (++i; i < argc; ++i) names.push_back(argv[i]);
     } else if (!a.empty() && a[0] == '-') {
@@ -103,12 +127,13 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   if (o.json && o.command != Command::Check && o.command != Command::Show) return {std::nullopt, "--json is for check and show"};
   if (o.dryRun && o.command != Command::Migrate) return {std::nullopt, "--dry-run is for migrate"};
   if (o.force && o.command != Command::Defaults) return {std::nullopt, "--force is for defaults"};
-  if (!names.empty()) {
-    if (names.size() != 3) return {std::nullopt, "give all three file names (PROP UNUSED DIR) or none"};
-    for (const std::string& n : names)
-      if (!IsPlainName(n)) return {std::nullopt, "\"" + n + "\" is not a file name; name the folder with --dir"};
-    o.files = store::FileNames{names[0], names[1], names[2]};
+  if (o.strict && o.command != Command::Check) return {std::nullopt, "--strict is for check"};
+  if (o.quiet && o.command != Command::Check) return {std::nullopt, "--quiet is for check"};
+  if (o.command == Command::Check) {
+    o.words = names;  // folders or file names: known once --dir is entered
+    return {o, {}};
   }
+  if (std::string refused = TakeNames(names, o); !refused.empty()) return {std::nullopt, refused};
   return {o, {}};
 }
 

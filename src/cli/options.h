@@ -2,6 +2,7 @@
 // The command line: velko-settings [--dir D] COMMAND [OPTIONS] [PROP UNUSED DIR].
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/tables.h"
 
@@ -15,6 +16,10 @@ struct Options {
   bool json = false;
   bool dryRun = false;
   bool force = false;
+  bool strict = false;                // check: notes count as problems
+  bool quiet = false;                 // check: the exit status only
+  std::vector<std::string> words;     // check: folders and file names, sorted out by TakeCheckWords
+  std::vector<std::string> folders;   // check: the folders to check; empty: the current directory alone
   store::FileNames files{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"};
 };
 
@@ -24,6 +29,11 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(int argc, const char* const* argv);
+
+// Sorts the check's words, once the current directory is --dir's: the
+// leading ones that name folders are folders, the rest the three file names.
+// Returns why the words were refused, empty when they were taken.
+std::string TakeCheckWords(Options& options);
 
 // A file name is a name in the folder (code page 932): the folder itself
 // comes with --dir, so no separator, no drive, not "." or "..".
