@@ -1,5 +1,5 @@
 #pragma once
-// The five commands. Each works on the files of the current directory,
+// The commands. Each works on the files of the current directory,
 // prints its results on out (UTF-8) and its failures on err, and returns the
 // exit status.
 #include <ostream>
@@ -17,5 +17,6 @@ int RunMigrate(const Options& options, std::ostream& out, std::ostream& err);
 int RunShow(const Options& options, std::ostream& out, std::ostream& err);
 int RunDefaults(const Options& options, std::ostream& out, std::ostream& err);
 int RunDiff(const Options& options, std::ostream& out, std::ostream& err);
+int RunSet(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace velko::cli

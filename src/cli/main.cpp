@@ -27,6 +27,16 @@ int main(int argc, char** argv) {
     return cli::kExitTrouble;
   }
   cli::Options o = *parsed.options;
+  if (o.command == cli::Command::Set) {
+    for (std::string& w : o.words) {
+      std::optional<std::string> cp932 = cli::TextInCp932(w);
+      if (!cp932) {
+        std::cerr << "velko-settings: a word of the edit has no code page 932 form\n";
+        return cli::kExitTrouble;
+      }
+      w = *cp932;
+    }
+  }
   if (o.command == cli::Command::Help) {
     std::cout << cli::kHelpText;
     return cli::kExitOk;
@@ -49,7 +59,8 @@ int main(int argc, char** argv) {
     // A command that changes nothing never completes a save a kill
     // interrupted: it reads past it, as a user who may not write does.
     const bool changesNothing = o.command == cli::Command::Check || o.command == cli::Command::Show ||
-                                o.command == cli::Command::Diff || (o.command == cli::Command::Migrate && o.dryRun);
+                                o.command == cli::Command::Diff || (o.command == cli::Command::Migrate && o.dryRun) ||
+                                (o.command == cli::Command::Set && o.dryRun);
     store::ScopedSettingsFiles settings({o.files.PropIniFileName, o.files.UnusedIniFileName, o.files.DirIniFileName},
                                         changesNothing ? store::InterruptedSaves::ReadPast
                                                        : store::InterruptedSaves::Complete);
@@ -59,6 +70,7 @@ int main(int argc, char** argv) {
       case cli::Command::Show: return cli::RunShow(o, std::cout, std::cerr);
       case cli::Command::Defaults: return cli::RunDefaults(o, std::cout, std::cerr);
       case cli::Command::Diff: return cli::RunDiff(o, std::cout, std::cerr);
+      case cli::Command::Set: return cli::RunSet(o, std::cout, std::cerr);
       default: return cli::kExitTrouble;
     }
   } catch (const std::exception& e) {

@@ -43,6 +43,7 @@ std::optional<Command> CommandNamed(const std::string& word) {
   if (word == "show") return Command::Show;
   if (word == "defaults") return Command::Defaults;
   if (word == "diff") return Command::Diff;
+  if (word == "set") return Command::Set;
   return std::nullopt;
 }
 
@@ -111,7 +112,13 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       o.strict = true;
     } else if (a == "--quiet" || a == "-q") {
       o.quiet = true;
+    } else if (command == Command::Set && (a == "--to" || a == "--at")) {
+      names.push_back(a);  // words of the edit
     } else if (a == "--") {
+      if (command == Command::Set) {  // the three names follow
+        o.words = names;
+        names.clear();
+      }
       for (++i; i < argc; ++i) names.push_back(argv[i]);
     } else if (!a.empty() && a[0] == '-') {
       return {std::nullopt, "unknown option " + a};
@@ -125,13 +132,18 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   if (!command) return {std::nullopt, "no command given"};
   o.command = *command;
   if (o.json && o.command != Command::Check && o.command != Command::Show) return {std::nullopt, "--json is for check and show"};
-  if (o.dryRun && o.command != Command::Migrate) return {std::nullopt, "--dry-run is for migrate"};
+  if (o.dryRun && o.command != Command::Migrate && o.command != Command::Set)
+    return {std::nullopt, "--dry-run is for migrate and set"};
   if (o.force && o.command != Command::Defaults) return {std::nullopt, "--force is for defaults"};
   if (o.strict && o.command != Command::Check) return {std::nullopt, "--strict is for check"};
   if (o.quiet && o.command != Command::Check) return {std::nullopt, "--quiet is for check"};
   if (o.command == Command::Check) {
     o.words = names;  // folders or file names: known once --dir is entered
     return {o, {}};
+  }
+  if (o.command == Command::Set) {
+    if (o.words.empty()) std::swap(o.words, names);  // no "--": every word is the edits'
+    if (o.words.empty()) return {std::nullopt, "set needs an edit"};
   }
   if (std::string refused = TakeNames(names, o); !refused.empty()) return {std::nullopt, refused};
   return {o, {}};

@@ -8,7 +8,7 @@
 
 namespace velko::cli {
 
-enum class Command { Check, Migrate, Show, Defaults, Diff, Help, Version };
+enum class Command { Check, Migrate, Show, Defaults, Diff, Set, Help, Version };
 
 struct Options {
   Command command = Command::Help;
@@ -18,7 +18,7 @@ struct Options {
   bool force = false;
   bool strict = false;                // check: notes count as problems
   bool quiet = false;                 // check: the exit status only
-  std::vector<std::string> words;     // check: folders and file names, sorted out by TakeCheckWords
+  std::vector<std::string> words;     // check: folders and file names, sorted out by TakeCheckWords; set: the edits
   std::vector<std::string> folders;   // check: the folders to check; empty: the current directory alone
   store::FileNames files{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"};
 };

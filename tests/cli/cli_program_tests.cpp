@@ -483,5 +483,63 @@ TEST(Migrate, CompletesAnInterruptedSave) {
   EXPECT_FALSE(std::filesystem::exists(f.Path(".velko_journal")));
 }
 
+// ---- set
+
+TEST(Set, ADryRunPrintsTheDiffAndWritesNothing) {
+  ProgramFolder f;
+  PutDefaults(f);
+  const auto before = f.Files();
+  const Result run = f.Start({"set", "--dry-run", "column", "3", "FOV", "off"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "--- a/VelkoDir.ini\n+++ b/VelkoDir.ini\n@@ -61,7 +61,7 @@\n F=2,26,340,2,1,10,1\n H=2,25,342,2,1,1,1\n"
+            " IF=2,28,344,2,1,1,1\n-FOV=2,38,312,2,4,0,1\n+FOV=2,38,312,2,4,0,0\n ﾀｲﾌﾟ=1,36,56,4,1,1,1\n 部位=1,45,1328,32,1,1,1\n"
+            " 画像ｺﾒﾝﾄ=0,100,1632,128,1,1,1\n");
+  EXPECT_EQ(f.Files(), before);
+}
+
+TEST(Set, SavesAndSaysWhichFiles) {
+  ProgramFolder f;
+  PutDefaults(f);
+  const Result run = f.Start({"set", "column", "3", "FOV", "off"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "VelkoDir.ini: saved\n");
+  const Result again = f.Start({"set", "column", "3", "FOV", "off"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "nothing to change: the lists are so already\n");
+}
+
+struct RefusedSetCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* said;
+};
+
+class SetRefused : public ::testing::TestWithParam<RefusedSetCase> {};
+
+// A refused edit, even after edits that were taken, leaves every file as it was.
+TEST_P(SetRefused, ExitsTwoAndWritesNothing) {
+  ProgramFolder f;
+  PutDefaults(f);
+  const auto before = f.Files();
+  const Result run = f.Start(GetParam().args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find(GetParam().said), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(f.Files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, SetRefused,
+    ::testing::Values(RefusedSetCase{"NoEdit", {"set"}, "set needs an edit"},
+                      RefusedSetCase{"UnknownEdit", {"set", "hide", "1"}, "unknown edit \"hide\""},
+                      RefusedSetCase{"NoSuchPage", {"set", "tick", "9", "x", "on"}, "no property page \"9\""},
+                      RefusedSetCase{"NoSuchItem", {"set", "tick", "1", "x", "on"}, "no item \"x\""},
+                      RefusedSetCase{"NotOnOrOff", {"set", "column", "3", "FOV", "yes"}, "usage: column DIRLIST COLUMN on|off"},
+                      RefusedSetCase{"AtBeyondTheRows", {"set", "move", "FOV", "--to", "2", "--at", "99"}, "(--at 99)"},
+                      RefusedSetCase{"AfterATakenEdit", {"set", "column", "3", "FOV", "off", "+", "rename", "1", "a=b"},
+                                     "a page name cannot hold \"=\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace velko::cli::testing
