@@ -3,6 +3,7 @@
 // prints its results on out (UTF-8) and its failures on err, and returns the
 // exit status.
 #include <ostream>
+#include <string>
 
 #include "cli/options.h"
 
@@ -17,6 +18,10 @@ int RunMigrate(const Options& options, std::ostream& out, std::ostream& err);
 int RunShow(const Options& options, std::ostream& out, std::ostream& err);
 int RunDefaults(const Options& options, std::ostream& out, std::ostream& err);
 int RunDiff(const Options& options, std::ostream& out, std::ostream& err);
+// show's text of the files of the current directory, read on copies; read
+// tells whether both sides were read.
+std::string ListsAsText(const Options& options, bool& read);
+
 int RunSet(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace velko::cli

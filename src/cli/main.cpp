@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
   try {
     text::BindAllResources();
     if (!o.dir.empty()) cli::EnterFolder(o.dir);
-    if (o.command == cli::Command::Check) {
-      if (const std::string refused = cli::TakeCheckWords(o); !refused.empty()) {
+    if (o.command == cli::Command::Check || o.command == cli::Command::Diff) {
+      if (const std::string refused = cli::TakeFolderWords(o); !refused.empty()) {
         std::cerr << "velko-settings: " << refused << "\nTry 'velko-settings --help'.\n";
         return cli::kExitTrouble;
       }

@@ -59,10 +59,13 @@ std::string TakeNames(const std::vector<std::string>& names, Options& o) {
 
 }  // namespace
 
-std::string TakeCheckWords(Options& o) {
+std::string TakeFolderWords(Options& o) {
   std::size_t k = 0;
   while (k < o.words.size() && IsFolder(o.words[k])) o.folders.push_back(o.words[k++]);
   const std::vector<std::string> names(o.words.begin() + static_cast<std::ptrdiff_t>(k), o.words.end());
+  if (o.command == Command::Diff && !o.folders.empty() && o.folders.size() != 2)
+    return "diff compares two folders (DIR_A DIR_B), or the files with their Default_ sections";
+  if (o.raw && o.folders.empty()) return "--raw is for diff DIR_A DIR_B";
   if (names.size() != 3 && !names.empty() && !o.folders.empty())
     return "\"" + names.front() + "\" is no folder; give the folders, then all three file names (PROP UNUSED DIR) or none";
   return TakeNames(names, o);
@@ -112,6 +115,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       o.strict = true;
     } else if (a == "--quiet" || a == "-q") {
       o.quiet = true;
+    } else if (a == "--raw") {
+      o.raw = true;
     } else if (command == Command::Set && (a == "--to" || a == "--at")) {
       names.push_back(a);  // words of the edit
     } else if (a == "--") {
@@ -137,7 +142,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   if (o.force && o.command != Command::Defaults) return {std::nullopt, "--force is for defaults"};
   if (o.strict && o.command != Command::Check) return {std::nullopt, "--strict is for check"};
   if (o.quiet && o.command != Command::Check) return {std::nullopt, "--quiet is for check"};
-  if (o.command == Command::Check) {
+  if (o.raw && o.command != Command::Diff) return {std::nullopt, "--raw is for diff"};
+  if (o.command == Command::Check || o.command == Command::Diff) {
     o.words = names;  // folders or file names: known once --dir is entered
     return {o, {}};
   }

@@ -18,8 +18,9 @@ struct Options {
   bool force = false;
   bool strict = false;                // check: notes count as problems
   bool quiet = false;                 // check: the exit status only
-  std::vector<std::string> words;     // check: folders and file names, sorted out by TakeCheckWords; set: the edits
-  std::vector<std::string> folders;   // check: the folders to check; empty: the current directory alone
+  bool raw = false;                   // diff of two folders: the files' lines
+  std::vector<std::string> words;     // check, diff: folders and file names, sorted out by TakeFolderWords; set: the edits
+  std::vector<std::string> folders;   // check, diff: the folders; empty: the current directory alone
   store::FileNames files{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"};
 };
 
@@ -30,10 +31,11 @@ struct ParseResult {
 
 ParseResult ParseOptions(int argc, const char* const* argv);
 
-// Sorts the check's words, once the current directory is --dir's: the
-// leading ones that name folders are folders, the rest the three file names.
-// Returns why the words were refused, empty when they were taken.
-std::string TakeCheckWords(Options& options);
+// Sorts the words of check and diff, once the current directory is --dir's:
+// the leading ones that name folders are folders (diff takes two or none),
+// the rest the three file names. Returns why the words were refused, empty
+// when they were taken.
+std::string TakeFolderWords(Options& options);
 
 // A file name is a name in the folder (code page 932): the folder itself
 // comes with --dir, so no separator, no drive, not "." or "..".

@@ -541,5 +541,57 @@ INSTANTIATE_TEST_SUITE_P(
                                      "a page name cannot hold \"=\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- diff of two folders
+
+// Two workstations' folders "a" and "b" in the program's folder, both with the default files.
+void PutTwoFolders(const ProgramFolder& f) {
+  for (const char* folder : {"a", "b"}) {
+    std::filesystem::create_directory(f.Path(folder));
+    for (const char* name : {"Prop", "Unused", "Dir"}) {
+      std::string lower = name;
+      lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+      f.Put(std::string(folder) + "/Velko" + name + ".ini", Fixture("defaults/" + lower + ".ini"));
+    }
+  }
+}
+
+TEST(DiffFolders, EqualFoldersPrintNothingAndExitZero) {
+  ProgramFolder f;
+  PutTwoFolders(f);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"diff", "a", "b"}, {"diff", "--raw", "a", "b"}}) {
+    const Result run = f.Start(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(DiffFolders, AColumnSwitchedOffIsListedAndInTheRawLines) {
+  ProgramFolder f;
+  PutTwoFolders(f);
+  std::string dir = f.Get("b/VelkoDir.ini");
+  dir.replace(dir.rfind("FOV=2,38,312,2,4,0,1"), 20, "FOV=2,38,312,2,4,0,0");  // the user's column, after the Default_ one
+  f.Put("b/VelkoDir.ini", dir);
+  const auto before = f.Files();
+  const Result run = f.Start({"diff", "a", "b"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out,
+            "--- a\n+++ b\n@@ -181,7 +181,7 @@\n        [x] F          right\n        [x] H          right\n"
+            "        [x] IF         right\n-       [x] FOV        right\n+       [ ] FOV        right\n"
+            "        [x] ﾀｲﾌﾟ       centre\n        [x] 部位       centre\n        [x] 画像ｺﾒﾝﾄ   left\n");
+  const Result raw = f.Start({"diff", "--raw", "a", "b"});
+  EXPECT_EQ(raw.status, 1) << raw.err;
+  EXPECT_EQ(raw.out.rfind("--- a/VelkoDir.ini\n+++ b/VelkoDir.ini\n@@ -61,7 +61,7 @@\n", 0), 0u) << raw.out;
+  EXPECT_NE(raw.out.find("\n-FOV=2,38,312,2,4,0,1\n+FOV=2,38,312,2,4,0,0\n"), std::string::npos) << raw.out;
+  EXPECT_EQ(f.Files(), before);
+}
+
+TEST(DiffFolders, OneFolderIsRefused) {
+  ProgramFolder f;
+  PutTwoFolders(f);
+  const Result run = f.Start({"diff", "a"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("diff compares two folders"), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace velko::cli::testing
