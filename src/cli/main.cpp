@@ -61,7 +61,13 @@ int main(int argc, char** argv) {
     const bool changesNothing = o.command == cli::Command::Check || o.command == cli::Command::Show ||
                                 o.command == cli::Command::Diff || (o.command == cli::Command::Migrate && o.dryRun) ||
                                 (o.command == cli::Command::Set && o.dryRun);
-    store::ScopedSettingsFiles settings({o.files.PropIniFileName, o.files.UnusedIniFileName, o.files.DirIniFileName},
+    std::vector<std::string> names{o.files.PropIniFileName, o.files.UnusedIniFileName, o.files.DirIniFileName};
+    std::optional<store::ScopedBackups> backups;
+    if (!o.backup.empty() && !changesNothing) {
+      for (std::size_t k = 0; k < 3; ++k) names.push_back(names[k] + o.backup);  // saved in the files' sets
+      backups.emplace(o.backup);
+    }
+    store::ScopedSettingsFiles settings(names,
                                         changesNothing ? store::InterruptedSaves::ReadPast
                                                        : store::InterruptedSaves::Complete);
     switch (o.command) {

@@ -115,6 +115,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       o.strict = true;
     } else if (a == "--quiet" || a == "-q") {
       o.quiet = true;
+    } else if (a == "--backup") {
+      o.backup = ".bak";
+    } else if (a.rfind("--backup=", 0) == 0) {
+      o.backup = a.substr(9);
+      if (o.backup.empty()) return {std::nullopt, "--backup= needs a suffix"};
     } else if (a == "--raw") {
       o.raw = true;
     } else if (command == Command::Set && (a == "--to" || a == "--at")) {
@@ -142,6 +147,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   if (o.force && o.command != Command::Defaults) return {std::nullopt, "--force is for defaults"};
   if (o.strict && o.command != Command::Check) return {std::nullopt, "--strict is for check"};
   if (o.quiet && o.command != Command::Check) return {std::nullopt, "--quiet is for check"};
+  if (!o.backup.empty() && o.command != Command::Set && o.command != Command::Migrate && o.command != Command::Defaults)
+    return {std::nullopt, "--backup is for the commands that write: set, migrate, defaults"};
+  if (!o.backup.empty() && !IsPlainName("x" + o.backup)) return {std::nullopt, "the backup suffix leads out of the folder"};
   if (o.raw && o.command != Command::Diff) return {std::nullopt, "--raw is for diff"};
   if (o.command == Command::Check || o.command == Command::Diff) {
     o.words = names;  // folders or file names: known once --dir is entered

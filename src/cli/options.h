@@ -18,6 +18,7 @@ struct Options {
   bool force = false;
   bool strict = false;                // check: notes count as problems
   bool quiet = false;                 // check: the exit status only
+  std::string backup;                 // set, migrate, defaults: the backups' suffix; empty: none
   bool raw = false;                   // diff of two folders: the files' lines
   std::vector<std::string> words;     // check, diff: folders and file names, sorted out by TakeFolderWords; set: the edits
   std::vector<std::string> folders;   // check, diff: the folders; empty: the current directory alone

@@ -593,5 +593,62 @@ TEST(DiffFolders, OneFolderIsRefused) {
   EXPECT_NE(run.err.find("diff compares two folders"), std::string::npos) << run.err;
 }
 
+// ---- backups
+
+struct BackupCase {
+  const char* name;
+  std::vector<std::string> args;  // the command, without --backup
+  const char* suffix;             // nullptr: --backup alone (".bak")
+};
+
+class Backup : public ::testing::TestWithParam<BackupCase> {};
+
+// The command writes what it writes without --backup, and each file it saved
+// keeps its previous bytes beside it.
+TEST_P(Backup, KeepsThePreviousFilesBesideTheNewOnes) {
+  const BackupCase& c = GetParam();
+  const std::string suffix = c.suffix ? c.suffix : ".bak";
+  auto put = [](const ProgramFolder& f) {
+    f.Put("VelkoProp.ini", Fixture("migration/v120/prop.ini"));
+    f.Put("VelkoUnused.ini", Fixture("migration/v120/unused.ini"));
+    f.Put("VelkoDir.ini", Fixture("defaults/dir.ini"));
+  };
+  ProgramFolder plain, kept;
+  put(plain);
+  put(kept);
+  const auto before = kept.Files();
+  ASSERT_EQ(plain.Start(c.args).status, 0);
+  std::vector<std::string> args = c.args;
+  args.push_back(c.suffix ? std::string("--backup=") + c.suffix : "--backup");
+  const Result run = kept.Start(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto files = kept.Files();
+  for (const auto& [name, bytes] : plain.Files()) {
+    EXPECT_EQ(files[name], bytes) << name;
+    if (bytes != before.at(name) || files.count(name + suffix)) {
+      EXPECT_EQ(files[name + suffix], before.at(name)) << name << suffix;
+    }
+    files.erase(name);
+    files.erase(name + suffix);
+  }
+  EXPECT_TRUE(files.empty()) << files.begin()->first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, Backup,
+                         ::testing::Values(BackupCase{"Set", {"set", "column", "3", "FOV", "off"}, nullptr},
+                                           BackupCase{"SetWithASuffix", {"set", "column", "3", "FOV", "off"}, ".old"},
+                                           BackupCase{"Migrate", {"migrate"}, nullptr},
+                                           BackupCase{"DefaultsForce", {"defaults", "--force"}, "~"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BackupUsage, IsForTheCommandsThatWrite) {
+  ProgramFolder f;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"check", "--backup"}, {"set", "--backup=/x", "tick", "1", "a", "on"}}) {
+    const Result run = f.Start(args);
+    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_TRUE(f.Files().empty());
+  }
+}
+
 }  // namespace
 }  // namespace velko::cli::testing
