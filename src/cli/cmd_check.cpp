@@ -63,10 +63,11 @@ int RunCheck(const Options& o, std::ostream& out, std::ostream&) {
     return t.status;
   }
   int status = kExitOk;
-  for (const std::string& folder : o.folders) {
+  for (std::size_t k = 0; k < o.folders.size(); ++k) {
+    const std::string& folder = o.folders[k];
     CheckResult result;
     {
-      CurrentFolder inside(folder);
+      CurrentFolder inside(o.folderPaths[k]);
       result = CheckFiles(o.files);
     }
     const bool separator = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');

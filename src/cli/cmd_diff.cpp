@@ -33,7 +33,7 @@ int DiffFolders(const Options& o, std::ostream& out, std::ostream& err) {
   std::vector<std::string> shown[2];
   std::vector<std::optional<std::string>> bytes[2];
   for (int side = 0; side < 2; ++side) {
-    CurrentFolder inside(o.folders[side]);
+    CurrentFolder inside(o.folderPaths[side]);
     if (o.raw) {
       for (const std::string& n : names) bytes[side].push_back(store::ReadWholeFile(store::FilePath(n)));
       continue;

@@ -1,5 +1,6 @@
 // velko-settings set EDIT [+ EDIT...] [--dry-run]: the dialog's gestures on
-// its lists, then the save its OK makes, with the same writers.
+// its lists, then the save its OK makes, with the same writers; apply's
+// save too.
 #include "cli/commands.h"
 #include "cli/scratch_folder.h"
 #include "cli/set_edits.h"
@@ -27,8 +28,7 @@ std::vector<std::optional<std::string>> BytesOf(const std::vector<std::string>& 
 // Reads the files of the current directory as the dialog's show does, makes
 // the edits, and saves as its OK does when they changed the lists. Returns
 // the exit status; changed tells whether there was anything to save.
-int EditAndSave(const store::FileNames& files, const std::vector<std::vector<std::string>>& edits, bool& changed,
-                std::ostream& err) {
+int EditAndSave(const store::FileNames& files, const ListsEdit& edit, bool& changed, std::ostream& err) {
   lists::ShownLists shown = lists::ReadShownLists(files);
   if (!shown.Read) {
     err << "velko-settings: the files cannot be read as the dialog reads them; nothing saved\n";
@@ -36,11 +36,9 @@ int EditAndSave(const store::FileNames& files, const std::vector<std::vector<std
   }
   const lists::PropLists prop = shown.Prop;
   const lists::DirLists dir = shown.Dir;
-  for (const std::vector<std::string>& edit : edits) {
-    if (const std::string refused = ApplyEdit(edit, shown); !refused.empty()) {
-      err << "velko-settings: set " << Utf8(Joined(edit)) << ": " << refused << "; nothing saved\n";
-      return kExitTrouble;
-    }
+  if (const std::string refused = edit(shown); !refused.empty()) {
+    err << "velko-settings: " << refused << "; nothing saved\n";
+    return kExitTrouble;
   }
   changed = !(shown.Prop == prop && shown.Dir == dir);
   if (!changed) return kExitOk;  // the dialog's OK stays disabled
@@ -52,8 +50,8 @@ int EditAndSave(const store::FileNames& files, const std::vector<std::vector<std
 
 }  // namespace
 
-int RunSet(const Options& o, std::ostream& out, std::ostream& err) {
-  const std::vector<std::vector<std::string>> edits = SplitEdits(o.words);
+int EditListsAndSave(const Options& o, const ListsEdit& edits, const char* unchanged, std::ostream& out,
+                     std::ostream& err) {
   const store::FileNames& f = o.files;
   const std::vector<std::string> names{f.PropIniFileName, f.UnusedIniFileName, f.DirIniFileName};
   bool changed = false;
@@ -65,7 +63,7 @@ int RunSet(const Options& o, std::ostream& out, std::ostream& err) {
     CurrentFolder inside(scratch.path());
     if (const int status = EditAndSave(f, edits, changed, err); status != kExitOk) return status;
     if (o.dryRun) {
-      if (!changed) out << "nothing to change: the lists are so already\n";
+      if (!changed) out << unchanged << '\n';
       for (std::size_t k = 0; k < names.size(); ++k)
         out << UnifiedDiff(SplitLines(Utf8(before[k].value_or(""))), SplitLines(Utf8(scratch.Bytes(names[k]).value_or(""))),
                            "a/" + names[k], "b/" + names[k]);
@@ -73,7 +71,7 @@ int RunSet(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
   if (!changed) {
-    out << "nothing to change: the lists are so already\n";
+    out << unchanged << '\n';
     return kExitOk;
   }
   const std::vector<std::optional<std::string>> before = BytesOf(names);
@@ -82,6 +80,16 @@ int RunSet(const Options& o, std::ostream& out, std::ostream& err) {
   for (std::size_t k = 0; k < names.size(); ++k)
     if (before[k] != after[k]) out << names[k] << ": saved\n";
   return kExitOk;
+}
+
+int RunSet(const Options& o, std::ostream& out, std::ostream& err) {
+  const std::vector<std::vector<std::string>> edits = SplitEdits(o.words);
+  const ListsEdit each = [&](lists::ShownLists& shown) -> std::string {
+    for (const std::vector<std::string>& edit : edits)
+      if (const std::string refused = ApplyEdit(edit, shown); !refused.empty()) return "set " + Utf8(Joined(edit)) + ": " + refused;
+    return {};
+  };
+  return EditListsAndSave(o, each, "nothing to change: the lists are so already", out, err);
 }
 
 }  // namespace velko::cli

@@ -8,6 +8,7 @@
 #include "cli/folders.h"
 #include "report/message_box.h"
 #include "store/file_io.h"
+#include "store/file_system.h"
 #include "text/resource_text.h"
 
 using namespace velko;
@@ -49,18 +50,20 @@ int main(int argc, char** argv) {
   report::ScopedMessageBoxPort port(&boxes);
   try {
     text::BindAllResources();
-    if (!o.dir.empty()) cli::EnterFolder(o.dir);
-    if (o.command == cli::Command::Check || o.command == cli::Command::Diff) {
+    // The folders named on the line are found where the line was typed, not in --dir.
+    if (o.command == cli::Command::Check || o.command == cli::Command::Diff || o.command == cli::Command::Apply) {
       if (const std::string refused = cli::TakeFolderWords(o); !refused.empty()) {
         std::cerr << "velko-settings: " << refused << "\nTry 'velko-settings --help'.\n";
         return cli::kExitTrouble;
       }
+      for (const std::string& folder : o.folders) o.folderPaths.push_back(store::fs::Absolute(folder));
     }
+    if (!o.dir.empty()) cli::EnterFolder(o.dir);
     // A command that changes nothing never completes a save a kill
     // interrupted: it reads past it, as a user who may not write does.
     const bool changesNothing = o.command == cli::Command::Check || o.command == cli::Command::Show ||
                                 o.command == cli::Command::Diff || (o.command == cli::Command::Migrate && o.dryRun) ||
-                                (o.command == cli::Command::Set && o.dryRun);
+                                (o.command == cli::Command::Set && o.dryRun) || (o.command == cli::Command::Apply && o.check);
     std::vector<std::string> names{o.files.PropIniFileName, o.files.UnusedIniFileName, o.files.DirIniFileName};
     std::optional<store::ScopedBackups> backups;
     if (!o.backup.empty() && !changesNothing) {
@@ -77,6 +80,7 @@ int main(int argc, char** argv) {
       case cli::Command::Defaults: return cli::RunDefaults(o, std::cout, std::cerr);
       case cli::Command::Diff: return cli::RunDiff(o, std::cout, std::cerr);
       case cli::Command::Set: return cli::RunSet(o, std::cout, std::cerr);
+      case cli::Command::Apply: return cli::RunApply(o, std::cout, std::cerr);
       default: return cli::kExitTrouble;
     }
   } catch (const std::exception& e) {

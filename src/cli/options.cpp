@@ -44,6 +44,7 @@ std::optional<Command> CommandNamed(const std::string& word) {
   if (word == "defaults") return Command::Defaults;
   if (word == "diff") return Command::Diff;
   if (word == "set") return Command::Set;
+  if (word == "apply") return Command::Apply;
   return std::nullopt;
 }
 
@@ -66,6 +67,8 @@ std::string TakeFolderWords(Options& o) {
   if (o.command == Command::Diff && !o.folders.empty() && o.folders.size() != 2)
     return "diff compares two folders (DIR_A DIR_B), or the files with their Default_ sections";
   if (o.raw && o.folders.empty()) return "--raw is for diff DIR_A DIR_B";
+  if (o.command == Command::Apply && o.folders.size() != 1)
+    return o.words.empty() ? "apply needs the template's folder" : "\"" + o.words.front() + "\" is no folder (apply TEMPLATE_DIR)";
   if (names.size() != 3 && !names.empty() && !o.folders.empty())
     return "\"" + names.front() + "\" is no folder; give the folders, then all three file names (PROP UNUSED DIR) or none";
   return TakeNames(names, o);
@@ -120,6 +123,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (a.rfind("--backup=", 0) == 0) {
       o.backup = a.substr(9);
       if (o.backup.empty()) return {std::nullopt, "--backup= needs a suffix"};
+    } else if (a == "--check") {
+      o.check = true;
     } else if (a == "--raw") {
       o.raw = true;
     } else if (command == Command::Set && (a == "--to" || a == "--at")) {
@@ -147,11 +152,13 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   if (o.force && o.command != Command::Defaults) return {std::nullopt, "--force is for defaults"};
   if (o.strict && o.command != Command::Check) return {std::nullopt, "--strict is for check"};
   if (o.quiet && o.command != Command::Check) return {std::nullopt, "--quiet is for check"};
-  if (!o.backup.empty() && o.command != Command::Set && o.command != Command::Migrate && o.command != Command::Defaults)
-    return {std::nullopt, "--backup is for the commands that write: set, migrate, defaults"};
+  if (!o.backup.empty() && o.command != Command::Set && o.command != Command::Migrate && o.command != Command::Defaults &&
+      o.command != Command::Apply)
+    return {std::nullopt, "--backup is for the commands that write: set, apply, migrate, defaults"};
   if (!o.backup.empty() && !IsPlainName("x" + o.backup)) return {std::nullopt, "the backup suffix leads out of the folder"};
   if (o.raw && o.command != Command::Diff) return {std::nullopt, "--raw is for diff"};
-  if (o.command == Command::Check || o.command == Command::Diff) {
+  if (o.check && o.command != Command::Apply) return {std::nullopt, "--check is for apply"};
+  if (o.command == Command::Check || o.command == Command::Diff || o.command == Command::Apply) {
     o.words = names;  // folders or file names: known once --dir is entered
     return {o, {}};
   }

@@ -650,5 +650,61 @@ TEST(BackupUsage, IsForTheCommandsThatWrite) {
   }
 }
 
+// ---- apply
+
+// "a" is the template, edited by set; "b" a workstation with the default files.
+void PutTemplateAndWorkstation(const ProgramFolder& f) {
+  PutTwoFolders(f);
+  const Result edit = f.Start({"--dir", "a", "set", "column", "3", "FOV", "off", "+", "rename", "2", "X", "+", "move", "FOV",
+                               "--to", "unused", "+", "page-order", "3", "+", "align", "3", "F", "left"});
+  ASSERT_EQ(edit.status, 0) << edit.err;
+}
+
+TEST(Apply, MakesTheFolderTheTemplatesAndASecondRunChangesNothing) {
+  ProgramFolder f;
+  PutTemplateAndWorkstation(f);
+  const auto before = f.Files();
+  const Result check = f.Start({"--dir", "b", "apply", "--check", "a"});
+  EXPECT_EQ(check.status, 1) << check.err;
+  EXPECT_EQ(check.out.rfind("the folder differs from the template; apply would change:\n--- a/VelkoProp.ini\n", 0), 0u) << check.out;
+  EXPECT_EQ(f.Files(), before);
+  const Result apply = f.Start({"--dir", "b", "apply", "a"});
+  EXPECT_EQ(apply.status, 0) << apply.err;
+  EXPECT_EQ(apply.out, "VelkoProp.ini: saved\nVelkoUnused.ini: saved\nVelkoDir.ini: saved\n");
+  for (const char* name : {"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"})
+    EXPECT_EQ(f.Get(std::string("b/") + name), f.Get(std::string("a/") + name)) << name;
+  const auto applied = f.Files();
+  const Result again = f.Start({"apply", "a", "--dir", "b"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "nothing to change: the folder matches the template\n");
+  const Result checkAgain = f.Start({"--dir", "b", "apply", "--check", "a"});
+  EXPECT_EQ(checkAgain.status, 0) << checkAgain.err;
+  EXPECT_EQ(checkAgain.out, "the folder matches the template\n");
+  EXPECT_EQ(f.Files(), applied);
+}
+
+TEST(Apply, KeepsTheFoldersOwnDefaultSections) {
+  ProgramFolder f;
+  PutTemplateAndWorkstation(f);
+  std::string prop = f.Get("a/VelkoProp.ini");
+  const std::string line = "\r\nFOV=312,2,4,0,1\r\n";  // the Default_ section's before the user's
+  ASSERT_NE(prop.find(line), std::string::npos);
+  prop.replace(prop.find(line), line.size(), "\r\nFOV=312,2,4,0,0\r\n");
+  f.Put("a/VelkoProp.ini", prop);
+  ASSERT_EQ(f.Start({"--dir", "b", "apply", "a"}).status, 0);
+  const std::string mine = f.Get("b/VelkoProp.ini");
+  EXPECT_EQ(mine.find("\r\nFOV=312,2,4,0,0\r\n"), std::string::npos);
+  EXPECT_EQ(f.Start({"diff", "a", "b"}).out, "");  // listed alike all the same
+}
+
+TEST(Apply, NeedsAFolder) {
+  ProgramFolder f;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"apply"}, {"apply", "nowhere"}}) {
+    const Result run = f.Start(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(f.Files().empty());
+  }
+}
+
 }  // namespace
 }  // namespace velko::cli::testing
