@@ -59,6 +59,17 @@ TEST(CommandLine, HelpNamesEveryCommand) {
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
 }
 
+// Each command, with an example of it, and the options of the fleet.
+TEST(CommandLine, HelpGivesEveryCommandAnExample) {
+  ProgramFolder f;
+  const Result run = f.Start({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* command : {"check", "set", "apply", "diff", "migrate", "show", "defaults"})
+    EXPECT_NE(run.out.find(std::string("\n                        velko-settings ") + command), std::string::npos) << command;
+  for (const char* word : {"--strict", "--quiet", "--raw", "--check", "--backup", "TEMPLATE_DIR", "DIR_A DIR_B"})
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
+}
+
 struct UsageCase {
   const char* name;
   std::vector<std::string> args;
