@@ -188,7 +188,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   if (o.raw && o.command != Command::Diff) return {std::nullopt, "--raw is for diff"};
   if (o.check && o.command != Command::Apply) return {std::nullopt, "--check is for apply"};
   if (o.command == Command::Check || o.command == Command::Diff || o.command == Command::Apply) {
-    o.words = names;  // folders or file names: known once --dir is entered
+    o.words = names;  // folders or file names, sorted out by TakeFolderWords
     return {o, {}};
   }
   if (o.command == Command::Set) {
