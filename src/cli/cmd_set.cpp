@@ -56,23 +56,24 @@ int EditListsAndSave(const Options& o, const ListsEdit& edits, const char* uncha
   const std::vector<std::string> names{f.PropIniFileName, f.UnusedIniFileName, f.DirIniFileName};
   bool changed = false;
   {
-    // On copies first: an edit that is refused leaves every real file as it was.
+    // On copies first: an edit that is refused leaves every real file as it
+    // was. A file the reading itself saves (a migration) counts as a change.
     ScratchFolder scratch(names);
-    std::vector<std::optional<std::string>> before;
+    std::vector<std::optional<std::string>> before, after;
     for (const std::string& n : names) before.push_back(scratch.Bytes(n));
     CurrentFolder inside(scratch.path());
     if (const int status = EditAndSave(f, edits, changed, err); status != kExitOk) return status;
+    for (const std::string& n : names) after.push_back(scratch.Bytes(n));
+    if (before == after) {
+      out << unchanged << '\n';
+      return kExitOk;
+    }
     if (o.dryRun) {
-      if (!changed) out << unchanged << '\n';
       for (std::size_t k = 0; k < names.size(); ++k)
-        out << UnifiedDiff(SplitLines(Utf8(before[k].value_or(""))), SplitLines(Utf8(scratch.Bytes(names[k]).value_or(""))),
+        out << UnifiedDiff(SplitLines(Utf8(before[k].value_or(""))), SplitLines(Utf8(after[k].value_or(""))),
                            "a/" + names[k], "b/" + names[k]);
       return kExitOk;
     }
-  }
-  if (!changed) {
-    out << unchanged << '\n';
-    return kExitOk;
   }
   const std::vector<std::optional<std::string>> before = BytesOf(names);
   if (const int status = EditAndSave(f, edits, changed, err); status != kExitOk) return status;

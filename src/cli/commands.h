@@ -30,7 +30,7 @@ using ListsEdit = std::function<std::string(lists::ShownLists&)>;
 // Reads the files as the dialog's show does, makes the edit and saves as its
 // OK does, first on copies (a refused edit leaves the files untouched; a dry
 // run prints the diff), then, unless a dry run, on the files. unchanged: what
-// is said when the edit changes nothing (nothing is saved then).
+// is said when no file would change (nothing is saved then).
 int EditListsAndSave(const Options& options, const ListsEdit& edit, const char* unchanged, std::ostream& out,
                      std::ostream& err);
 

@@ -708,6 +708,25 @@ TEST(Apply, KeepsTheFoldersOwnDefaultSections) {
   EXPECT_EQ(f.Start({"diff", "a", "b"}).out, "");  // listed alike all the same
 }
 
+// Reading an older file migrates it: the lists may match, the files would not stay.
+TEST(Apply, AnOlderFileThatListsAlikeStillChanges) {
+  ProgramFolder f;
+  PutTwoFolders(f);
+  for (const char* folder : {"a/", "b/"}) {
+    f.Put(std::string(folder) + "VelkoProp.ini", Fixture("migration/v160/prop.ini"));
+    f.Put(std::string(folder) + "VelkoUnused.ini", Fixture("migration/v160/unused.ini"));
+  }
+  ASSERT_EQ(f.Start({"diff", "a", "b"}).out, "");
+  const auto before = f.Files();
+  const Result check = f.Start({"--dir", "b", "apply", "--check", "a"});
+  EXPECT_EQ(check.status, 1) << check.out << check.err;
+  EXPECT_EQ(f.Files(), before);
+  const Result apply = f.Start({"--dir", "b", "apply", "a"});
+  EXPECT_EQ(apply.status, 0) << apply.err;
+  EXPECT_NE(apply.out.find("VelkoProp.ini: saved\n"), std::string::npos) << apply.out;
+  EXPECT_EQ(f.Start({"--dir", "b", "apply", "--check", "a"}).status, 0);
+}
+
 TEST(Apply, NeedsAFolder) {
   ProgramFolder f;
   for (const std::vector<std::string>& args : {std::vector<std::string>{"apply"}, {"apply", "nowhere"}}) {
