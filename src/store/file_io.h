@@ -69,9 +69,10 @@ void SaveFilesTogether(const std::vector<FileToSave>& files);
 
 // For one command: every set saved while it lives also keeps the content
 // each of its files had before the first save of the scope, as a file of the
-// same name with suffix appended, saved in the same set (a kill leaves the
-// new files and their backups, or neither). A file that did not exist gets
-// none. Does not nest.
+// same name with suffix appended. The backups are saved just before the set,
+// under the same hold of the lock, so that new files always have them (a kill
+// leaves the old files, or the new ones with their backups). A file that did
+// not exist gets none. Does not nest.
 class ScopedBackups {
  public:
   explicit ScopedBackups(std::string suffix);

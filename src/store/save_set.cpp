@@ -210,17 +210,19 @@ Backups& ActiveBackups() {
 
 void SaveSet(const std::vector<FileRef>& files);
 
-// The set with the backups of its files first, read under the folder's lock.
+// The backups of the files as a set of their own, then the files' set, both
+// under one hold of the folder's lock: new files always have their backups.
+// Apart, so that the files' journal names the settings files alone and any
+// reader (the dialog too, which knows no backups) completes it after a kill.
 void SaveSetWithBackups(const std::vector<FileRef>& files) {
   Backups& b = ActiveBackups();
   const std::string suffix = *b.suffix;
   std::vector<std::string> paths;
   for (const FileRef& f : files) paths.push_back(fs::Absolute(f.path));
   ScopedSettingsLock lock(files.front().path, paths);
-  std::vector<std::string> names, old;
+  std::vector<std::string> names, old, keptNow;
   names.reserve(files.size());
   old.reserve(files.size());
-  std::vector<std::string> keptNow;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (b.kept.count(paths[i])) continue;  // saved before in this scope: its backup holds the older content
     std::optional<std::string> bytes = fs::ReadRegularFile(lock.PathToRead(files[i].path));
@@ -229,12 +231,12 @@ void SaveSetWithBackups(const std::vector<FileRef>& files) {
     names.push_back(files[i].path + suffix);
     old.push_back(std::move(*bytes));
   }
-  std::vector<FileRef> set;
-  for (std::size_t i = 0; i < names.size(); ++i) set.push_back({names[i], old[i]});
-  for (const FileRef& f : files) set.push_back(f);
-  b.suffix.reset();  // the set itself saves no backups of its backups
+  std::vector<FileRef> backups;
+  for (std::size_t i = 0; i < names.size(); ++i) backups.push_back({names[i], old[i]});
+  b.suffix.reset();  // neither set saves backups of its own
   try {
-    SaveSet(set);
+    SaveSet(backups);
+    SaveSet(files);
   } catch (...) {
     b.suffix = suffix;
     throw;
