@@ -66,22 +66,38 @@ run() {  # run OUT PROGRAM ARGS...: standard output, then error, then the exit s
   "$@" >"$out.out" 2>"$out.err" </dev/null || status=$?
   echo "$status" >>"$out.err"
 }
-for folder in "$prefix"/cases/*; do
-  for command in check "check --json" show "show --json" diff "migrate --dry-run"; do
-    # shellcheck disable=SC2086 # the command's words
-    run "$prefix/linux" "$linux/src/cli/velko-settings" --dir "$folder" $command prop.ini unused.ini dir.ini
-    for arch in $archs; do
-      build=$(build_of "$arch")
-      # shellcheck disable=SC2086
-      run "$prefix/$arch" wine "$build/src/cli/velko-settings.exe" --dir "$folder" $command prop.ini unused.ini dir.ini
-      for part in out err; do
-        if ! cmp -s "$prefix/linux.$part" "$prefix/$arch.$part"; then
-          diff "$prefix/linux.$part" "$prefix/$arch.$part" | head -20 || true
-          echo "velko-settings $command in $(basename "$folder"): Linux and Windows $arch differ" >&2
-          exit 1
-        fi
-      done
+# Runs velko-settings with the words on Linux and on each Windows build;
+# stops at the first difference in what they print. label names the run.
+same_everywhere() {
+  local label=$1; shift
+  run "$prefix/linux" "$linux/src/cli/velko-settings" "$@"
+  for arch in $archs; do
+    build=$(build_of "$arch")
+    run "$prefix/$arch" wine "$build/src/cli/velko-settings.exe" "$@"
+    for part in out err; do
+      if ! cmp -s "$prefix/linux.$part" "$prefix/$arch.$part"; then
+        diff "$prefix/linux.$part" "$prefix/$arch.$part" | head -20 || true
+        echo "velko-settings $label: Linux and Windows $arch differ" >&2
+        exit 1
+      fi
     done
   done
+}
+for folder in "$prefix"/cases/*; do
+  for command in check "check --json" "check --strict" show "show --json" diff "migrate --dry-run" \
+    "set --dry-run column 3 FOV off + rename 1 Patient --"; do
+    # shellcheck disable=SC2086 # the command's words
+    same_everywhere "$command in $(basename "$folder")" --dir "$folder" $command prop.ini unused.ini dir.ini
+  done
 done
+# The commands of two folders, named from the folder of the cases.
+cd "$prefix/cases"
+for folder in *; do
+  for command in "check --strict defaults $folder" "check --json defaults $folder" "diff defaults $folder" \
+    "diff --raw defaults $folder" "apply --check defaults --dir $folder"; do
+    # shellcheck disable=SC2086
+    same_everywhere "$command" $command prop.ini unused.ini dir.ini
+  done
+done
+cd "$root"
 echo "windows: every suite passed, tables and velko-settings' output identical"

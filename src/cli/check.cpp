@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "cli/folders.h"
 #include "cli/line_scan.h"
 #include "cli/text_out.h"
 #include "report/error_report.h"
@@ -60,13 +61,26 @@ class Checker {
       return bytes;
     } catch (const std::exception& e) {
       result_.unreadable = true;
-      Add(name, 0, "unreadable", e.what());
+      if (IsFolder(store::FileInFolder(folder_, name)))
+        Add(name, 0, "unreadable", "a folder stands where the file should be");
+      else
+        Add(name, 0, "unreadable", e.what());
       return std::nullopt;
     }
   }
 
-  // Encoding, stray lines, duplicate names, empty names and values.
-  void CheckLines(const std::string& file, const ScannedFile& scan) {
+  // Encoding, stray lines, duplicate names, empty names and values. False
+  // for a file saved as UTF-8: one finding says so, and its lines, every one
+  // misread, are not gone through.
+  bool CheckLines(const std::string& file, const ScannedFile& scan) {
+    if (scan.utf8) {
+      const std::size_t lines = scan.notCodePage932.size();
+      Add(file, scan.notCodePage932.front(), "encoding",
+          "the file is UTF-8, not code page 932 (Shift-JIS): the dialog misreads its " + std::to_string(lines) + " line" +
+              (lines == 1 ? "" : "s") + " beyond ASCII; convert it with \"iconv -f UTF-8 -t CP932 " + file + " > " + file +
+              ".cp932\" and put that in its place");
+      return false;
+    }
     if (scan.byteOrderMark)
       Add(file, 1, "byte-order-mark",
           "the file starts with a UTF-8 byte-order mark; the dialog skips it, and its next save of the file writes none", {},
@@ -99,6 +113,7 @@ class Checker {
           Add(file, l.line, "empty-value", Quoted(l.key) + " has no value; the dialog skips it");
       }
     }
+    return true;
   }
 
   // The value of one entry against its grammar: too few fields, a number field that is not one.
@@ -198,79 +213,82 @@ CheckResult CheckFiles(const store::FileNames& files) {
   if (prop) {
     const std::string& file = files.PropIniFileName;
     const ScannedFile scan = ScanFile(*prop);
-    c.CheckLines(file, scan);
-    CheckVersion(c, file, *prop, scan);
-    const auto sections = SectionLines(scan);
-    std::map<std::string, std::string> pageOfSection[2];
-    Checker::ForEachReadEntry(scan, [&](const ScannedSection& s, const ScannedLine& l) {
-      const store::PropTable table = store::PropTableOf(s.name);
-      if (table == store::PropTable::None) return;
-      if (!store::IsPageTable(table)) {
-        c.CheckValue(file, l, kPropItem);
-        return;
-      }
-      std::vector<std::string> f = c.CheckValue(file, l, kPropPage);
-      if (f.size() < 7) return;
-      if (!sections.count(f[5]))
-        c.Add(file, l.line, "missing-section", "page " + Quoted(l.key) + " lists its items in [" + Shortened(Utf8(f[5])) + "], which is missing");
-      if (store::IsDetailPageTable(table)) pageOfSection[store::IsDefaultTable(table) ? 1 : 0].emplace(f[5], l.key);
-    });
-    Checker::ForEachReadEntry(scan, [&](const ScannedSection& s, const ScannedLine& l) {
-      const int set = store::IsDefaultTable(store::PropTableOf(s.name)) ? 1 : 0;
-      auto page = pageOfSection[set].find(s.name);
-      if (page == pageOfSection[set].end()) return;
-      store::TPropDirIniDt item;
-      store::SetItemNames(item, l.key);
-      onPages[set].emplace(item.Name, Placed{page->second, l.line});
-    });
+    if (c.CheckLines(file, scan)) {
+      CheckVersion(c, file, *prop, scan);
+      const auto sections = SectionLines(scan);
+      std::map<std::string, std::string> pageOfSection[2];
+      Checker::ForEachReadEntry(scan, [&](const ScannedSection& s, const ScannedLine& l) {
+        const store::PropTable table = store::PropTableOf(s.name);
+        if (table == store::PropTable::None) return;
+        if (!store::IsPageTable(table)) {
+          c.CheckValue(file, l, kPropItem);
+          return;
+        }
+        std::vector<std::string> f = c.CheckValue(file, l, kPropPage);
+        if (f.size() < 7) return;
+        if (!sections.count(f[5]))
+          c.Add(file, l.line, "missing-section", "page " + Quoted(l.key) + " lists its items in [" + Shortened(Utf8(f[5])) + "], which is missing");
+        if (store::IsDetailPageTable(table)) pageOfSection[store::IsDefaultTable(table) ? 1 : 0].emplace(f[5], l.key);
+      });
+      Checker::ForEachReadEntry(scan, [&](const ScannedSection& s, const ScannedLine& l) {
+        const int set = store::IsDefaultTable(store::PropTableOf(s.name)) ? 1 : 0;
+        auto page = pageOfSection[set].find(s.name);
+        if (page == pageOfSection[set].end()) return;
+        store::TPropDirIniDt item;
+        store::SetItemNames(item, l.key);
+        onPages[set].emplace(item.Name, Placed{page->second, l.line});
+      });
+    }
   }
 
   if (unused) {
     const std::string& file = files.UnusedIniFileName;
     const ScannedFile scan = ScanFile(*unused);
-    c.CheckLines(file, scan);
-    Checker::ForEachReadEntry(scan, [&](const ScannedSection& s, const ScannedLine& l) {
-      c.CheckValue(file, l, kPropItem);
-      store::TPropDirIniDt item;
-      store::SetItemNames(item, l.key);
-      const auto& placed = onPages[store::UnusedTableOf(s.name) == store::UnusedTable::DefaultUnusedItems ? 1 : 0];
-      if (auto on = placed.find(item.Name); on != placed.end())
-        c.Add(file, l.line, "on-page-and-unused",
-              "item " + Quoted(item.Name) + " stands on page " + Quoted(on->second.page) + " (" + files.PropIniFileName + ":" +
-                  std::to_string(on->second.line) + ") and in the unused list");
-    });
+    if (c.CheckLines(file, scan)) {
+      Checker::ForEachReadEntry(scan, [&](const ScannedSection& s, const ScannedLine& l) {
+        c.CheckValue(file, l, kPropItem);
+        store::TPropDirIniDt item;
+        store::SetItemNames(item, l.key);
+        const auto& placed = onPages[store::UnusedTableOf(s.name) == store::UnusedTable::DefaultUnusedItems ? 1 : 0];
+        if (auto on = placed.find(item.Name); on != placed.end())
+          c.Add(file, l.line, "on-page-and-unused",
+                "item " + Quoted(item.Name) + " stands on page " + Quoted(on->second.page) + " (" + files.PropIniFileName + ":" +
+                    std::to_string(on->second.line) + ") and in the unused list");
+      });
+    }
   }
 
   if (dir) {
     const std::string& file = files.DirIniFileName;
     const ScannedFile scan = ScanFile(*dir);
-    c.CheckLines(file, scan);
-    const auto sections = SectionLines(scan);
-    std::map<std::string, bool> onAPage[2];
-    Checker::ForEachReadEntry(scan, [&](const ScannedSection& s, const ScannedLine& l) {
-      const store::DirTable table = store::DirTableOf(s.name);
-      const int set = store::IsDefaultTable(table) ? 1 : 0;
-      if (store::IsPageTable(table)) {
-        std::vector<std::string> f = c.CheckValue(file, l, kDirPage);
-        if (f.empty()) return;
-        onAPage[set].emplace(f[0], true);
-        if (!sections.count(f[0]))
-          c.Add(file, l.line, "missing-section", "page " + Quoted(l.key) + " lists its columns in [" + Shortened(Utf8(f[0])) + "], which is missing");
-        return;
+    if (c.CheckLines(file, scan)) {
+      const auto sections = SectionLines(scan);
+      std::map<std::string, bool> onAPage[2];
+      Checker::ForEachReadEntry(scan, [&](const ScannedSection& s, const ScannedLine& l) {
+        const store::DirTable table = store::DirTableOf(s.name);
+        const int set = store::IsDefaultTable(table) ? 1 : 0;
+        if (store::IsPageTable(table)) {
+          std::vector<std::string> f = c.CheckValue(file, l, kDirPage);
+          if (f.empty()) return;
+          onAPage[set].emplace(f[0], true);
+          if (!sections.count(f[0]))
+            c.Add(file, l.line, "missing-section", "page " + Quoted(l.key) + " lists its columns in [" + Shortened(Utf8(f[0])) + "], which is missing");
+          return;
+        }
+        std::vector<std::string> f = c.CheckValue(file, l, kDirColumn);
+        if (f.size() < 7) return;
+        std::optional<int32_t> alignment = store::ParseInt32(f[0]);
+        if (alignment && (*alignment < 0 || *alignment > 2))
+          c.Add(file, l.line, "value", Quoted(l.key) + ": alignment " + f[0] + " is none of 0 (left), 1 (centre), 2 (right)");
+      });
+      std::map<std::string, bool> reported;
+      for (const ScannedSection& s : scan.sections) {
+        const store::DirTable table = store::DirTableOf(s.name);
+        if (s.name.empty() || store::IsPageTable(table) || reported.count(s.name)) continue;
+        if (onAPage[store::IsDefaultTable(table) ? 1 : 0].count(s.name)) continue;
+        reported.emplace(s.name, true);
+        c.Add(file, s.line, "column-on-no-page", "the columns of [" + Shortened(Utf8(s.name)) + "] are on no page; the dialog shows them nowhere");
       }
-      std::vector<std::string> f = c.CheckValue(file, l, kDirColumn);
-      if (f.size() < 7) return;
-      std::optional<int32_t> alignment = store::ParseInt32(f[0]);
-      if (alignment && (*alignment < 0 || *alignment > 2))
-        c.Add(file, l.line, "value", Quoted(l.key) + ": alignment " + f[0] + " is none of 0 (left), 1 (centre), 2 (right)");
-    });
-    std::map<std::string, bool> reported;
-    for (const ScannedSection& s : scan.sections) {
-      const store::DirTable table = store::DirTableOf(s.name);
-      if (s.name.empty() || store::IsPageTable(table) || reported.count(s.name)) continue;
-      if (onAPage[store::IsDefaultTable(table) ? 1 : 0].count(s.name)) continue;
-      reported.emplace(s.name, true);
-      c.Add(file, s.line, "column-on-no-page", "the columns of [" + Shortened(Utf8(s.name)) + "] are on no page; the dialog shows them nowhere");
     }
   }
   // In file order, and by line within a file.

@@ -5,6 +5,7 @@
 #include "cli/text_out.h"
 #include "cli/unified_diff.h"
 #include "lists/shown_lists.h"
+#include "store/file_io.h"
 #include "store/ini_document.h"
 #include "store/settings_store.h"
 
@@ -25,9 +26,42 @@ std::vector<std::string> UserSections(const std::string& bytes) {
   return lines;
 }
 
+// Two folders: their lists as show prints them, or with raw the files' lines.
+int DiffFolders(const Options& o, std::ostream& out, std::ostream& err) {
+  const store::FileNames& f = o.files;
+  const std::vector<std::string> names{f.PropIniFileName, f.UnusedIniFileName, f.DirIniFileName};
+  std::vector<std::string> shown[2];
+  std::vector<std::optional<std::string>> bytes[2];
+  for (int side = 0; side < 2; ++side) {
+    CurrentFolder inside(o.folderPaths[side]);
+    if (o.raw) {
+      for (const std::string& n : names) bytes[side].push_back(store::ReadWholeFile(store::FilePath(n)));
+      continue;
+    }
+    bool read = false;
+    shown[side] = SplitLines(ListsAsText(o, read));
+    if (!read) {
+      err << "velko-settings: " << Utf8(o.folders[side]) << ": the files cannot be read as the dialog reads them\n";
+      return kExitTrouble;
+    }
+  }
+  const std::string a = Utf8(o.folders[0]), b = Utf8(o.folders[1]);
+  std::string d;
+  if (!o.raw) {
+    d = UnifiedDiff(shown[0], shown[1], a, b);
+  } else {
+    for (std::size_t k = 0; k < names.size(); ++k)
+      d += UnifiedDiff(SplitLines(Utf8(bytes[0][k].value_or(""))), SplitLines(Utf8(bytes[1][k].value_or(""))),
+                       a + "/" + names[k], b + "/" + names[k]);
+  }
+  out << d;
+  return d.empty() ? kExitOk : kExitProblem;
+}
+
 }  // namespace
 
 int RunDiff(const Options& o, std::ostream& out, std::ostream& err) {
+  if (!o.folders.empty()) return DiffFolders(o, out, err);
   const store::FileNames& f = o.files;
   const std::vector<std::string> names{f.PropIniFileName, f.UnusedIniFileName, f.DirIniFileName};
   ScratchFolder scratch(names);

@@ -1,5 +1,6 @@
 // velko-settings show [--json]: the lists a freshly shown dialog holds.
 #include <algorithm>
+#include <sstream>
 
 #include "cli/commands.h"
 #include "cli/scratch_folder.h"
@@ -96,6 +97,16 @@ void PrintJsonPages(std::ostream& out, const char* list, const std::vector<Page>
 }
 
 }  // namespace
+
+std::string ListsAsText(const Options& o, bool& read) {
+  ScratchFolder scratch({o.files.PropIniFileName, o.files.UnusedIniFileName, o.files.DirIniFileName});
+  CurrentFolder inside(scratch.path());
+  const lists::ShownLists shown = lists::ReadShownLists(o.files);
+  std::ostringstream out;
+  PrintText(out, o, shown);
+  read = shown.Read;
+  return out.str();
+}
 
 int RunShow(const Options& o, std::ostream& out, std::ostream&) {
   // The show reads as the dialog does, migration and conversion included:

@@ -16,4 +16,9 @@ void PrepareStandardStreams();
 // nullopt when a word has no code page 932 form.
 std::optional<std::vector<std::string>> CommandLineWords(int argc, char** argv);
 
+// A word of CommandLineWords that names a text of the files (a page, an
+// item) in code page 932: on Linux from UTF-8, on Windows as it is; nullopt
+// when it has no code page 932 form.
+std::optional<std::string> TextInCp932(const std::string& word);
+
 }  // namespace velko::cli

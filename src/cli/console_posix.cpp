@@ -1,4 +1,5 @@
 #include "cli/console.h"
+#include "text/codec.h"
 
 namespace velko::cli {
 
@@ -6,6 +7,14 @@ void PrepareStandardStreams() {}
 
 std::optional<std::vector<std::string>> CommandLineWords(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
+}
+
+std::optional<std::string> TextInCp932(const std::string& word) {
+  try {
+    return text::Utf8ToCp932(word);
+  } catch (const text::EncodingError&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace velko::cli

@@ -110,4 +110,7 @@ std::optional<std::vector<std::string>> CommandLineWords(int, char**) {
   return words;
 }
 
+// The command line's words are code page 932 already.
+std::optional<std::string> TextInCp932(const std::string& word) { return word; }
+
 }  // namespace velko::cli

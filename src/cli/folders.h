@@ -14,6 +14,10 @@ std::string NewPrivateFolder();
 // Removes the folder and everything in it, as far as it can (never throws).
 void RemoveFolderTree(const std::string& path) noexcept;
 
+// True when path names a folder (a link to one too); false for anything
+// else, and when it cannot be asked.
+bool IsFolder(const std::string& path) noexcept;
+
 // Makes path the current directory: "cannot enter "path": reason".
 void EnterFolder(const std::string& path);
 

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,11 @@ std::string NewPrivateFolder() {
 void RemoveFolderTree(const std::string& path) noexcept {
   std::error_code ec;
   std::filesystem::remove_all(path, ec);
+}
+
+bool IsFolder(const std::string& path) noexcept {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void EnterFolder(const std::string& path) {

@@ -75,6 +75,13 @@ void RemoveFolderTree(const std::string& path) noexcept {
   std::filesystem::remove_all(std::filesystem::path(*wide), ec);
 }
 
+bool IsFolder(const std::string& path) noexcept {
+  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  if (!wide) return false;
+  const DWORD attributes = GetFileAttributesW(wide->c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 void EnterFolder(const std::string& path) {
   const std::wstring wide = Wide(path);
   if (!SetCurrentDirectoryW(wide.c_str())) throw report::Failure("cannot enter \"" + path + "\": " + Reason(GetLastError()));

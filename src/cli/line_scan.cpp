@@ -27,6 +27,42 @@ bool IsCodePage932(std::string_view line) {
   return !multiByte || text::Cp932ToUtf8(line).find(kReplacement) == std::string::npos;
 }
 
+// Well-formed UTF-8 (shortest forms, no surrogates) holding at least one
+// character beyond ASCII: what an editor saving as UTF-8 leaves.
+bool IsUtf8BeyondAscii(std::string_view bytes) {
+  bool beyondAscii = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > bytes.size()) return false;
+    const unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
+    if (second < low || second > high) return false;
+    for (std::size_t k = 2; k < length; ++k)
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+    beyondAscii = true;
+  }
+  return beyondAscii;
+}
+
 }  // namespace
 
 ScannedFile ScanFile(std::string_view bytes) {
@@ -52,6 +88,7 @@ ScannedFile ScanFile(std::string_view bytes) {
         break;
     }
   });
+  file.utf8 = !file.notCodePage932.empty() && IsUtf8BeyondAscii(bytes);
   return file;
 }
 

@@ -26,6 +26,7 @@ struct ScannedFile {
   std::vector<ScannedSection> sections;
   std::vector<int> beforeFirstSection;  // lines the document drops
   std::vector<int> notCodePage932;      // lines holding bytes that are not code page 932
+  bool utf8 = false;                    // valid UTF-8 with characters beyond ASCII, and not code page 932
   bool byteOrderMark = false;           // a UTF-8 byte-order mark before line 1, skipped as the document skips it
   int lineCount = 0;
 };

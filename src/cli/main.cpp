@@ -8,6 +8,7 @@
 #include "cli/folders.h"
 #include "report/message_box.h"
 #include "store/file_io.h"
+#include "store/file_system.h"
 #include "text/resource_text.h"
 
 using namespace velko;
@@ -26,7 +27,17 @@ int main(int argc, char** argv) {
     std::cerr << "velko-settings: " << parsed.error << "\nTry 'velko-settings --help'.\n";
     return cli::kExitTrouble;
   }
-  const cli::Options& o = *parsed.options;
+  cli::Options o = *parsed.options;
+  if (o.command == cli::Command::Set) {
+    for (std::string& w : o.words) {
+      std::optional<std::string> cp932 = cli::TextInCp932(w);
+      if (!cp932) {
+        std::cerr << "velko-settings: a word of the edit has no code page 932 form\n";
+        return cli::kExitTrouble;
+      }
+      w = *cp932;
+    }
+  }
   if (o.command == cli::Command::Help) {
     std::cout << cli::kHelpText;
     return cli::kExitOk;
@@ -39,12 +50,27 @@ int main(int argc, char** argv) {
   report::ScopedMessageBoxPort port(&boxes);
   try {
     text::BindAllResources();
+    // The folders named on the line are found where the line was typed, not in --dir.
+    if (o.command == cli::Command::Check || o.command == cli::Command::Diff || o.command == cli::Command::Apply) {
+      if (const std::string refused = cli::TakeFolderWords(o); !refused.empty()) {
+        std::cerr << "velko-settings: " << refused << "\nTry 'velko-settings --help'.\n";
+        return cli::kExitTrouble;
+      }
+      for (const std::string& folder : o.folders) o.folderPaths.push_back(store::fs::Absolute(folder));
+    }
     if (!o.dir.empty()) cli::EnterFolder(o.dir);
     // A command that changes nothing never completes a save a kill
     // interrupted: it reads past it, as a user who may not write does.
     const bool changesNothing = o.command == cli::Command::Check || o.command == cli::Command::Show ||
-                                o.command == cli::Command::Diff || (o.command == cli::Command::Migrate && o.dryRun);
-    store::ScopedSettingsFiles settings({o.files.PropIniFileName, o.files.UnusedIniFileName, o.files.DirIniFileName},
+                                o.command == cli::Command::Diff || (o.command == cli::Command::Migrate && o.dryRun) ||
+                                (o.command == cli::Command::Set && o.dryRun) || (o.command == cli::Command::Apply && o.check);
+    std::vector<std::string> names{o.files.PropIniFileName, o.files.UnusedIniFileName, o.files.DirIniFileName};
+    std::optional<store::ScopedBackups> backups;
+    if (!o.backup.empty() && !changesNothing) {
+      for (std::size_t k = 0; k < 3; ++k) names.push_back(names[k] + o.backup);  // saved in the files' sets
+      backups.emplace(o.backup);
+    }
+    store::ScopedSettingsFiles settings(names,
                                         changesNothing ? store::InterruptedSaves::ReadPast
                                                        : store::InterruptedSaves::Complete);
     switch (o.command) {
@@ -53,6 +79,8 @@ int main(int argc, char** argv) {
       case cli::Command::Show: return cli::RunShow(o, std::cout, std::cerr);
       case cli::Command::Defaults: return cli::RunDefaults(o, std::cout, std::cerr);
       case cli::Command::Diff: return cli::RunDiff(o, std::cout, std::cerr);
+      case cli::Command::Set: return cli::RunSet(o, std::cout, std::cerr);
+      case cli::Command::Apply: return cli::RunApply(o, std::cout, std::cerr);
       default: return cli::kExitTrouble;
     }
   } catch (const std::exception& e) {

@@ -67,6 +67,20 @@ struct FileToSave {
 // The failure says that nothing was saved.
 void SaveFilesTogether(const std::vector<FileToSave>& files);
 
+// For one command: every set saved while it lives also keeps the content
+// each of its files had before the first save of the scope, as a file of the
+// same name with suffix appended. The backups are saved just before the set,
+// under the same hold of the lock, so that new files always have them (a kill
+// leaves the old files, or the new ones with their backups). A file that did
+// not exist gets none. Does not nest.
+class ScopedBackups {
+ public:
+  explicit ScopedBackups(std::string suffix);
+  ~ScopedBackups();
+  ScopedBackups(const ScopedBackups&) = delete;
+  ScopedBackups& operator=(const ScopedBackups&) = delete;
+};
+
 // How a load treats a save of a set that a kill interrupted between its
 // renames: completes it, or (a command that changes nothing) reads past it,
 // the files read as the save left them in its temporary files.

@@ -126,6 +126,7 @@ Resolved ResolveLinks(const std::string& path) {
 // A link is followed only to a regular file of the link's own owner, so that
 // a link cannot make this user read or overwrite a file someone else chose.
 void CheckLinkedFile(const std::string& path, const Resolved& r, const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) Fail("will not read the folder as a file", path, EISDIR);
   if (!S_ISREG(st.st_mode)) Fail("will not use what is not a regular file", path, EINVAL);
   for (uid_t owner : r.linkOwners)
     if (owner != st.st_uid) Fail("will not follow the link to a file of another owner", path, EPERM);

@@ -15,6 +15,7 @@
 // else in the journal's place is set aside, never followed.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -196,8 +197,57 @@ std::string NewSetId() {
   return id;
 }
 
+// The suffix of ScopedBackups, and the files it has kept a backup of.
+struct Backups {
+  std::optional<std::string> suffix;
+  std::set<std::string> kept;
+};
+
+Backups& ActiveBackups() {
+  static Backups backups;
+  return backups;
+}
+
+void SaveSet(const std::vector<FileRef>& files);
+
+// The backups of the files as a set of their own, then the files' set, both
+// under one hold of the folder's lock: new files always have their backups.
+// Apart, so that the files' journal names the settings files alone and any
+// reader (the dialog too, which knows no backups) completes it after a kill.
+void SaveSetWithBackups(const std::vector<FileRef>& files) {
+  Backups& b = ActiveBackups();
+  const std::string suffix = *b.suffix;
+  std::vector<std::string> paths;
+  for (const FileRef& f : files) paths.push_back(fs::Absolute(f.path));
+  ScopedSettingsLock lock(files.front().path, paths);
+  std::vector<std::string> names, old, keptNow;
+  names.reserve(files.size());
+  old.reserve(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (b.kept.count(paths[i])) continue;  // saved before in this scope: its backup holds the older content
+    std::optional<std::string> bytes = fs::ReadRegularFile(lock.PathToRead(files[i].path));
+    keptNow.push_back(paths[i]);
+    if (!bytes) continue;
+    names.push_back(files[i].path + suffix);
+    old.push_back(std::move(*bytes));
+  }
+  std::vector<FileRef> backups;
+  for (std::size_t i = 0; i < names.size(); ++i) backups.push_back({names[i], old[i]});
+  b.suffix.reset();  // neither set saves backups of its own
+  try {
+    SaveSet(backups);
+    SaveSet(files);
+  } catch (...) {
+    b.suffix = suffix;
+    throw;
+  }
+  b.suffix = suffix;
+  b.kept.insert(keptNow.begin(), keptNow.end());
+}
+
 void SaveSet(const std::vector<FileRef>& files) {
   if (files.empty()) return;
+  if (ActiveBackups().suffix) return SaveSetWithBackups(files);
   std::vector<std::string> paths;
   for (const FileRef& f : files) paths.push_back(fs::Absolute(f.path));
   ScopedSettingsLock lock(files.front().path, paths);
@@ -336,6 +386,10 @@ std::string ScopedSettingsLock::PathToRead(const std::string& path) const {
   auto it = ReadPast().find(fs::Absolute(path));
   return it == ReadPast().end() ? path : it->second.temporary;
 }
+
+ScopedBackups::ScopedBackups(std::string suffix) { ActiveBackups() = Backups{std::move(suffix), {}}; }
+
+ScopedBackups::~ScopedBackups() { ActiveBackups() = Backups{}; }
 
 void SaveFilesTogether(const std::vector<FileToSave>& files) {
   std::vector<FileRef> refs;

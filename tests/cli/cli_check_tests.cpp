@@ -120,6 +120,51 @@ TEST(Check, AFileThatCannotBeReadExitsTwo) {
   EXPECT_NE(run.out.find("VelkoDir.ini: unreadable: "), std::string::npos) << run.out;
 }
 
+// A folder where a file should be is named as a folder, by every command.
+TEST(Check, AFolderInPlaceOfAFileIsNamedAsAFolder) {
+  ProgramFolder f;
+  Put(f, Files{});
+  std::filesystem::remove(f.Path("VelkoDir.ini"));
+  std::filesystem::create_directory(f.Path("VelkoDir.ini"));
+  const Result check = f.Start({"check"});
+  EXPECT_EQ(check.status, 2);
+  EXPECT_NE(check.out.find("VelkoDir.ini: unreadable: a folder stands where the file should be\n"), std::string::npos)
+      << check.out;
+#ifndef _WIN32  // the system's own reason, as the store gives it
+  for (const char* command : {"show", "diff", "defaults"}) {
+    const Result run = f.Start({command});
+    EXPECT_NE(run.err.find("VelkoDir.ini\": Is a directory"), std::string::npos) << command << ": " << run.err;
+  }
+#endif
+}
+
+// A file an editor saved as UTF-8: one finding that says so and how to
+// convert it, not one per line.
+TEST(Check, AFileSavedAsUtf8GetsOneFindingWithTheConversion) {
+  ProgramFolder f;
+  std::string utf8 = "[Unused_List]\r\n";
+  for (int k = 0; k < 40; ++k) utf8 += "患者名" + std::to_string(k) + "=4,16,1,1,1\r\n";
+  utf8 += "stray\r\n";
+  Put(f, WithUnused(utf8));
+  const Result run = f.Start({"check"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "VelkoUnused.ini:2: encoding: the file is UTF-8, not code page 932 (Shift-JIS): the dialog misreads its 40 lines "
+            "beyond ASCII; convert it with \"iconv -f UTF-8 -t CP932 VelkoUnused.ini > VelkoUnused.ini.cp932\" and put that "
+            "in its place\n1 problem\n");
+}
+
+// Code page 932 text that also happens to be well-formed UTF-8 is no UTF-8
+// file, nor is a file whose bad bytes are no UTF-8.
+TEST(Check, CodePage932TextIsNotTakenForUtf8) {
+  ProgramFolder f;
+  Put(f, WithUnused("[Unused_List]\r\n\x8A\xB3\x8E\xD2=4,16,1,1,1\r\nv\xFF=4,16,1,1,1\r\n"));
+  const Result run = f.Start({"check"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("VelkoUnused.ini:3: encoding: the line is not valid code page 932"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("is UTF-8"), std::string::npos) << run.out;
+}
+
 TEST(Check, MissingFilesAreNotes) {
   ProgramFolder f;
   const Result run = f.Start({"check", "--json"});
@@ -215,6 +260,99 @@ TEST(CheckHostileLines, EachBadByteLineIsNamed) {
   Put(f, WithUnused("[Unused_List]\r\na\xFF=1,2,3,4,1\r\nb=1,2,3,4,1\r\n\xA0=1,2,3,4,1\r\n[S\x81]\r\n"));
   const Result run = f.Start({"check"});
   EXPECT_EQ(FindingLines(run.out, "VelkoUnused.ini"), (std::set<int>{2, 4, 5})) << run.out;
+}
+
+
+// ---- For CI and fleets: strict, quiet, several folders
+
+// In the program's folder: "sound" holds three sound files, "old" an older
+// version (a note), "empty" nothing (three notes), "named" sound files under
+// other names.
+void PutFleet(const ProgramFolder& f) {
+  for (const char* folder : {"sound", "old", "empty", "named"}) std::filesystem::create_directory(f.Path(folder));
+  Files old;
+  old.prop = Replaced(kProp, "V1.61", "V1.60");
+  const Files sound;
+  for (const auto& [folder, files] : {std::pair{"sound", sound}, std::pair{"old", old}}) {
+    f.Put(std::string(folder) + "/VelkoProp.ini", files.prop);
+    f.Put(std::string(folder) + "/VelkoUnused.ini", files.unused);
+    f.Put(std::string(folder) + "/VelkoDir.ini", files.dir);
+  }
+  f.Put("named/p.ini", kProp);
+  f.Put("named/u.ini", kUnused);
+  f.Put("named/d.ini", kDir);
+}
+
+struct FleetCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* out;
+};
+
+class CheckFleet : public ::testing::TestWithParam<FleetCase> {};
+
+TEST_P(CheckFleet, PrintsAndExitsAsAsked) {
+  ProgramFolder f;
+  PutFleet(f);
+  const Result run = f.Start(GetParam().args);
+  EXPECT_EQ(run.status, GetParam().status) << run.err;
+  EXPECT_EQ(run.out, GetParam().out);
+}
+
+#define VELKO_OLD_NOTE "VelkoProp.ini:2: version: version \"V1.60\": the dialog migrates it to V1.61 when it opens (velko-settings migrate)\n"
+const char* const kOldNoteThenSound = VELKO_OLD_NOTE "no problems found\n";
+const char* const kOldNoteThenAProblem = VELKO_OLD_NOTE "1 problem\n";
+#undef VELKO_OLD_NOTE
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CheckFleet,
+    ::testing::Values(
+        FleetCase{"ANoteAloneIsSound", {"--dir", "old", "check"}, 0, kOldNoteThenSound},
+        FleetCase{"StrictCountsANote", {"--dir", "old", "check", "--strict"}, 1, kOldNoteThenAProblem},
+        FleetCase{"QuietPrintsNothing", {"check", "--quiet", "--strict", "old"}, 1, ""},
+        FleetCase{"QuietSoundFolder", {"check", "-q", "sound"}, 0, ""},
+        FleetCase{"AFolderGetsASummary", {"check", "sound"}, 0, "sound: no problems found\n"},
+        FleetCase{"SeveralFolders",
+                  {"check", "sound", "old/", "empty"},
+                  0,
+                  "sound: no problems found\n"
+                  "old/VelkoProp.ini:2: version: version \"V1.60\": the dialog migrates it to V1.61 when it opens "
+                  "(velko-settings migrate)\n"
+                  "old/: no problems found, 1 note\n"
+                  "empty/VelkoProp.ini: missing: no such file; the dialog starts from the built-in defaults\n"
+                  "empty/VelkoUnused.ini: missing: no such file; the dialog starts from the built-in defaults\n"
+                  "empty/VelkoDir.ini: missing: no such file; the dialog starts from the built-in defaults\n"
+                  "empty: no problems found, 3 notes\n"},
+        FleetCase{"SeveralFoldersStrict", {"check", "--strict", "--quiet", "sound", "old"}, 1, ""},
+        FleetCase{"SeveralFoldersInJson",
+                  {"check", "--json", "--strict", "sound", "old"},
+                  1,
+                  "{\"folder\":\"sound\",\"summary\":true,\"problems\":0,\"notes\":0,\"status\":0}\n"
+                  "{\"folder\":\"old\",\"file\":\"VelkoProp.ini\",\"line\":2,\"kind\":\"version\",\"severity\":\"note\","
+                  "\"message\":\"version \\\"V1.60\\\": the dialog migrates it to V1.61 when it opens (velko-settings migrate)\"}\n"
+                  "{\"folder\":\"old\",\"summary\":true,\"problems\":1,\"notes\":0,\"status\":1}\n"},
+        FleetCase{"FoldersThenTheThreeNames", {"check", "named", "p.ini", "u.ini", "d.ini"}, 0, "named: no problems found\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckFleetStatus, TheWorstFolderGivesTheStatus) {
+  ProgramFolder f;
+  PutFleet(f);
+  std::filesystem::create_directory(f.Path("empty/VelkoDir.ini"));
+  const Result run = f.Start({"check", "sound", "empty", "old"});
+  EXPECT_EQ(run.status, 2) << run.out;
+  EXPECT_NE(run.out.find("\nempty/VelkoDir.ini: unreadable: a folder stands where the file should be\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\nempty: 1 problem, 2 notes, a file cannot be read\nold/"), std::string::npos) << run.out;
+}
+
+TEST(CheckFleetStatus, AWordThatIsNoFolderIsRefused) {
+  ProgramFolder f;
+  PutFleet(f);
+  const Result run = f.Start({"check", "sound", "nowhere"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("\"nowhere\" is no folder"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -59,6 +59,17 @@ TEST(CommandLine, HelpNamesEveryCommand) {
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
 }
 
+// Each command, with an example of it, and the options of the fleet.
+TEST(CommandLine, HelpGivesEveryCommandAnExample) {
+  ProgramFolder f;
+  const Result run = f.Start({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* command : {"check", "set", "apply", "diff", "migrate", "show", "defaults"})
+    EXPECT_NE(run.out.find(std::string("\n                        velko-settings ") + command), std::string::npos) << command;
+  for (const char* word : {"--strict", "--quiet", "--raw", "--check", "--backup", "TEMPLATE_DIR", "DIR_A DIR_B"})
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
+}
+
 struct UsageCase {
   const char* name;
   std::vector<std::string> args;
@@ -481,6 +492,248 @@ TEST(Migrate, CompletesAnInterruptedSave) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(f.Get("VelkoProp.ini"), PropWithPatientNumberUnticked());
   EXPECT_FALSE(std::filesystem::exists(f.Path(".velko_journal")));
+}
+
+// ---- set
+
+TEST(Set, ADryRunPrintsTheDiffAndWritesNothing) {
+  ProgramFolder f;
+  PutDefaults(f);
+  const auto before = f.Files();
+  const Result run = f.Start({"set", "--dry-run", "column", "3", "FOV", "off"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "--- a/VelkoDir.ini\n+++ b/VelkoDir.ini\n@@ -61,7 +61,7 @@\n F=2,26,340,2,1,10,1\n H=2,25,342,2,1,1,1\n"
+            " IF=2,28,344,2,1,1,1\n-FOV=2,38,312,2,4,0,1\n+FOV=2,38,312,2,4,0,0\n ﾀｲﾌﾟ=1,36,56,4,1,1,1\n 部位=1,45,1328,32,1,1,1\n"
+            " 画像ｺﾒﾝﾄ=0,100,1632,128,1,1,1\n");
+  EXPECT_EQ(f.Files(), before);
+}
+
+TEST(Set, SavesAndSaysWhichFiles) {
+  ProgramFolder f;
+  PutDefaults(f);
+  const Result run = f.Start({"set", "column", "3", "FOV", "off"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "VelkoDir.ini: saved\n");
+  const Result again = f.Start({"set", "column", "3", "FOV", "off"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "nothing to change: the lists are so already\n");
+}
+
+struct RefusedSetCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* said;
+};
+
+class SetRefused : public ::testing::TestWithParam<RefusedSetCase> {};
+
+// A refused edit, even after edits that were taken, leaves every file as it was.
+TEST_P(SetRefused, ExitsTwoAndWritesNothing) {
+  ProgramFolder f;
+  PutDefaults(f);
+  const auto before = f.Files();
+  const Result run = f.Start(GetParam().args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find(GetParam().said), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(f.Files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, SetRefused,
+    ::testing::Values(RefusedSetCase{"NoEdit", {"set"}, "set needs an edit"},
+                      RefusedSetCase{"UnknownEdit", {"set", "hide", "1"}, "unknown edit \"hide\""},
+                      RefusedSetCase{"NoSuchPage", {"set", "tick", "9", "x", "on"}, "no property page \"9\""},
+                      RefusedSetCase{"NoSuchItem", {"set", "tick", "1", "x", "on"}, "no item \"x\""},
+                      RefusedSetCase{"NotOnOrOff", {"set", "column", "3", "FOV", "yes"}, "usage: column DIRLIST COLUMN on|off"},
+                      RefusedSetCase{"AtBeyondTheRows", {"set", "move", "FOV", "--to", "2", "--at", "99"}, "(--at 99)"},
+                      RefusedSetCase{"AfterATakenEdit", {"set", "column", "3", "FOV", "off", "+", "rename", "1", "a=b"},
+                                     "a page name cannot hold \"=\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- diff of two folders
+
+// Two workstations' folders "a" and "b" in the program's folder, both with the default files.
+void PutTwoFolders(const ProgramFolder& f) {
+  for (const char* folder : {"a", "b"}) {
+    std::filesystem::create_directory(f.Path(folder));
+    for (const char* name : {"Prop", "Unused", "Dir"}) {
+      std::string lower = name;
+      lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+      f.Put(std::string(folder) + "/Velko" + name + ".ini", Fixture("defaults/" + lower + ".ini"));
+    }
+  }
+}
+
+TEST(DiffFolders, EqualFoldersPrintNothingAndExitZero) {
+  ProgramFolder f;
+  PutTwoFolders(f);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"diff", "a", "b"}, {"diff", "--raw", "a", "b"}}) {
+    const Result run = f.Start(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(DiffFolders, AColumnSwitchedOffIsListedAndInTheRawLines) {
+  ProgramFolder f;
+  PutTwoFolders(f);
+  std::string dir = f.Get("b/VelkoDir.ini");
+  dir.replace(dir.rfind("FOV=2,38,312,2,4,0,1"), 20, "FOV=2,38,312,2,4,0,0");  // the user's column, after the Default_ one
+  f.Put("b/VelkoDir.ini", dir);
+  const auto before = f.Files();
+  const Result run = f.Start({"diff", "a", "b"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out,
+            "--- a\n+++ b\n@@ -181,7 +181,7 @@\n        [x] F          right\n        [x] H          right\n"
+            "        [x] IF         right\n-       [x] FOV        right\n+       [ ] FOV        right\n"
+            "        [x] ﾀｲﾌﾟ       centre\n        [x] 部位       centre\n        [x] 画像ｺﾒﾝﾄ   left\n");
+  const Result raw = f.Start({"diff", "--raw", "a", "b"});
+  EXPECT_EQ(raw.status, 1) << raw.err;
+  EXPECT_EQ(raw.out.rfind("--- a/VelkoDir.ini\n+++ b/VelkoDir.ini\n@@ -61,7 +61,7 @@\n", 0), 0u) << raw.out;
+  EXPECT_NE(raw.out.find("\n-FOV=2,38,312,2,4,0,1\n+FOV=2,38,312,2,4,0,0\n"), std::string::npos) << raw.out;
+  EXPECT_EQ(f.Files(), before);
+}
+
+TEST(DiffFolders, OneFolderIsRefused) {
+  ProgramFolder f;
+  PutTwoFolders(f);
+  const Result run = f.Start({"diff", "a"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("diff compares two folders"), std::string::npos) << run.err;
+}
+
+// ---- backups
+
+struct BackupCase {
+  const char* name;
+  std::vector<std::string> args;  // the command, without --backup
+  const char* suffix;             // nullptr: --backup alone (".bak")
+};
+
+class Backup : public ::testing::TestWithParam<BackupCase> {};
+
+// The command writes what it writes without --backup, and each file it saved
+// keeps its previous bytes beside it.
+TEST_P(Backup, KeepsThePreviousFilesBesideTheNewOnes) {
+  const BackupCase& c = GetParam();
+  const std::string suffix = c.suffix ? c.suffix : ".bak";
+  auto put = [](const ProgramFolder& f) {
+    f.Put("VelkoProp.ini", Fixture("migration/v120/prop.ini"));
+    f.Put("VelkoUnused.ini", Fixture("migration/v120/unused.ini"));
+    f.Put("VelkoDir.ini", Fixture("defaults/dir.ini"));
+  };
+  ProgramFolder plain, kept;
+  put(plain);
+  put(kept);
+  const auto before = kept.Files();
+  ASSERT_EQ(plain.Start(c.args).status, 0);
+  std::vector<std::string> args = c.args;
+  args.push_back(c.suffix ? std::string("--backup=") + c.suffix : "--backup");
+  const Result run = kept.Start(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto files = kept.Files();
+  for (const auto& [name, bytes] : plain.Files()) {
+    EXPECT_EQ(files[name], bytes) << name;
+    if (bytes != before.at(name) || files.count(name + suffix)) {
+      EXPECT_EQ(files[name + suffix], before.at(name)) << name << suffix;
+    }
+    files.erase(name);
+    files.erase(name + suffix);
+  }
+  EXPECT_TRUE(files.empty()) << files.begin()->first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, Backup,
+                         ::testing::Values(BackupCase{"Set", {"set", "column", "3", "FOV", "off"}, nullptr},
+                                           BackupCase{"SetWithASuffix", {"set", "column", "3", "FOV", "off"}, ".old"},
+                                           BackupCase{"Migrate", {"migrate"}, nullptr},
+                                           BackupCase{"DefaultsForce", {"defaults", "--force"}, "~"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BackupUsage, IsForTheCommandsThatWrite) {
+  ProgramFolder f;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"check", "--backup"}, {"set", "--backup=/x", "tick", "1", "a", "on"}}) {
+    const Result run = f.Start(args);
+    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_TRUE(f.Files().empty());
+  }
+}
+
+// ---- apply
+
+// "a" is the template, edited by set; "b" a workstation with the default files.
+void PutTemplateAndWorkstation(const ProgramFolder& f) {
+  PutTwoFolders(f);
+  const Result edit = f.Start({"--dir", "a", "set", "column", "3", "FOV", "off", "+", "rename", "2", "X", "+", "move", "FOV",
+                               "--to", "unused", "+", "page-order", "3", "+", "align", "3", "F", "left"});
+  ASSERT_EQ(edit.status, 0) << edit.err;
+}
+
+TEST(Apply, MakesTheFolderTheTemplatesAndASecondRunChangesNothing) {
+  ProgramFolder f;
+  PutTemplateAndWorkstation(f);
+  const auto before = f.Files();
+  const Result check = f.Start({"--dir", "b", "apply", "--check", "a"});
+  EXPECT_EQ(check.status, 1) << check.err;
+  EXPECT_EQ(check.out.rfind("the folder differs from the template; apply would change:\n--- a/VelkoProp.ini\n", 0), 0u) << check.out;
+  EXPECT_EQ(f.Files(), before);
+  const Result apply = f.Start({"--dir", "b", "apply", "a"});
+  EXPECT_EQ(apply.status, 0) << apply.err;
+  EXPECT_EQ(apply.out, "VelkoProp.ini: saved\nVelkoUnused.ini: saved\nVelkoDir.ini: saved\n");
+  for (const char* name : {"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"})
+    EXPECT_EQ(f.Get(std::string("b/") + name), f.Get(std::string("a/") + name)) << name;
+  const auto applied = f.Files();
+  const Result again = f.Start({"apply", "a", "--dir", "b"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "nothing to change: the folder matches the template\n");
+  const Result checkAgain = f.Start({"--dir", "b", "apply", "--check", "a"});
+  EXPECT_EQ(checkAgain.status, 0) << checkAgain.err;
+  EXPECT_EQ(checkAgain.out, "the folder matches the template\n");
+  EXPECT_EQ(f.Files(), applied);
+}
+
+TEST(Apply, KeepsTheFoldersOwnDefaultSections) {
+  ProgramFolder f;
+  PutTemplateAndWorkstation(f);
+  std::string prop = f.Get("a/VelkoProp.ini");
+  const std::string line = "\r\nFOV=312,2,4,0,1\r\n";  // the Default_ section's before the user's
+  ASSERT_NE(prop.find(line), std::string::npos);
+  prop.replace(prop.find(line), line.size(), "\r\nFOV=312,2,4,0,0\r\n");
+  f.Put("a/VelkoProp.ini", prop);
+  ASSERT_EQ(f.Start({"--dir", "b", "apply", "a"}).status, 0);
+  const std::string mine = f.Get("b/VelkoProp.ini");
+  EXPECT_EQ(mine.find("\r\nFOV=312,2,4,0,0\r\n"), std::string::npos);
+  EXPECT_EQ(f.Start({"diff", "a", "b"}).out, "");  // listed alike all the same
+}
+
+// Reading an older file migrates it: the lists may match, the files would not stay.
+TEST(Apply, AnOlderFileThatListsAlikeStillChanges) {
+  ProgramFolder f;
+  PutTwoFolders(f);
+  for (const char* folder : {"a/", "b/"}) {
+    f.Put(std::string(folder) + "VelkoProp.ini", Fixture("migration/v160/prop.ini"));
+    f.Put(std::string(folder) + "VelkoUnused.ini", Fixture("migration/v160/unused.ini"));
+  }
+  ASSERT_EQ(f.Start({"diff", "a", "b"}).out, "");
+  const auto before = f.Files();
+  const Result check = f.Start({"--dir", "b", "apply", "--check", "a"});
+  EXPECT_EQ(check.status, 1) << check.out << check.err;
+  EXPECT_EQ(f.Files(), before);
+  const Result apply = f.Start({"--dir", "b", "apply", "a"});
+  EXPECT_EQ(apply.status, 0) << apply.err;
+  EXPECT_NE(apply.out.find("VelkoProp.ini: saved\n"), std::string::npos) << apply.out;
+  EXPECT_EQ(f.Start({"--dir", "b", "apply", "--check", "a"}).status, 0);
+}
+
+TEST(Apply, NeedsAFolder) {
+  ProgramFolder f;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"apply"}, {"apply", "nowhere"}}) {
+    const Result run = f.Start(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(f.Files().empty());
+  }
 }
 
 }  // namespace

@@ -807,3 +807,43 @@ TEST(SaveSetLock, HeldPastTheWaitIsFolderInUse) {
   EXPECT_TRUE(inUse);
   EXPECT_TRUE(Is(Load(), a));
 }
+
+#ifndef _WIN32
+// With backups kept, a process that ends at any step of the save leaves,
+// once the files are read again by a reader that knows no backups (the
+// dialog), the old files or the new files with the backups of the old.
+TEST(SaveSetKills, NewFilesAlwaysHaveTheirBackups) {
+  TempFolder folder;
+  const std::vector<std::string> names{"a.ini", "b.ini", "a.ini.bak", "b.ini.bak"};
+  auto save = [&](int endAt) {
+    store::fs::ResetSteps();
+    if (endAt > 0) store::fs::EndProcessAtStep(endAt);
+    store::ScopedSettingsFiles files(names);
+    store::ScopedBackups backups(".bak");
+    store::SaveFilesTogether({{"a.ini", "new a"}, {"b.ini", "new b"}});
+    store::fs::ResetSteps();
+    return 0;
+  };
+  int ended = 0;
+  for (int n = 1;; ++n) {
+    for (const std::string& name : names) std::filesystem::remove(name);
+    WriteBytes("a.ini", "old a");
+    WriteBytes("b.ini", "old b");
+    const int rc = InChild([&] { return save(n); });
+    if (rc == 0) break;  // the save took fewer steps than n
+    ASSERT_EQ(rc, 86) << "step " << n;
+    ++ended;
+    {
+      store::ScopedSettingsFiles files({"a.ini", "b.ini"});
+      (void)store::ReadWholeFile("a.ini");  // completes a set the end interrupted
+    }
+    const bool old = ReadBytes("a.ini") == "old a" && ReadBytes("b.ini") == "old b";
+    const bool saved = ReadBytes("a.ini") == "new a" && ReadBytes("b.ini") == "new b" &&
+                       ReadBytes("a.ini.bak") == "old a" && ReadBytes("b.ini.bak") == "old b";
+    EXPECT_TRUE(old || saved) << "ended at step " << n;
+  }
+  EXPECT_GT(ended, 4);
+  EXPECT_EQ(ReadBytes("a.ini.bak"), "old a");
+  EXPECT_EQ(ReadBytes("b.ini"), "new b");
+}
+#endif
