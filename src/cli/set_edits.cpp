@@ -5,9 +5,8 @@
 #include <optional>
 
 #include "cli/text_out.h"
+#include "lists/page_names.h"
 #include "store/store_texts.h"
-#include "text/codec.h"
-#include "text/sjis.h"
 
 namespace velko::cli {
 namespace {
@@ -53,16 +52,6 @@ std::optional<int> AlignmentCode(const std::string& word) {
   if (word == "center" || word == "centre") return 1;
   if (word == "right") return 2;
   return std::nullopt;
-}
-
-// Whole code page 932 characters only: decoding and encoding again gives the
-// same bytes.
-bool IsValidCp932(const std::string& s) {
-  try {
-    return text::Utf8ToCp932(text::Cp932ToUtf8(s)) == s;
-  } catch (const text::EncodingError&) {
-    return false;
-  }
 }
 
 // The named entries first, in the order named, then the others in their order,
@@ -183,18 +172,18 @@ std::vector<std::vector<std::string>> SplitEdits(const std::vector<std::string>&
 }
 
 std::string RefusedPageName(const std::string& name, const std::vector<Page>& pages, std::size_t renamed) {
-  if (name.empty()) return "a page name cannot be empty";
-  if (!IsValidCp932(name)) return "the page name holds a character the file cannot keep";
-  for (std::size_t i = 0; i < name.size(); i += text::CharLength(name, i)) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || c == 0x7F) return "a page name cannot hold a control character";
-  }
-  if (text::FindChar(name, '=') != std::string::npos) return "a page name cannot hold \"=\"";
-  if (name.front() == ';') return "a page name cannot start with \";\"";
-  if (name.front() == ' ' || text::EndsWithChar(name, ' ')) return "a page name cannot start or end with a space";
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    if (i == renamed) continue;  // a case-only change of its own name is allowed
-    if (text::EqualsIgnoreCase(pages[i].Caption, name)) return "another page is named " + Quoted(pages[i].Caption);
+  std::vector<std::string> captions;
+  for (const Page& p : pages) captions.push_back(p.Caption);
+  const lists::PageNameCheck check = lists::CheckPageName(name, captions, renamed);
+  switch (check.fault) {
+    case lists::PageNameFault::None: return {};
+    case lists::PageNameFault::Empty: return "a page name cannot be empty";
+    case lists::PageNameFault::Encoding: return "the page name holds a character the file cannot keep";
+    case lists::PageNameFault::Control: return "a page name cannot hold a control character";
+    case lists::PageNameFault::Equals: return "a page name cannot hold \"=\"";
+    case lists::PageNameFault::Semicolon: return "a page name cannot start with \";\"";
+    case lists::PageNameFault::Spaces: return "a page name cannot start or end with a space";
+    case lists::PageNameFault::Duplicate: return "another page is named " + Quoted(captions[check.clash]);
   }
   return {};
 }

@@ -4,9 +4,8 @@
 #include "dialog/dialog_texts.h"
 #include "dialog/frm_custom.h"
 #include "dialog/guard.h"
+#include "lists/page_names.h"
 #include "report/message_box.h"
-#include "text/codec.h"
-#include "text/sjis.h"
 
 namespace velko::dialog {
 
@@ -15,32 +14,19 @@ namespace {
 constexpr char kEnter = 13;
 constexpr int kEditorHeight = 17;
 
-// Whole code page 932 characters only: decoding and encoding again gives the
-// same bytes.
-bool IsValidCp932(const std::string& s) {
-  try {
-    return text::Utf8ToCp932(text::Cp932ToUtf8(s)) == s;
-  } catch (const text::EncodingError&) {
-    return false;
-  }
-}
-
-// Why a page name cannot be a key of the property file, or nullopt when it
-// can. The file trims keys, ends them at "=", reads ";" lines as comments and
-// compares keys without regard to ASCII case; two equal keys merge two pages.
+// Why a page name cannot be a key of the property file, or nullopt when it can.
 std::optional<std::string> RefusedName(const std::string& name, const PageControl& pages, int renamedIndex) {
-  if (name.empty()) return texts::kMsgRenameEmpty.sjis();
-  if (!IsValidCp932(name)) return texts::kMsgRenameEncoding.sjis();
-  for (std::size_t i = 0; i < name.size(); i += text::CharLength(name, i)) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || c == 0x7F) return texts::kMsgRenameControl.sjis();
-  }
-  if (text::FindChar(name, '=') != std::string::npos) return texts::kMsgRenameEquals.sjis();
-  if (name.front() == ';') return texts::kMsgRenameSemicolon.sjis();
-  if (name.front() == ' ' || text::EndsWithChar(name, ' ')) return texts::kMsgRenameSpaces.sjis();
-  for (int i = 0; i < pages.PageCount(); ++i) {
-    if (i == renamedIndex) continue;  // a case-only change of its own name is allowed
-    if (text::EqualsIgnoreCase(pages.Page(i).Caption(), name)) return texts::kMsgRenameDuplicate.sjis();
+  std::vector<std::string> captions;
+  for (int i = 0; i < pages.PageCount(); ++i) captions.push_back(pages.Page(i).Caption());
+  switch (lists::CheckPageName(name, captions, static_cast<std::size_t>(renamedIndex)).fault) {
+    case lists::PageNameFault::None: return std::nullopt;
+    case lists::PageNameFault::Empty: return texts::kMsgRenameEmpty.sjis();
+    case lists::PageNameFault::Encoding: return texts::kMsgRenameEncoding.sjis();
+    case lists::PageNameFault::Control: return texts::kMsgRenameControl.sjis();
+    case lists::PageNameFault::Equals: return texts::kMsgRenameEquals.sjis();
+    case lists::PageNameFault::Semicolon: return texts::kMsgRenameSemicolon.sjis();
+    case lists::PageNameFault::Spaces: return texts::kMsgRenameSpaces.sjis();
+    case lists::PageNameFault::Duplicate: return texts::kMsgRenameDuplicate.sjis();
   }
   return std::nullopt;
 }
