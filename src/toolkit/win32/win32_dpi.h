@@ -32,6 +32,22 @@ class DpiScale {
   dialog::Rect ToDesign(const RECT& r) const {
     return {ToDesign(r.left), ToDesign(r.top), ToDesign(r.right), ToDesign(r.bottom)};
   }
+  // A size that must fit in a device size: rounded down, so that what is
+  // laid out in it at this scale never spills over its edge.
+  int FitDesign(int device) const { return device * kDesignDpi / dpi_; }
+  // A rectangle in a parent whose client origin is `origin` (device pixels
+  // in the window's client area): its edges go to the window's grid, so
+  // that edges that meet at 96 dpi meet at every scale, nested or not.
+  RECT ToDeviceIn(POINT origin, const dialog::Rect& r) const {
+    const dialog::Point o = ToDesign(origin);
+    return {ToDevice(o.x + r.left) - origin.x, ToDevice(o.y + r.top) - origin.y, ToDevice(o.x + r.right) - origin.x,
+            ToDevice(o.y + r.bottom) - origin.y};
+  }
+  dialog::Rect ToDesignIn(POINT origin, const RECT& r) const {
+    const dialog::Point o = ToDesign(origin);
+    return {ToDesign(origin.x + r.left) - o.x, ToDesign(origin.y + r.top) - o.y, ToDesign(origin.x + r.right) - o.x,
+            ToDesign(origin.y + r.bottom) - o.y};
+  }
 
  private:
   int dpi_;

@@ -53,7 +53,7 @@ Win32Node::~Win32Node() {
 
 void Win32Node::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle) {
   Win32Node* parent = &form_->ParentOfNew();
-  const RECT b = form_->scale().ToDevice(desc_.bounds);
+  const RECT b = form_->scale().ToDeviceIn(form_->OriginOf(parent->ContainerHwnd()), desc_.bounds);
   hwnd_ = CreateWindowExW(exStyle, windowClass, L"", style | WS_CHILD | WS_CLIPSIBLINGS, b.left, b.top,
                           b.right - b.left, b.bottom - b.top, parent->ContainerHwnd(), nullptr, ModuleHandle(), form_);
   if (!hwnd_) throw std::runtime_error("cannot create the control " + desc_.name);
@@ -61,7 +61,8 @@ void Win32Node::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle) {
 }
 
 void Win32Node::Place(const dialog::Rect& bounds) {
-  const RECT b = form_->scale().ToDevice(bounds);
+  if (!hwnd_) return;
+  const RECT b = form_->scale().ToDeviceIn(form_->OriginOf(GetParent(hwnd_)), bounds);
   if (hwnd_) MoveWindow(hwnd_, b.left, b.top, b.right - b.left, b.bottom - b.top, TRUE);
 }
 
@@ -123,21 +124,21 @@ dialog::Rect Win32WidgetImpl<I>::Bounds() const {
   GetWindowRect(this->hwnd_, &r);
   HWND parent = GetParent(this->hwnd_);
   if (parent) MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
-  return this->form_->scale().ToDesign(r);
+  return this->form_->scale().ToDesignIn(this->form_->OriginOf(parent), r);
 }
 
 template <class I>
 int Win32WidgetImpl<I>::ClientWidth() const {
   RECT r{};
   GetClientRect(this->hwnd_, &r);
-  return this->form_->scale().ToDesign(r.right);
+  return this->form_->scale().FitDesign(r.right);
 }
 
 template <class I>
 int Win32WidgetImpl<I>::ClientHeight() const {
   RECT r{};
   GetClientRect(this->hwnd_, &r);
-  return this->form_->scale().ToDesign(r.bottom);
+  return this->form_->scale().FitDesign(r.bottom);
 }
 
 template <class I>
@@ -382,6 +383,12 @@ Win32Form::~Win32Form() {
 
 HWND Win32Form::windowHwnd() const { return window_ ? window_->hwnd() : nullptr; }
 
+POINT Win32Form::OriginOf(HWND container) const {
+  POINT origin{0, 0};
+  if (container && windowHwnd() && container != windowHwnd()) MapWindowPoints(container, windowHwnd(), &origin, 1);
+  return origin;
+}
+
 Win32Node* Win32Form::NodeOf(HWND hwnd) const {
   for (HWND h = hwnd; h; h = GetParent(h)) {
     auto it = byHwnd_.find(h);
@@ -513,8 +520,8 @@ bool Win32Form::ClientSize(int& width, int& height) const {
   if (dying_ || !window_) return false;
   RECT client{};
   GetClientRect(windowHwnd(), &client);
-  width = scale_.ToDesign(client.right);
-  height = scale_.ToDesign(client.bottom);
+  width = scale_.FitDesign(client.right);
+  height = scale_.FitDesign(client.bottom);
   return true;
 }
 

@@ -354,6 +354,8 @@ class Win32Form : public toolkit::FormCore {
   GlyphImages& glyphs() { return glyphs_; }
   // Design pixels (96 dpi) to the window's and back.
   const DpiScale& scale() const { return scale_; }
+  // Where a container's client area starts in the window's, in device pixels.
+  POINT OriginOf(HWND container) const;
   // The window is shown at this DPI now: fonts, pictures and what each
   // control sized itself by are made anew for it.
   void TakeDpi(int dpi);
