@@ -94,6 +94,11 @@ TEST_F(Win32Dpi, TheWindowAndItsMinimumAreTheDesignSizesScaled) {
   const dialog::FormTree& t = form_->tree();
   EXPECT_EQ(outer.right - outer.left, Device(t.outerWidth));
   EXPECT_EQ(outer.bottom - outer.top, Device(t.outerHeight));
+  // For the real-input script: where the client area lies in the frame the system draws.
+  RECT client{};
+  GetClientRect(form_->windowHwnd(), &client);
+  RecordProperty("client_width", static_cast<int>(client.right));
+  RecordProperty("client_height", static_cast<int>(client.bottom));
   MINMAXINFO info{};
   SendMessageW(form_->windowHwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(info.ptMinTrackSize.x, Device(t.minOuterWidth));
