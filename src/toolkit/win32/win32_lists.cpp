@@ -173,23 +173,53 @@ void Win32ListView::FitColumns() {
 
 // ---- Showing the rows
 
+namespace {
+// Posted to the list when rows come or go: the list is drawn again once the
+// message loop runs, after the whole fill.
+constexpr UINT kRowsShown = WM_APP + 0x56;
+}  // namespace
+
+void Win32ListView::HoldRedraw() {
+  if (redrawHeld_ || form_->Dying()) return;
+  redrawHeld_ = true;
+  SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+  PostMessageW(hwnd_, kRowsShown, 0, 0);
+}
+
+void Win32ListView::ResumeRedraw() {
+  if (!redrawHeld_) return;
+  redrawHeld_ = false;
+  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+  FitColumns();  // the vertical scroll bar may have come or gone
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 void Win32ListView::Show(const toolkit::RowsChange& change) {
   using Kind = toolkit::RowsChange::Kind;
+  // Rows added one by one are not drawn one by one.
+  if (change.kind == Kind::Inserted || change.kind == Kind::Removing) HoldRedraw();
   mirroring_ = true;
   switch (change.kind) {
     case Kind::Inserted: {
+      // Its caption and state come with it: one message to the control, and
+      // one more for each sub-item that has text.
+      const toolkit::ListRow& row = rows_.Row(change.index);
       LVITEMW item{};
-      item.mask = LVIF_TEXT;
+      item.mask = LVIF_TEXT | LVIF_STATE;
       item.iItem = change.index;
-      std::wstring text = ToWide(change.row->Caption());
+      std::wstring text = ToWide(row.Caption());
       item.pszText = text.data();
+      item.state = StateOf(row, rows_.CheckBoxes());
+      item.stateMask = LVIS_SELECTED | LVIS_FOCUSED | (rows_.CheckBoxes() ? LVIS_STATEIMAGEMASK : 0);
       ListView_InsertItem(hwnd_, &item);
-      ShowRow(change.index);
-      FitColumns();  // the vertical scroll bar may have come
+      for (int c = 1; c < ColumnCount() && c - 1 < row.SubItemCount(); ++c) {
+        std::wstring sub = ToWide(row.SubItem(c - 1));
+        if (!sub.empty()) ListView_SetItemText(hwnd_, change.index, c, sub.data());
+      }
       break;
     }
     case Kind::Removing: ListView_DeleteItem(hwnd_, change.index); break;
-    case Kind::Removed: FitColumns(); break;
+    case Kind::Removed: break;
     case Kind::Caption:
     case Kind::SubItems:
     case Kind::State:
@@ -334,6 +364,12 @@ dialog::Point Win32ListView::At(LPARAM l) const {
 bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
   const dialog::ShiftState shift = MouseShift(wParam);
   const dialog::Point at = At(lParam);
+  if (message == kRowsShown) {
+    ResumeRedraw();
+    return true;
+  }
+  // Whatever the person does meets the list drawn.
+  if (redrawHeld_ && message >= WM_KEYFIRST && message <= WM_MOUSELAST) ResumeRedraw();
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: UserPress(dialog::MouseButton::Left, shift, at); return true;

@@ -198,6 +198,8 @@ class Win32ListView : public Win32WidgetImpl<toolkit::RowListView>, public toolk
   void ShowAllRows();
   void FitColumns();
   void ShowColumnWidths();  // the design widths at the form's scale
+  void HoldRedraw();        // until kRowsShown comes back through the message loop
+  void ResumeRedraw();
   void DrawGridLines(HDC dc) const;
   void FitRowHeight();
   void ShowImages(int height);
@@ -212,6 +214,7 @@ class Win32ListView : public Win32WidgetImpl<toolkit::RowListView>, public toolk
   dialog::Point At(LPARAM l) const;
 
   bool mirroring_ = false;  // the list shows a change of the rows: let it through
+  bool redrawHeld_ = false;
   toolkit::ListInput input_;
   RECT bandShown_{};  // the band drawn now; empty when none
 };
