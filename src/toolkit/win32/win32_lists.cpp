@@ -222,8 +222,10 @@ void Win32ListView::Show(const toolkit::RowsChange& change) {
     case Kind::Removed: break;
     case Kind::Caption:
     case Kind::SubItems:
-    case Kind::State:
       if (change.row->Index() >= 0) ShowRow(change.row->Index());
+      break;
+    case Kind::State:  // the texts stay: only the state goes to the control
+      if (change.row->Index() >= 0) ShowState(change.row->Index());
       break;
     case Kind::Sorted: ShowAllRows(); break;
     case Kind::Inserting:
@@ -240,8 +242,12 @@ void Win32ListView::ShowRow(int index) {
     std::wstring text = c - 1 < row.SubItemCount() ? ToWide(row.SubItem(c - 1)) : std::wstring();
     ListView_SetItemText(hwnd_, index, c, text.data());
   }
+  ShowState(index);
+}
+
+void Win32ListView::ShowState(int index) {
   const UINT mask = LVIS_SELECTED | LVIS_FOCUSED | (rows_.CheckBoxes() ? LVIS_STATEIMAGEMASK : 0);
-  ListView_SetItemState(hwnd_, index, StateOf(row, rows_.CheckBoxes()), mask);
+  ListView_SetItemState(hwnd_, index, StateOf(rows_.Row(index), rows_.CheckBoxes()), mask);
 }
 
 void Win32ListView::ShowAllRows() {

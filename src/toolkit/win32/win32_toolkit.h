@@ -195,6 +195,7 @@ class Win32ListView : public Win32WidgetImpl<toolkit::RowListView>, public toolk
  private:
   void Show(const toolkit::RowsChange& change);
   void ShowRow(int index);
+  void ShowState(int index);
   void ShowAllRows();
   void FitColumns();
   void ShowColumnWidths();  // the design widths at the form's scale
