@@ -205,3 +205,36 @@ TEST_F(Win32Dpi, ListsHaveTheSharedHeightsScaledAndColumnsWithinTheirClient) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moved to a screen of another DPI (the message a per-monitor-aware host's
+// window gets): the suggested rectangle is taken and everything is shown
+// anew at the new scale, laid out again for the new client area.
+TEST_F(Win32Dpi, ADpiChangeTakesTheSuggestedRectangleAndShowsEverythingAtTheNewScale) {
+  const win32::DpiScale next(scale().dpi() * 5 / 4);
+  const dialog::FormTree& t = form_->tree();
+  RECT suggested{10, 20, 10 + next.ToDevice(t.outerWidth), 20 + next.ToDevice(t.outerHeight)};
+  auto& list = form_->Get<win32::Win32ListView>("LstvProp1");
+  SendMessageW(form_->windowHwnd(), WM_DPICHANGED, MAKEWPARAM(next.dpi(), next.dpi()),
+               reinterpret_cast<LPARAM>(&suggested));
+  PumpMessages();
+  EXPECT_EQ(form_->scale().dpi(), next.dpi());
+  RECT outer{};
+  GetWindowRect(form_->windowHwnd(), &outer);
+  EXPECT_EQ(Named(outer), Named(suggested));
+  RECT row{}, header{};
+  ASSERT_TRUE(ListView_GetItemRect(list.hwnd(), 0, &row, LVIR_BOUNDS));
+  EXPECT_EQ(row.bottom - row.top, next.ToDevice(toolkit::kRowHeight));
+  ASSERT_TRUE(Header_GetItemRect(ListView_GetHeader(list.hwnd()), 0, &header));
+  EXPECT_EQ(header.bottom - header.top, next.ToDevice(toolkit::kHeaderHeight));
+  LOGFONTW log{};
+  ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(list.hwnd(), WM_GETFONT, 0, 0)), sizeof log, &log));
+  EXPECT_EQ(log.lfHeight, -next.ToDevice(list.EffectiveFont().height));
+  const RECT shown = InParent(list.hwnd());
+  POINT origin{0, 0};
+  MapWindowPoints(GetParent(list.hwnd()), form_->windowHwnd(), &origin, 1);
+  EXPECT_EQ(Named(shown), Named(next.ToDeviceIn(origin, list.Bounds())));
+}
+
+}  // namespace
