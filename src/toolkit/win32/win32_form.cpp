@@ -383,6 +383,11 @@ Win32Form::~Win32Form() {
 
 HWND Win32Form::windowHwnd() const { return window_ ? window_->hwnd() : nullptr; }
 
+int Win32Form::RowImagesFor(HFONT font, bool checkBoxes) const {
+  auto it = rowImages_.find({font, checkBoxes});
+  return it == rowImages_.end() ? 0 : it->second;
+}
+
 POINT Win32Form::OriginOf(HWND container) const {
   POINT origin{0, 0};
   if (container && windowHwnd() && container != windowHwnd()) MapWindowPoints(container, windowHwnd(), &origin, 1);
@@ -405,6 +410,7 @@ void Win32Form::TakeDpi(int dpi) {
   // The old fonts go once no control holds them any more.
   std::vector<std::pair<dialog::Font, HFONT>> old = std::move(fonts_);
   fonts_.clear();
+  rowImages_.clear();  // measured with the old fonts
   for (const auto& node : nodes_)
     if (auto* control = dynamic_cast<Win32Node*>(node.get())) control->DpiChanged();
   for (auto& [font, handle] : old) DeleteObject(handle);

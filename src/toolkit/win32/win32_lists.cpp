@@ -150,14 +150,23 @@ void Win32ListView::FitRowHeight() {
   // A row is as tall as the font or the images, whichever is taller, and
   // the control's own padding: images of the row height less that padding
   // make the rows the shared height (a font taller than that cannot).
+  // Lists of the same font and kind of images need the same: measured once.
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+  if (const int known = form_->RowImagesFor(font, rows_.CheckBoxes()); known > 0) {
+    ShowImages(known);
+    return;
+  }
   const int target = form_->scale().ToDevice(toolkit::kRowHeight);
-  int images = target - 1;
+  int images = target - 1, shown = images;
   for (int attempt = 0; attempt < 2; ++attempt) {
     ShowImages(images);
+    shown = images;
     const int measured = MeasuredRowHeight();
-    if (measured <= 0 || measured == target || images + target - measured <= 0) break;
+    if (measured <= 0) return;  // nothing learnt
+    if (measured == target || images + target - measured <= 0) break;
     images += target - measured;
   }
+  form_->RememberRowImages(font, rows_.CheckBoxes(), shown);
 }
 
 void Win32ListView::FitColumns() {

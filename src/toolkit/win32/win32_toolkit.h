@@ -360,6 +360,10 @@ class Win32Form : public toolkit::FormCore {
   const DpiScale& scale() const { return scale_; }
   // Where a container's client area starts in the window's, in device pixels.
   POINT OriginOf(HWND container) const;
+  // The height of the images that give a list of this font the shared row
+  // height, once a list has measured it (0 until then).
+  int RowImagesFor(HFONT font, bool checkBoxes) const;
+  void RememberRowImages(HFONT font, bool checkBoxes, int height) { rowImages_[{font, checkBoxes}] = height; }
   // The window is shown at this DPI now: fonts, pictures and what each
   // control sized itself by are made anew for it.
   void TakeDpi(int dpi);
@@ -387,6 +391,7 @@ class Win32Form : public toolkit::FormCore {
   std::vector<std::pair<dialog::Font, HFONT>> fonts_;
   GlyphImages glyphs_;
   DpiScale scale_;
+  std::map<std::pair<HFONT, bool>, int> rowImages_;
   HWND tooltips_ = nullptr;
   UINT_PTR timerIds_ = 0;
   Win32Node* parentOfNew_ = nullptr;
