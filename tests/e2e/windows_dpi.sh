@@ -43,7 +43,8 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$work/display")
+display=:$(head -n 1 "$work/display")
+export DISPLAY=$display
 for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 restart_wine
 
@@ -132,6 +133,7 @@ gesture() {  # gesture NAME: made, then OK; the files kept in $work/NAME-DPI
 for dpi in 96 144 192; do
   set_dpi "$dpi"
   log=$work/geometry-$dpi.xml
+  cd "$work"  # the dialog's files and lock go there, not into the sources
   if VELKO_EXPECT_DPI=$dpi wine "$build/tests/win32_window/win32_window_test.exe" --gtest_filter='Win32Dpi.*' \
     --gtest_output="xml:$(winepath -w "$log")" </dev/null >"$work/geometry-$dpi.log" 2>&1; then
     pass "the window's geometry at $dpi dpi"
