@@ -37,6 +37,8 @@ for arch in $archs; do
   ctest --preset "windows-$arch" -j "$jobs"
   echo "-- windows $arch: the DLL in a Windows host, under wine on Xvfb"
   tests/e2e/windows_dialog.sh "$build" "$build/dialog-windows.png"
+  echo "-- windows $arch: the dialog at 96, 144 and 192 dpi"
+  tests/e2e/windows_dpi.sh "$build"
   echo "-- windows $arch: the ZIP, and hosts linked against its import libraries"
   tests/package/windows_package.sh "$build" "$arch"
 done

@@ -41,9 +41,10 @@ void PaintGroupBox(HWND hwnd, Win32Node& node) {
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
   SetTextColor(dc, GetSysColor(node.AsWidget().Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   if (!caption.empty()) {
-    RECT text{8, 0, r.right - 8, tm.tmHeight};
+    const int indent = node.form().scale().ToDevice(8);
+    RECT text{indent, 0, r.right - indent, tm.tmHeight};
     DrawTextW(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_CALCRECT);
-    ExtTextOutW(dc, 8, 0, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()), nullptr);
+    ExtTextOutW(dc, indent, 0, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()), nullptr);
   }
   SelectObject(dc, old);
   EndPaint(hwnd, &ps);

@@ -53,15 +53,17 @@ Win32Node::~Win32Node() {
 
 void Win32Node::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle) {
   Win32Node* parent = &form_->ParentOfNew();
-  const dialog::Rect& b = desc_.bounds;
-  hwnd_ = CreateWindowExW(exStyle, windowClass, L"", style | WS_CHILD | WS_CLIPSIBLINGS, b.left, b.top, b.Width(),
-                          b.Height(), parent->ContainerHwnd(), nullptr, ModuleHandle(), form_);
+  const RECT b = form_->scale().ToDeviceIn(form_->OriginOf(parent->ContainerHwnd()), desc_.bounds);
+  hwnd_ = CreateWindowExW(exStyle, windowClass, L"", style | WS_CHILD | WS_CLIPSIBLINGS, b.left, b.top,
+                          b.right - b.left, b.bottom - b.top, parent->ContainerHwnd(), nullptr, ModuleHandle(), form_);
   if (!hwnd_) throw std::runtime_error("cannot create the control " + desc_.name);
   form_->Register(hwnd_, *this);
 }
 
-void Win32Node::Place(const dialog::Rect& b) {
-  if (hwnd_) MoveWindow(hwnd_, b.left, b.top, b.Width(), b.Height(), TRUE);
+void Win32Node::Place(const dialog::Rect& bounds) {
+  if (!hwnd_) return;
+  const RECT b = form_->scale().ToDeviceIn(form_->OriginOf(GetParent(hwnd_)), bounds);
+  if (hwnd_) MoveWindow(hwnd_, b.left, b.top, b.right - b.left, b.bottom - b.top, TRUE);
 }
 
 void Win32Node::ShowCaption(const std::string& caption) {
@@ -86,6 +88,11 @@ void Win32Node::ShowFont(const dialog::Font& font) {
 
 void Win32Node::Attached() {
   if (!font_) ShowFont(EffectiveFont());
+}
+
+void Win32Node::DpiChanged() {
+  if (hwnd_) ShowFont(EffectiveFont());
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 // ---- The members every control shares
@@ -117,35 +124,35 @@ dialog::Rect Win32WidgetImpl<I>::Bounds() const {
   GetWindowRect(this->hwnd_, &r);
   HWND parent = GetParent(this->hwnd_);
   if (parent) MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
-  return {r.left, r.top, r.right, r.bottom};
+  return this->form_->scale().ToDesignIn(this->form_->OriginOf(parent), r);
 }
 
 template <class I>
 int Win32WidgetImpl<I>::ClientWidth() const {
   RECT r{};
   GetClientRect(this->hwnd_, &r);
-  return r.right;
+  return this->form_->scale().FitDesign(r.right);
 }
 
 template <class I>
 int Win32WidgetImpl<I>::ClientHeight() const {
   RECT r{};
   GetClientRect(this->hwnd_, &r);
-  return r.bottom;
+  return this->form_->scale().FitDesign(r.bottom);
 }
 
 template <class I>
 dialog::Point Win32WidgetImpl<I>::ScreenToClient(dialog::Point screen) const {
-  POINT p{screen.x, screen.y};
+  POINT p = this->form_->scale().ToDevice(screen);
   ::ScreenToClient(this->hwnd_, &p);
-  return {p.x, p.y};
+  return this->form_->scale().ToDesign(p);
 }
 
 template <class I>
 dialog::Point Win32WidgetImpl<I>::ClientToScreen(dialog::Point client) const {
-  POINT p{client.x, client.y};
+  POINT p = this->form_->scale().ToDevice(client);
   ::ClientToScreen(this->hwnd_, &p);
-  return {p.x, p.y};
+  return this->form_->scale().ToDesign(p);
 }
 
 template class Win32WidgetImpl<dialog::Widget>;
@@ -180,7 +187,7 @@ report::Answer Win32MessageBoxes::Show(const report::MessageBoxRequest& request)
 dialog::Point Win32System::CursorPos() {
   POINT p{};
   GetCursorPos(&p);
-  return {p.x, p.y};
+  return form_->scale().ToDesign(p);
 }
 
 void Win32System::SetCapture(dialog::Widget& widget) {
@@ -198,9 +205,16 @@ Win32Window::Win32Window(Win32Form& form, const dialog::WidgetSpec& desc, HWND o
   const dialog::FormTree& t = form.tree();
   hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kFormClass, L"",
                           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                          CW_USEDEFAULT, t.outerWidth, t.outerHeight, owner, nullptr, ModuleHandle(), &form);
+                          CW_USEDEFAULT, form.scale().ToDevice(t.outerWidth), form.scale().ToDevice(t.outerHeight),
+                          owner, nullptr, ModuleHandle(), &form);
   if (!hwnd_) throw std::runtime_error("cannot create the dialog window");
   form.Register(hwnd_, *this);
+  // The owner's DPI was a guess: the window's own is the one it is shown at.
+  if (const int dpi = WindowDpi(hwnd_); dpi != form.scale().dpi()) {
+    form.TakeDpi(dpi);
+    SetWindowPos(hwnd_, nullptr, 0, 0, form.scale().ToDevice(t.outerWidth), form.scale().ToDevice(t.outerHeight),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 Win32Window::~Win32Window() {
@@ -211,10 +225,13 @@ Win32Window::~Win32Window() {
 dialog::Rect Win32Window::Bounds() const {
   RECT r{};
   GetWindowRect(hwnd_, &r);
-  return {r.left, r.top, r.right, r.bottom};
+  return form_->scale().ToDesign(r);
 }
 
-void Win32Window::Place(const dialog::Rect& b) { MoveWindow(hwnd_, b.left, b.top, b.Width(), b.Height(), TRUE); }
+void Win32Window::Place(const dialog::Rect& bounds) {
+  const RECT b = form_->scale().ToDevice(bounds);
+  MoveWindow(hwnd_, b.left, b.top, b.right - b.left, b.bottom - b.top, TRUE);
+}
 
 bool Win32Window::LoadIcon(const std::string& path) {
   const std::wstring file = ToWide(path);
@@ -317,7 +334,18 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      info->ptMinTrackSize = {form_->tree().minOuterWidth, form_->tree().minOuterHeight};
+      info->ptMinTrackSize = form_->scale().ToDevice(dialog::Point{form_->tree().minOuterWidth,
+                                                                    form_->tree().minOuterHeight});
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a screen of another DPI (a per-monitor-aware host only): the
+      // rectangle the system suggests, and everything shown anew at the new scale.
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      Safely("FormResize", [&] { form_->TakeDpi(LOWORD(wParam)); });
+      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      if (!form_->Dying()) Safely("FormResize", [&] { form_->ApplyLayout(); });
       return 0;
     }
     case WM_COMMAND:
@@ -332,8 +360,9 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- The form
 
 Win32Form::Win32Form(const dialog::FormTree& tree, HWND owner)
-    : FormCore(tree), owner_(owner), system_(std::make_unique<Win32System>(*this)) {
+    : FormCore(tree), owner_(owner), system_(std::make_unique<Win32System>(*this)), scale_(WindowDpi(owner)) {
   RegisterClasses();
+  glyphs_.SetScale(scale_);
   Build();
   RECT client{};
   GetClientRect(windowHwnd(), &client);
@@ -354,6 +383,17 @@ Win32Form::~Win32Form() {
 
 HWND Win32Form::windowHwnd() const { return window_ ? window_->hwnd() : nullptr; }
 
+int Win32Form::RowImagesFor(HFONT font, bool checkBoxes) const {
+  auto it = rowImages_.find({font, checkBoxes});
+  return it == rowImages_.end() ? 0 : it->second;
+}
+
+POINT Win32Form::OriginOf(HWND container) const {
+  POINT origin{0, 0};
+  if (container && windowHwnd() && container != windowHwnd()) MapWindowPoints(container, windowHwnd(), &origin, 1);
+  return origin;
+}
+
 Win32Node* Win32Form::NodeOf(HWND hwnd) const {
   for (HWND h = hwnd; h; h = GetParent(h)) {
     auto it = byHwnd_.find(h);
@@ -363,11 +403,24 @@ Win32Node* Win32Form::NodeOf(HWND hwnd) const {
   return nullptr;
 }
 
+void Win32Form::TakeDpi(int dpi) {
+  if (dpi <= 0 || dpi == scale_.dpi()) return;
+  scale_ = DpiScale(dpi);
+  glyphs_.SetScale(scale_);
+  // The old fonts go once no control holds them any more.
+  std::vector<std::pair<dialog::Font, HFONT>> old = std::move(fonts_);
+  fonts_.clear();
+  rowImages_.clear();  // measured with the old fonts
+  for (const auto& node : nodes_)
+    if (auto* control = dynamic_cast<Win32Node*>(node.get())) control->DpiChanged();
+  for (auto& [font, handle] : old) DeleteObject(handle);
+}
+
 HFONT Win32Form::FontFor(const dialog::Font& font) {
   for (auto& [f, handle] : fonts_)
     if (f == font) return handle;
   const std::wstring face = ToWide(font.face).substr(0, LF_FACESIZE - 1);
-  HFONT handle = CreateFontW(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+  HFONT handle = CreateFontW(-scale_.ToDevice(font.height), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                              SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, face.c_str());
   fonts_.emplace_back(font, handle);
@@ -473,8 +526,8 @@ bool Win32Form::ClientSize(int& width, int& height) const {
   if (dying_ || !window_) return false;
   RECT client{};
   GetClientRect(windowHwnd(), &client);
-  width = client.right;
-  height = client.bottom;
+  width = scale_.FitDesign(client.right);
+  height = scale_.FitDesign(client.bottom);
   return true;
 }
 

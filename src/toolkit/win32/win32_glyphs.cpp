@@ -14,11 +14,12 @@ using toolkit::GlyphPicture;
 using toolkit::GlyphPixel;
 using toolkit::GlyphShape;
 
-constexpr int kScale = 4;  // sub-pixels a side of a pixel
+constexpr int kScale = 4;  // sub-pixels a side of a device pixel
 
-int Scaled(double v) { return static_cast<int>(std::lround(v * kScale)); }
+// Design pixels to sub-pixels: `unit` sub-pixels a design pixel.
+int Scaled(double v, double unit) { return static_cast<int>(std::lround(v * unit)); }
 
-POINT ScaledPoint(double x, double y) { return {Scaled(x), Scaled(y)}; }
+POINT ScaledPoint(double x, double y, double unit) { return {Scaled(x, unit), Scaled(y, unit)}; }
 
 // A 32-bit top-down DIB section of w x h and its bits.
 HBITMAP MakeDib(int w, int h, std::uint32_t*& bits) {
@@ -36,14 +37,14 @@ HBITMAP MakeDib(int w, int h, std::uint32_t*& bits) {
 }
 
 // One shape in white on the black sub-pixel canvas.
-void DrawMask(HDC dc, const GlyphShape& s) {
+void DrawMask(HDC dc, const GlyphShape& s, double unit) {
   std::vector<POINT> points;
-  for (const toolkit::GlyphPoint& p : s.points) points.push_back(ScaledPoint(p.x, p.y));
-  const RECT box{Scaled(s.boxAt.x), Scaled(s.boxAt.y), Scaled(s.boxAt.x + s.boxSize.x),
-                 Scaled(s.boxAt.y + s.boxSize.y)};
+  for (const toolkit::GlyphPoint& p : s.points) points.push_back(ScaledPoint(p.x, p.y, unit));
+  const RECT box{Scaled(s.boxAt.x, unit), Scaled(s.boxAt.y, unit), Scaled(s.boxAt.x + s.boxSize.x, unit),
+                 Scaled(s.boxAt.y + s.boxSize.y, unit)};
   const LOGBRUSH white{BS_SOLID, RGB(255, 255, 255), 0};
   HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
-                          static_cast<DWORD>(std::max(1, Scaled(s.width))), &white, 0, nullptr);
+                          static_cast<DWORD>(std::max(1, Scaled(s.width, unit))), &white, 0, nullptr);
   HBRUSH brush = CreateSolidBrush(RGB(255, 255, 255));
   HGDIOBJ oldPen = SelectObject(dc, pen);
   HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
@@ -54,8 +55,8 @@ void DrawMask(HDC dc, const GlyphShape& s) {
       const double rx = s.boxSize.x / 2, ry = s.boxSize.y / 2;
       const double pi = std::acos(-1.0);
       const double a0 = s.startDegrees * pi / 180, a1 = (s.startDegrees + s.spanDegrees) * pi / 180;
-      const POINT from = ScaledPoint(cx + rx * std::cos(a0), cy - ry * std::sin(a0));
-      const POINT to = ScaledPoint(cx + rx * std::cos(a1), cy - ry * std::sin(a1));
+      const POINT from = ScaledPoint(cx + rx * std::cos(a0), cy - ry * std::sin(a0), unit);
+      const POINT to = ScaledPoint(cx + rx * std::cos(a1), cy - ry * std::sin(a1), unit);
       SetArcDirection(dc, s.spanDegrees >= 0 ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE);
       Arc(dc, box.left, box.top, box.right, box.bottom, from.x, from.y, to.x, to.y);
       break;
@@ -76,8 +77,10 @@ void DrawMask(HDC dc, const GlyphShape& s) {
 
 // The picture's pixels, not premultiplied: each shape's coverage of a pixel
 // (the share of its sub-pixels drawn) lays its colour over what is there.
-std::vector<GlyphPixel> Render(const GlyphPicture& picture) {
-  const int n = picture.size, big = n * kScale;
+// The picture n device pixels a side (its design size at 96 dpi).
+std::vector<GlyphPixel> Render(const GlyphPicture& picture, int n) {
+  const int big = n * kScale;
+  const double unit = static_cast<double>(big) / picture.size;
   std::vector<double> r(n * n), g(n * n), b(n * n), a(n * n);  // premultiplied, 0..1
   std::uint32_t* bits = nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
@@ -85,7 +88,7 @@ std::vector<GlyphPixel> Render(const GlyphPicture& picture) {
   HGDIOBJ old = SelectObject(dc, canvas);
   for (const GlyphShape& s : picture.shapes) {
     std::fill(bits, bits + big * big, 0u);
-    DrawMask(dc, s);
+    DrawMask(dc, s, unit);
     GdiFlush();
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) {
@@ -140,10 +143,21 @@ void DrawImage(HDC dc, HBITMAP image, int x, int y, int size) {
 
 }  // namespace
 
-GlyphImages::~GlyphImages() {
+GlyphImages::~GlyphImages() { Clear(); }
+
+void GlyphImages::Clear() {
   for (auto& [key, image] : images_)
     if (image) DeleteObject(image);
+  images_.clear();
 }
+
+void GlyphImages::SetScale(const DpiScale& scale) {
+  if (scale.dpi() == scale_.dpi()) return;
+  Clear();
+  scale_ = scale;
+}
+
+int GlyphImages::Size(dialog::Glyph glyph) const { return scale_.ToDevice(GlyphSize(glyph)); }
 
 HBITMAP GlyphImages::Image(dialog::Glyph glyph, bool greyed) {
   const auto key = std::make_pair(glyph, greyed);
@@ -151,10 +165,11 @@ HBITMAP GlyphImages::Image(dialog::Glyph glyph, bool greyed) {
   const GlyphPicture picture = toolkit::GlyphShapes(glyph);
   HBITMAP image = nullptr;
   if (!picture.shapes.empty()) {
-    std::vector<GlyphPixel> pixels = Render(picture);
+    const int n = scale_.ToDevice(picture.size);
+    std::vector<GlyphPixel> pixels = Render(picture, n);
     if (greyed)
       for (GlyphPixel& p : pixels) p = toolkit::Greyed(p);
-    image = MakeImage(pixels, picture.size);
+    image = MakeImage(pixels, n);
   }
   images_[key] = image;
   return image;
@@ -177,7 +192,7 @@ void DrawButton(const DRAWITEMSTRUCT& item, const ButtonFace& face) {
   if (!face.caption.empty())
     GetTextExtentPoint32W(dc, face.caption.c_str(), static_cast<int>(face.caption.size()), &text);
   const int glyph = face.glyph ? face.glyphSize : 0;
-  const int gap = glyph > 0 && text.cx > 0 ? 4 : 0;
+  const int gap = glyph > 0 && text.cx > 0 ? face.gap : 0;
   const int shift = pressed || face.down ? 1 : 0;
   const int width = item.rcItem.right - item.rcItem.left, height = item.rcItem.bottom - item.rcItem.top;
   const int left = item.rcItem.left + (width - (glyph + gap + text.cx)) / 2 + shift;
@@ -193,7 +208,7 @@ void DrawButton(const DRAWITEMSTRUCT& item, const ButtonFace& face) {
 
   if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
     RECT focus = item.rcItem;
-    InflateRect(&focus, -4, -4);
+    InflateRect(&focus, -face.gap, -face.gap);
     DrawFocusRect(dc, &focus);
   }
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "dialog/form_tree.h"
+#include "toolkit/win32/win32_dpi.h"
 
 namespace velko::win32 {
 
@@ -20,14 +21,21 @@ class GlyphImages {
   GlyphImages& operator=(const GlyphImages&) = delete;
   ~GlyphImages();
 
-  // The picture of a glyph, greyed for a disabled button; null for none. Made once.
+  // The picture of a glyph at the scale, greyed for a disabled button; null
+  // for none. Made once a scale.
   HBITMAP Image(dialog::Glyph glyph, bool greyed);
+  // The side of the picture in device pixels.
+  int Size(dialog::Glyph glyph) const;
+  // Pictures made from now on are at this scale.
+  void SetScale(const DpiScale& scale);
 
  private:
+  void Clear();
   std::map<std::pair<dialog::Glyph, bool>, HBITMAP> images_;
+  DpiScale scale_;
 };
 
-// The side of a glyph's square picture (0 for none).
+// The side of a glyph's square picture in design pixels (0 for none).
 int GlyphSize(dialog::Glyph glyph);
 
 // What an owner-drawn button shows besides the state DRAWITEMSTRUCT gives.
@@ -37,6 +45,7 @@ struct ButtonFace {
   std::wstring caption;
   HFONT font = nullptr;
   bool down = false;  // a speed button held down
+  int gap = 4;        // between picture and caption, and the focus rectangle's inset
 };
 
 // The face of a button: its frame (sunken while pressed or held down, with

@@ -30,8 +30,8 @@ UINT StateOf(const toolkit::ListRow& row, bool checkBoxes) {
 
 // The check boxes as state images (1 unticked, 2 ticked) of the given
 // height: the control's own are as tall as a small icon.
-HIMAGELIST CheckBoxImages(int height) {
-  constexpr int kWidth = 16, kBox = 13;
+HIMAGELIST CheckBoxImages(int height, const DpiScale& scale) {
+  const int kWidth = scale.ToDevice(16), kBox = scale.ToDevice(13), kInset = scale.ToDevice(2);
   const COLORREF key = RGB(255, 0, 255);
   HIMAGELIST images = ImageList_Create(kWidth, height, ILC_COLOR32 | ILC_MASK, 2, 0);
   HDC screen = GetDC(nullptr);
@@ -45,7 +45,7 @@ HIMAGELIST CheckBoxImages(int height) {
   DeleteObject(background);
   for (int ticked = 0; ticked < 2; ++ticked) {
     const int top = (height - kBox) / 2;
-    RECT box{ticked * kWidth + 2, top, ticked * kWidth + 2 + kBox, top + kBox};
+    RECT box{ticked * kWidth + kInset, top, ticked * kWidth + kInset + kBox, top + kBox};
     DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (ticked ? DFCS_CHECKED : 0));
   }
   SelectObject(dc, old);
@@ -82,14 +82,26 @@ Win32ListView::Win32ListView(Win32Form& form, const dialog::WidgetSpec& desc)
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
     column.fmt = LVCFMT_LEFT;
-    column.cx = desc.columns[c].width > 0 ? desc.columns[c].width : 100;
+    column.cx = form.scale().ToDevice(desc.columns[c].width > 0 ? desc.columns[c].width : 100);
     column.pszText = text.data();
     ListView_InsertColumn(hwnd_, static_cast<int>(c), &column);
   }
   rows_.onChanged = [this](const toolkit::RowsChange& change) { Show(change); };
   rows_.muted = [this] { return form_->Dying(); };
   Subclass(hwnd_, *this);
-  FixHeaderHeight(ListView_GetHeader(hwnd_), toolkit::kHeaderHeight);
+  FixHeaderHeight(ListView_GetHeader(hwnd_), form.scale().ToDevice(toolkit::kHeaderHeight));
+}
+
+void Win32ListView::DpiChanged() {
+  FixHeaderHeight(ListView_GetHeader(hwnd_), form_->scale().ToDevice(toolkit::kHeaderHeight));
+  ShowColumnWidths();
+  Win32Node::DpiChanged();  // the font, and the rows' height with it
+}
+
+void Win32ListView::ShowColumnWidths() {
+  for (int c = 1; c < ColumnCount() && c < static_cast<int>(desc_.columns.size()); ++c)
+    ListView_SetColumnWidth(hwnd_, c, form_->scale().ToDevice(desc_.columns[c].width > 0 ? desc_.columns[c].width : 100));
+  FitColumns();
 }
 
 void Win32ListView::ShowColumnCaption(int column, const std::string& caption) {
@@ -112,7 +124,7 @@ void Win32ListView::ShowFont(const dialog::Font& font) {
 
 void Win32ListView::ShowImages(int height) {
   if (rows_.CheckBoxes())
-    Replace(hwnd_, LVSIL_STATE, CheckBoxImages(height));
+    Replace(hwnd_, LVSIL_STATE, CheckBoxImages(height, form_->scale()));
   else
     Replace(hwnd_, LVSIL_SMALL, SpacerImages(height));
 }
@@ -138,13 +150,23 @@ void Win32ListView::FitRowHeight() {
   // A row is as tall as the font or the images, whichever is taller, and
   // the control's own padding: images of the row height less that padding
   // make the rows the shared height (a font taller than that cannot).
-  int images = toolkit::kRowHeight - 1;
+  // Lists of the same font and kind of images need the same: measured once.
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+  if (const int known = form_->RowImagesFor(font, rows_.CheckBoxes()); known > 0) {
+    ShowImages(known);
+    return;
+  }
+  const int target = form_->scale().ToDevice(toolkit::kRowHeight);
+  int images = target - 1, shown = images;
   for (int attempt = 0; attempt < 2; ++attempt) {
     ShowImages(images);
+    shown = images;
     const int measured = MeasuredRowHeight();
-    if (measured <= 0 || measured == toolkit::kRowHeight || images + toolkit::kRowHeight - measured <= 0) break;
-    images += toolkit::kRowHeight - measured;
+    if (measured <= 0) return;  // nothing learnt
+    if (measured == target || images + target - measured <= 0) break;
+    images += target - measured;
   }
+  form_->RememberRowImages(font, rows_.CheckBoxes(), shown);
 }
 
 void Win32ListView::FitColumns() {
@@ -153,34 +175,66 @@ void Win32ListView::FitColumns() {
   GetClientRect(hwnd_, &client);
   int others = 0;
   for (int c = 1; c < ColumnCount(); ++c) others += ListView_GetColumnWidth(hwnd_, c);
-  const int minimum = desc_.columns.empty() ? 0 : desc_.columns[0].minWidth;
+  const int minimum = desc_.columns.empty() ? 0 : form_->scale().ToDevice(desc_.columns[0].minWidth);
   const int width = std::max(minimum, static_cast<int>(client.right) - others);
   if (ListView_GetColumnWidth(hwnd_, 0) != width) ListView_SetColumnWidth(hwnd_, 0, width);
 }
 
 // ---- Showing the rows
 
+namespace {
+// Posted to the list when rows come or go: the list is drawn again once the
+// message loop runs, after the whole fill.
+constexpr UINT kRowsShown = WM_APP + 0x56;
+}  // namespace
+
+void Win32ListView::HoldRedraw() {
+  if (redrawHeld_ || form_->Dying()) return;
+  redrawHeld_ = true;
+  SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+  PostMessageW(hwnd_, kRowsShown, 0, 0);
+}
+
+void Win32ListView::ResumeRedraw() {
+  if (!redrawHeld_) return;
+  redrawHeld_ = false;
+  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+  FitColumns();  // the vertical scroll bar may have come or gone
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 void Win32ListView::Show(const toolkit::RowsChange& change) {
   using Kind = toolkit::RowsChange::Kind;
+  // Rows added one by one are not drawn one by one.
+  if (change.kind == Kind::Inserted || change.kind == Kind::Removing) HoldRedraw();
   mirroring_ = true;
   switch (change.kind) {
     case Kind::Inserted: {
+      // Its caption and state come with it: one message to the control, and
+      // one more for each sub-item that has text.
+      const toolkit::ListRow& row = rows_.Row(change.index);
       LVITEMW item{};
-      item.mask = LVIF_TEXT;
+      item.mask = LVIF_TEXT | LVIF_STATE;
       item.iItem = change.index;
-      std::wstring text = ToWide(change.row->Caption());
+      std::wstring text = ToWide(row.Caption());
       item.pszText = text.data();
+      item.state = StateOf(row, rows_.CheckBoxes());
+      item.stateMask = LVIS_SELECTED | LVIS_FOCUSED | (rows_.CheckBoxes() ? LVIS_STATEIMAGEMASK : 0);
       ListView_InsertItem(hwnd_, &item);
-      ShowRow(change.index);
-      FitColumns();  // the vertical scroll bar may have come
+      for (int c = 1; c < ColumnCount() && c - 1 < row.SubItemCount(); ++c) {
+        std::wstring sub = ToWide(row.SubItem(c - 1));
+        if (!sub.empty()) ListView_SetItemText(hwnd_, change.index, c, sub.data());
+      }
       break;
     }
     case Kind::Removing: ListView_DeleteItem(hwnd_, change.index); break;
-    case Kind::Removed: FitColumns(); break;
+    case Kind::Removed: break;
     case Kind::Caption:
     case Kind::SubItems:
-    case Kind::State:
       if (change.row->Index() >= 0) ShowRow(change.row->Index());
+      break;
+    case Kind::State:  // the texts stay: only the state goes to the control
+      if (change.row->Index() >= 0) ShowState(change.row->Index());
       break;
     case Kind::Sorted: ShowAllRows(); break;
     case Kind::Inserting:
@@ -197,8 +251,12 @@ void Win32ListView::ShowRow(int index) {
     std::wstring text = c - 1 < row.SubItemCount() ? ToWide(row.SubItem(c - 1)) : std::wstring();
     ListView_SetItemText(hwnd_, index, c, text.data());
   }
+  ShowState(index);
+}
+
+void Win32ListView::ShowState(int index) {
   const UINT mask = LVIS_SELECTED | LVIS_FOCUSED | (rows_.CheckBoxes() ? LVIS_STATEIMAGEMASK : 0);
-  ListView_SetItemState(hwnd_, index, StateOf(row, rows_.CheckBoxes()), mask);
+  ListView_SetItemState(hwnd_, index, StateOf(rows_.Row(index), rows_.CheckBoxes()), mask);
 }
 
 void Win32ListView::ShowAllRows() {
@@ -259,19 +317,20 @@ int Win32ListView::HeaderBottom() const {
   return r.bottom;
 }
 
-dialog::ListItem* Win32ListView::ItemAt(int x, int y) const {
+dialog::ListItem* Win32ListView::ItemAt(int designX, int designY) const {
+  const POINT at = form_->scale().ToDevice(dialog::Point{designX, designY});
   RECT client{};
   GetClientRect(hwnd_, &client);
-  if (x < 0 || x >= client.right || y < HeaderBottom() || y >= client.bottom) return nullptr;
+  if (at.x < 0 || at.x >= client.right || at.y < HeaderBottom() || at.y >= client.bottom) return nullptr;
   LVHITTESTINFO hit{};
-  hit.pt = {x, y};
+  hit.pt = at;
   const int index = ListView_SubItemHitTest(hwnd_, &hit);
   return index >= 0 && index < rows_.Count() ? &rows_.Row(index) : nullptr;
 }
 
 bool Win32ListView::OnCheckBox(const toolkit::ListRow& row, dialog::Point at) const {
   LVHITTESTINFO hit{};
-  hit.pt = {at.x, at.y};
+  hit.pt = form_->scale().ToDevice(at);
   return ListView_HitTest(hwnd_, &hit) == row.Index() && (hit.flags & LVHT_ONITEMSTATEICON);
 }
 
@@ -279,8 +338,9 @@ toolkit::ListRow* Win32ListView::RowAt(dialog::Point at) const {
   return static_cast<toolkit::ListRow*>(ItemAt(at.x, at.y));
 }
 
-bool Win32ListView::InRows(dialog::Point at) const {
+bool Win32ListView::InRows(dialog::Point designAt) const {
   // Below the rows, not on the header.
+  const POINT at = form_->scale().ToDevice(designAt);
   RECT client{};
   GetClientRect(hwnd_, &client);
   return at.x >= 0 && at.x < client.right && at.y >= HeaderBottom() && at.y < client.bottom;
@@ -289,7 +349,7 @@ bool Win32ListView::InRows(dialog::Point at) const {
 dialog::Rect Win32ListView::RowBounds(int index) const {
   RECT r{};
   if (!ListView_GetItemRect(hwnd_, index, &r, LVIR_BOUNDS)) return {};
-  return {r.left, r.top, r.right, r.bottom};
+  return form_->scale().ToDesign(r);
 }
 
 int Win32ListView::RowsPerPage() const { return ListView_GetCountPerPage(hwnd_); }
@@ -303,18 +363,28 @@ void Win32ListView::TakeFocus() {
 int Win32ListView::RowHeight() const {
   RECT r{};
   if (rows_.Count() > 0 && ListView_GetItemRect(hwnd_, 0, &r, LVIR_BOUNDS)) return r.bottom - r.top;
-  return toolkit::kRowHeight;
+  return form_->scale().ToDevice(toolkit::kRowHeight);
 }
 
 void Win32ListView::ScrollBy(int dx, int dy) {
-  ListView_Scroll(hwnd_, dx, toolkit::ScrollRows(dy) * RowHeight());
+  ListView_Scroll(hwnd_, form_->scale().ToDevice(dx), toolkit::ScrollRows(dy) * RowHeight());
 }
 
 // ---- Gestures
 
+dialog::Point Win32ListView::At(LPARAM l) const {
+  return form_->scale().ToDesign(POINT{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))});
+}
+
 bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
   const dialog::ShiftState shift = MouseShift(wParam);
   const dialog::Point at = At(lParam);
+  if (message == kRowsShown) {
+    ResumeRedraw();
+    return true;
+  }
+  // Whatever the person does meets the list drawn.
+  if (redrawHeld_ && message >= WM_KEYFIRST && message <= WM_MOUSELAST) ResumeRedraw();
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: UserPress(dialog::MouseButton::Left, shift, at); return true;
@@ -377,7 +447,7 @@ void Win32ListView::ReleasePressCapture(WPARAM buttonsStillDown) {
 
 void Win32ListView::ShowBand(const dialog::Rect* band) {
   InvalidateRect(hwnd_, &bandShown_, TRUE);
-  bandShown_ = band ? RECT{band->left, band->top, band->right, band->bottom} : RECT{};
+  bandShown_ = band ? form_->scale().ToDevice(*band) : RECT{};
   if (band)
     InvalidateRect(hwnd_, &bandShown_, TRUE);  // drawn after the rows (CustomDraw)
   else if (GetCapture() == hwnd_)

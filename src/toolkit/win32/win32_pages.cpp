@@ -40,7 +40,7 @@ Win32PageControl::Win32PageControl(Win32Form& form, const dialog::WidgetSpec& de
 void Win32PageControl::ShowFont(const dialog::Font& font) {
   Win32Node::ShowFont(font);
   // The width stays the text's (0); only the height is set.
-  TabCtrl_SetItemSize(hwnd_, 0, dialog::TabHeight(font));
+  TabCtrl_SetItemSize(hwnd_, 0, form_->scale().ToDevice(dialog::TabHeight(font)));
 }
 
 void Win32PageControl::SheetCaptionChanged(const Win32TabSheet& sheet) {
@@ -77,7 +77,9 @@ static HWND ScrollArrows(HWND tabs) {
   return arrows && IsWindowVisible(arrows) ? arrows : nullptr;
 }
 
-int Win32PageControl::NativeTabAt(int x, int y) const {
+int Win32PageControl::NativeTabAt(int designX, int designY) const {
+  const POINT at = form_->scale().ToDevice(dialog::Point{designX, designY});
+  const int x = at.x, y = at.y;
   // The scroll arrows lie over the tabs they hide.
   if (HWND arrows = ScrollArrows(hwnd_)) {
     RECT r{};
@@ -86,14 +88,14 @@ int Win32PageControl::NativeTabAt(int x, int y) const {
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return -1;
   }
   TCHITTESTINFO hit{};
-  hit.pt = {x, y};
+  hit.pt = at;
   return TabCtrl_HitTest(hwnd_, &hit);
 }
 
 dialog::Rect Win32PageControl::NativeTabRect(int index) const {
   RECT r{};
   TabCtrl_GetItemRect(hwnd_, index, &r);
-  return {r.left, r.top, r.right, r.bottom};
+  return form_->scale().ToDesign(r);
 }
 
 void Win32PageControl::NativeScroll(int n) {
@@ -115,7 +117,8 @@ LRESULT Win32PageControl::Notify(NMHDR* header) {
 
 bool Win32PageControl::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
   const dialog::ShiftState shift = MouseShift(wParam);
-  const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+  const dialog::Point at = form_->scale().ToDesign(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+  const int x = at.x, y = at.y;
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -33,6 +33,7 @@
 #include "toolkit/common/speed_button.h"
 #include "toolkit/common/timer_core.h"
 #include "toolkit/common/safely.h"
+#include "toolkit/win32/win32_dpi.h"
 #include "toolkit/win32/win32_glyphs.h"
 
 namespace velko::win32 {
@@ -71,6 +72,9 @@ class Win32Node : public toolkit::Node {
   virtual LRESULT Notify(NMHDR*) { return 0; }
   // WM_DRAWITEM of an owner-drawn control.
   virtual void DrawItem(const DRAWITEMSTRUCT&) {}
+  // The form's DPI changed: what the control sized itself by is made anew
+  // (its rectangle comes with the next layout).
+  virtual void DpiChanged();
 
   Win32Form& form() const { return *form_; }
 
@@ -168,6 +172,7 @@ class Win32ListView : public Win32WidgetImpl<toolkit::RowListView>, public toolk
   void ScrollBy(int dx, int dy) override;
   void Place(const dialog::Rect& bounds) override;
   void ShowFont(const dialog::Font& font) override;
+  void DpiChanged() override;
 
   // From the list view's window; true when the message was the list's.
   bool Intercept(UINT message, WPARAM wParam, LPARAM lParam);
@@ -190,8 +195,12 @@ class Win32ListView : public Win32WidgetImpl<toolkit::RowListView>, public toolk
  private:
   void Show(const toolkit::RowsChange& change);
   void ShowRow(int index);
+  void ShowState(int index);
   void ShowAllRows();
   void FitColumns();
+  void ShowColumnWidths();  // the design widths at the form's scale
+  void HoldRedraw();        // until kRowsShown comes back through the message loop
+  void ResumeRedraw();
   void DrawGridLines(HDC dc) const;
   void FitRowHeight();
   void ShowImages(int height);
@@ -202,9 +211,11 @@ class Win32ListView : public Win32WidgetImpl<toolkit::RowListView>, public toolk
   void UserChar(wchar_t typed);
   void ReleasePressCapture(WPARAM buttonsStillDown);
   LRESULT CustomDraw(NMLVCUSTOMDRAW* draw) const;
-  static dialog::Point At(LPARAM l) { return {static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))}; }
+  // A mouse message's point, in design pixels.
+  dialog::Point At(LPARAM l) const;
 
   bool mirroring_ = false;  // the list shows a change of the rows: let it through
+  bool redrawHeld_ = false;
   toolkit::ListInput input_;
   RECT bandShown_{};  // the band drawn now; empty when none
 };
@@ -343,8 +354,19 @@ class Win32Form : public toolkit::FormCore {
   void Register(HWND hwnd, Win32Node& node) { byHwnd_[hwnd] = &node; }
   void Unregister(HWND hwnd) { byHwnd_.erase(hwnd); }
   Win32Node* NodeOf(HWND hwnd) const;  // the control or its nearest ancestor of the form
-  HFONT FontFor(const dialog::Font& font);
+  HFONT FontFor(const dialog::Font& font);  // at the form's scale
   GlyphImages& glyphs() { return glyphs_; }
+  // Design pixels (96 dpi) to the window's and back.
+  const DpiScale& scale() const { return scale_; }
+  // Where a container's client area starts in the window's, in device pixels.
+  POINT OriginOf(HWND container) const;
+  // The height of the images that give a list of this font the shared row
+  // height, once a list has measured it (0 until then).
+  int RowImagesFor(HFONT font, bool checkBoxes) const;
+  void RememberRowImages(HFONT font, bool checkBoxes, int height) { rowImages_[{font, checkBoxes}] = height; }
+  // The window is shown at this DPI now: fonts, pictures and what each
+  // control sized itself by are made anew for it.
+  void TakeDpi(int dpi);
   // The tooltip shown over a control (empty: none).
   void SetToolTip(HWND control, const std::wstring& text);
   // WM_COMMAND, WM_NOTIFY and WM_TIMER of any window of the form.
@@ -368,6 +390,8 @@ class Win32Form : public toolkit::FormCore {
   std::map<HWND, Win32Node*> byHwnd_;
   std::vector<std::pair<dialog::Font, HFONT>> fonts_;
   GlyphImages glyphs_;
+  DpiScale scale_;
+  std::map<std::pair<HFONT, bool>, int> rowImages_;
   HWND tooltips_ = nullptr;
   UINT_PTR timerIds_ = 0;
   Win32Node* parentOfNew_ = nullptr;

@@ -19,8 +19,8 @@ void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 void DrawFace(Win32Form& form, Win32Node& node, const DRAWITEMSTRUCT& item, bool down) {
   const dialog::Glyph glyph = node.desc().glyph;
   const dialog::Widget& widget = node.AsWidget();
-  DrawButton(item, {form.glyphs().Image(glyph, item.itemState & ODS_DISABLED), GlyphSize(glyph),
-                    ToWide(widget.Caption()), form.FontFor(widget.GetFont()), down});
+  DrawButton(item, {form.glyphs().Image(glyph, item.itemState & ODS_DISABLED), form.glyphs().Size(glyph),
+                    ToWide(widget.Caption()), form.FontFor(widget.GetFont()), down, form.scale().ToDevice(4)});
 }
 
 }  // namespace
@@ -41,14 +41,15 @@ Win32Splitter::Win32Splitter(Win32Form& form, const dialog::WidgetSpec& desc) : 
 
 void Win32Splitter::Pressed(int screenX) {
   dragging_ = true;
-  startX_ = screenX;
+  startX_ = form_->scale().ToDesign(screenX);
   startWidth_ = form_->DockedWidthLeftOf(desc_.name);
   ::SetCapture(hwnd_);
 }
 
 void Win32Splitter::Dragged(int screenX) {
   if (!dragging_) return;
-  Safely(desc_.name.c_str(), [&] { form_->DragSplitterTo(desc_.name, startWidth_ + screenX - startX_); });
+  const int x = form_->scale().ToDesign(screenX);
+  Safely(desc_.name.c_str(), [&] { form_->DragSplitterTo(desc_.name, startWidth_ + x - startX_); });
 }
 
 void Win32Splitter::Released() {
@@ -156,8 +157,9 @@ Win32MenuItem* Win32PopupMenu::Track(const std::vector<Win32MenuItem*>& visible,
     if (!item.ShortcutText().empty()) text += L"\t" + ToWide(item.ShortcutText());
     AppendMenuW(menu, MF_STRING, i + 1, text.c_str());
   }
-  const UINT picked = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x,
-                                     screen.y, 0, form_->windowHwnd(), nullptr);
+  const POINT at = form_->scale().ToDevice(screen);
+  const UINT picked = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y,
+                                     0, form_->windowHwnd(), nullptr);
   DestroyMenu(menu);
   if (picked == 0 || picked > visible.size() || form_->Dying()) return nullptr;
   return visible[picked - 1];
