@@ -49,6 +49,15 @@ std::string NameOf(const std::string& path);
 std::string InFolder(const std::string& folder, const std::string& name);
 // path from the root (a relative path is taken from the current directory).
 std::string Absolute(const std::string& path);
+// One text per folder however its path is spelt (".." or a link on the way,
+// letter case on Windows), for telling folders apart; the path itself when
+// the folder is not there.
+std::string FolderKey(const std::string& folder);
+// True when path names an existing folder (a link to one counts).
+bool IsExistingFolder(const std::string& path);
+// True for a name that names its file without the current directory: a
+// leading separator (on Windows also "/", a UNC "\\" prefix or a drive letter).
+bool IsAbsoluteName(const std::string& name);
 // The current directory in code page 932, to be joined to a name with the
 // platform's separator: without a separator at its end (a drive's root is
 // "C:"; the POSIX root stays "/"), "." when it cannot be named, so that a

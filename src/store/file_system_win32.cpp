@@ -350,6 +350,31 @@ std::string InFolder(const std::string& folder, const std::string& name) {
   return folder + "\\" + name;
 }
 
+// The volume and the file index: the same for every spelling of the folder.
+std::string FolderKey(const std::string& folder) {
+  const std::optional<std::wstring> wide = text::Cp932ToWide(folder);
+  if (!wide) return folder;
+  Handle h(CreateFileW(wide->c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!h.ok() || !GetFileInformationByHandle(h.get(), &info)) return folder;
+  char key[64];
+  std::snprintf(key, sizeof key, "%08lx:%08lx%08lx", static_cast<unsigned long>(info.dwVolumeSerialNumber),
+                static_cast<unsigned long>(info.nFileIndexHigh), static_cast<unsigned long>(info.nFileIndexLow));
+  return key;
+}
+
+bool IsExistingFolder(const std::string& path) {
+  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  if (!wide) return false;
+  const DWORD attributes = GetFileAttributesW(wide->c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// "C:name" counts too: it names the folder of that drive, never one beside the current directory.
+bool IsAbsoluteName(const std::string& name) {
+  return (!name.empty() && (name[0] == '\\' || name[0] == '/')) || IsDrive(name);
+}
+
 std::string Absolute(const std::string& path) {
   const std::wstring wide = Wide(path);
   std::wstring full(MAX_PATH, L'\0');
