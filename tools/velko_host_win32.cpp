@@ -1,14 +1,16 @@
 // velko_host.exe: what an image viewer on Windows does with the DLL, for
 // trying it out and for the tests under wine.
 //
-//   velko_host [--lib PATH] [--owner] [--twice] [--version-only] [PROP UNUSED DIR]
+//   velko_host [--lib PATH] [--owner] [--twice] [--version-only] [--open-files] [PROP UNUSED DIR]
 //
 // Loads VelkoCustmLib.dll with LoadLibraryA, finds both functions with
 // GetProcAddress, prints the version and how many bytes GetVersionNo wrote,
 // then shows the dialog for the three INI files of the current directory
 // (VelkoProp.ini, VelkoUnused.ini, VelkoDir.ini unless named). --owner gives
 // the dialog a top-level window of the host as its owner; --twice calls the
-// dialog a second time in the same process.
+// dialog a second time in the same process. --open-files afterwards opens
+// each of the three names with the C library's fopen, as the host reads its
+// settings, and prints its size or that it is not found.
 #include <windows.h>
 
 #include <cstdio>
@@ -22,7 +24,8 @@ namespace {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: velko_host [--lib PATH] [--owner] [--twice] [--version-only] [PROP.ini UNUSED.ini DIR.ini]\n"
+               "usage: velko_host [--lib PATH] [--owner] [--twice] [--version-only] [--open-files]\n"
+               "                  [PROP.ini UNUSED.ini DIR.ini]\n"
                "  Shows the customisation dialog for three INI files in the current directory\n"
                "  (default VelkoProp.ini VelkoUnused.ini VelkoDir.ini).\n");
 }
@@ -45,7 +48,7 @@ HWND MakeOwnerWindow() {
 
 int main(int argc, char** argv) {
   std::string lib = "VelkoCustmLib.dll";
-  bool withOwner = false, twice = false, versionOnly = false;
+  bool withOwner = false, twice = false, versionOnly = false, openFiles = false;
   std::vector<std::string> names;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -55,6 +58,8 @@ int main(int argc, char** argv) {
       withOwner = true;
     } else if (a == "--twice") {
       twice = true;
+    } else if (a == "--open-files") {
+      openFiles = true;
     } else if (a == "--version-only") {
       versionOnly = true;
     } else if (a == "-h" || a == "--help") {
@@ -105,6 +110,19 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   if (owner) DestroyWindow(owner);
+  if (openFiles) std::printf("ANSI code page %u\n", GetACP());
+  for (std::size_t i = 0; openFiles && i < names.size(); ++i) {
+    std::FILE* file = std::fopen(names[i].c_str(), "rb");
+    if (!file) {
+      std::printf("file %zu: not found\n", i + 1);
+      continue;
+    }
+    long size = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    std::fclose(file);
+    std::printf("file %zu: %ld bytes\n", i + 1, size);
+  }
+  std::fflush(stdout);
   FreeLibrary(module);
   return 0;
 }

@@ -53,12 +53,14 @@ std::string Absolute(const std::string& path);
 // letter case on Windows), for telling folders apart; the path itself when
 // the folder is not there.
 std::string FolderKey(const std::string& folder);
-// True when path names an existing folder (a link to one counts).
+// True when path names an existing folder (a link to one counts); throws
+// when the system cannot take the name.
 bool IsExistingFolder(const std::string& path);
 // True for a name that names its file without the current directory: a
 // leading separator (on Windows also "/", a UNC "\\" prefix or a drive letter).
 bool IsAbsoluteName(const std::string& name);
-// The current directory in code page 932, to be joined to a name with the
+// The current directory in code page 932 (on Windows, in the code page of
+// paths: text::PathCodePage), to be joined to a name with the
 // platform's separator: without a separator at its end (a drive's root is
 // "C:"; the POSIX root stays "/"), "." when it cannot be named, so that a
 // path joined to it stays relative to it. Each call asks the system.

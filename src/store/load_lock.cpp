@@ -13,12 +13,12 @@ LoadResult TakeLoadLock(std::optional<ScopedSettingsLock>& lock, const std::stri
                         const std::vector<std::string>& setFiles) {
   std::vector<std::string> paths{path};
   paths.insert(paths.end(), setFiles.begin(), setFiles.end());
-  for (const std::string& p : paths)
-    if (!fs::IsExistingFolder(fs::FolderOf(p))) {
-      report::ShowError(where, "\"" + p + "\": " + texts::kMsgFolderNotThere.sjis(), texts::kCaptionRead);
-      return LoadResult::Failed;
-    }
   try {
+    for (const std::string& p : paths)
+      if (!fs::IsExistingFolder(fs::FolderOf(p))) {
+        report::ShowError(where, "\"" + p + "\": " + texts::kMsgFolderNotThere.sjis(), texts::kCaptionRead);
+        return LoadResult::Failed;
+      }
     lock.emplace(path, setFiles);
     return LoadResult::Loaded;
   } catch (const FolderInUse&) {

@@ -218,7 +218,9 @@ dialog::Rect Win32Window::Bounds() const {
 void Win32Window::Place(const dialog::Rect& b) { MoveWindow(hwnd_, b.left, b.top, b.Width(), b.Height(), TRUE); }
 
 bool Win32Window::LoadIcon(const std::string& path) {
-  const std::wstring file = ToWide(path);
+  const std::optional<std::wstring> named = text::PathToWide(path);
+  if (!named) return false;
+  const std::wstring& file = *named;
   auto load = [&](int size) {
     return static_cast<HICON>(LoadImageW(nullptr, file.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE));
   };
