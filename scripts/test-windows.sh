@@ -32,6 +32,7 @@ for arch in $archs; do
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
   echo "-- windows $arch: the DLL in a Windows host, under wine on Xvfb"
   tests/e2e/windows_dialog.sh "$build" "$build/dialog-windows.png"
+  tests/e2e/windows_code_pages.sh "$build"  # the names on ANSI code pages 932 and 1252, names from the root
   echo "-- windows $arch: the ZIP, and hosts linked against its import libraries"
   tests/package/windows_package.sh "$build" "$arch"
 done
