@@ -12,7 +12,6 @@ namespace velko::dialog {
 
 namespace {
 
-constexpr int kKeyA = 65;
 constexpr char kEnter = 13;
 constexpr int kEditorHeight = 17;
 
@@ -87,7 +86,7 @@ void TFrmCustom::PmnuItemPopup() {
 }
 
 void TFrmCustom::LstvProp1KeyDown(ListView& list, int key, ShiftState shift) {
-  if (key != kKeyA || !shift.ctrl) return;
+  if (key != key::A || !shift.ctrl) return;
   for (int i = 0; i < list.Count(); ++i) list.Item(i).SetSelected(true);
 }
 

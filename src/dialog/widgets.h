@@ -1,8 +1,10 @@
 #pragma once
 // The toolkit-neutral widget interface the dialog logic is written against.
-// Two toolkits implement it: an in-memory one for tests (toolkit/headless)
-// and the real window (toolkit/qt). Texts are code page 932 bytes; a toolkit
-// that shows Unicode converts at its own boundary.
+// Three toolkits implement it: an in-memory one for tests (toolkit/headless),
+// the Qt window (toolkit/qt) and the native Windows window (toolkit/win32);
+// what a kind of widget does is written once, in toolkit/common. Texts are
+// code page 932 bytes; a toolkit that shows Unicode converts at its own
+// boundary.
 //
 // Notifications run synchronously inside the operation that causes them, in
 // this order, and only when something actually changes:
@@ -14,7 +16,18 @@
 // texts raise nothing. Writing a page control's active index raises nothing;
 // PageControl::OnChange is only for a tab the user picked. A user's click on a
 // check box, the space bar, a click on a row or a rubber band all go through
-// the same operations, so both toolkits raise the same sequence.
+// the same operations, so every toolkit raises the same sequence.
+//
+// The person's gestures on a list:
+//   a press:   the list takes the focus; a left press on a row's check box
+//              (no shift or ctrl) ticks it (the tick's pair above) and leaves
+//              the selection as it is, a press elsewhere selects as the list
+//              control does; a left press beside the rows starts a rubber
+//              band; then OnMouseDown, whatever the press did;
+//   a key:     OnKeyDown first, whatever the key; then Esc without a modifier
+//              presses the Cancel button, so a focused list hears
+//              OnKeyDown(Escape) before Cancel takes it; then the list's own
+//              keys move the focus mark and select, Space ticks.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +58,29 @@ struct Rect {
   bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
   bool operator==(const Rect&) const = default;
 };
+
+// The key codes the dialog hears (ListView::OnKeyDown): Windows
+// virtual-key codes, whatever the platform; a toolkit translates its own
+// keys into these. Letters and digits are their upper-case ASCII codes.
+namespace key {
+inline constexpr int Back = 8;
+inline constexpr int Tab = 9;
+inline constexpr int Enter = 13;
+inline constexpr int Shift = 16;
+inline constexpr int Control = 17;
+inline constexpr int Alt = 18;
+inline constexpr int Escape = 27;
+inline constexpr int Space = 32;
+inline constexpr int PageUp = 33;
+inline constexpr int PageDown = 34;
+inline constexpr int End = 35;
+inline constexpr int Home = 36;
+inline constexpr int Left = 37;
+inline constexpr int Up = 38;
+inline constexpr int Right = 39;
+inline constexpr int Down = 40;
+inline constexpr int A = 65;
+}  // namespace key
 
 enum class MouseButton { Left, Right, Middle };
 

@@ -29,6 +29,17 @@ TEST_F(ListsTest, TickingMarksAChangeAndSelectingDoesNot) {
   EXPECT_TRUE(dlg().BbtnUpdate->Enabled());
 }
 
+// A click on a check box is a press on its row as well: the dialog's press
+// handler puts the focus mark there, and the selection stays as it was.
+TEST_F(ListsTest, TickingARowIsAPressOnIt) {
+  auto& list = form().Get<headless::HeadlessListView>("LstvProp1");
+  ASSERT_TRUE(g().ClickRow("LstvProp1", 0));
+  ASSERT_TRUE(g().ToggleCheck("LstvProp1", 2));
+  EXPECT_EQ(list.FocusedItem(), &list.Row(2));
+  EXPECT_TRUE(list.Row(0).Selected());
+  EXPECT_EQ(list.SelCount(), 1);
+}
+
 struct VisCase {
   const char* item;
   bool ticked;

@@ -249,6 +249,22 @@ TEST_F(FormTest, MessageBoxesAnswerFromTheQueueAndAreRecorded) {
   EXPECT_EQ(boxes.Boxes()[1].request.icon, Icon::Warning);
 }
 
+// An edit the editor cannot hold in code page 932 is refused with one
+// warning; the text stays what it was.
+TEST_F(FormTest, TheEditorRefusesATextItCannotHold) {
+  auto& edit = form.Get<HeadlessEdit>("EdtRename");
+  ScriptedMessageBoxes& boxes = form.headlessSystem().Boxes();
+  report::ScopedMessageBoxPort port(&form.system().MessageBoxes());
+  edit.SetText("ab");
+  edit.Edited("abc");
+  EXPECT_EQ(edit.Text(), "abc");
+  EXPECT_TRUE(boxes.Boxes().empty());
+  edit.Edited(std::nullopt);
+  EXPECT_EQ(edit.Text(), "abc");
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].request.icon, Icon::Warning);
+}
+
 TEST_F(FormTest, SpeedButtonGroups) {
   auto down = [&](const char* n) { return form.Get<HeadlessSpeedButton>(n).Down(); };
   EXPECT_FALSE(g.Click("SbtnDirCenter"));  // the directory tab is not shown yet

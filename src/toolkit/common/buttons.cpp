@@ -28,9 +28,4 @@ void ClickThenClose(dialog::Button& button, dialog::ModalResult result, dialog::
   if (result != dialog::ModalResult::None && requests.Count() == before && !requests.Allowed()) window.Close(result);
 }
 
-bool TakesDown(const dialog::WidgetSpec& button, bool down, bool requested) {
-  if (requested == down || button.groupIndex == 0) return false;
-  return requested || button.allowAllUp;
-}
-
 }  // namespace velko::toolkit

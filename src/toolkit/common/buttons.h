@@ -39,24 +39,4 @@ class Pressable {
 void ClickThenClose(dialog::Button& button, dialog::ModalResult result, dialog::Window& window,
                     const CloseRequests& requests);
 
-// Speed buttons: one outside a group (group index 0) springs back up; of a
-// group, one is down at a time and the last one down stays down unless the
-// group may be all up.
-// Whether SetDown(requested) changes a button that is `down` now.
-bool TakesDown(const dialog::WidgetSpec& button, bool down, bool requested);
-// What a click asks of a button that is `down` now.
-inline bool DownAfterClick(const dialog::WidgetSpec& button, bool down) { return !down || !button.allowAllUp; }
-
-// SetDown of a toolkit's speed button B (a Node with Down() and Keep(bool),
-// which stores and shows the state): the group's rules, and a button that
-// goes down releases the others of its group.
-template <class B>
-void SetSpeedButtonDown(FormCore& form, B& button, bool requested) {
-  if (!TakesDown(button.desc(), button.Down(), requested)) return;
-  button.Keep(requested);
-  if (!requested) return;
-  for (Node* n : form.GroupOf(button))
-    if (auto* other = dynamic_cast<B*>(n); other && other->Down()) other->Keep(false);
-}
-
 }  // namespace velko::toolkit

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <atomic>
 
-#include "toolkit/common/keys.h"
-
 namespace velko::toolkit {
 
 using dialog::WidgetError;
+namespace key = dialog::key;
 
 namespace {
 // Row ids are never reused while the program runs, whichever list made them.
@@ -326,6 +325,28 @@ KeyResult ListRows::Navigate(int k, bool shift, bool ctrl, int rowsPerPage) {
   else
     Click(&row, shift, false);
   return {true, row.deleted_ ? nullptr : &row};
+}
+
+// ---------------------------------------------------------------- the list
+
+void RowListView::Setup(const dialog::WidgetSpec& desc) {
+  rows_.Setup(desc.checkBoxes);
+  for (const dialog::ColumnSpec& c : desc.columns) columnCaptions_.push_back(c.caption);
+}
+
+void RowListView::CheckColumn(int column) const {
+  if (column < 0 || column >= ColumnCount()) throw WidgetError(Name() + ": no column " + std::to_string(column));
+}
+
+std::string RowListView::ColumnCaption(int column) const {
+  CheckColumn(column);
+  return columnCaptions_[column];
+}
+
+void RowListView::SetColumnCaption(int column, const std::string& caption) {
+  CheckColumn(column);
+  columnCaptions_[column] = caption;
+  ShowColumnCaption(column, caption);
 }
 
 }  // namespace velko::toolkit

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog/form_tree.h"
 #include "dialog/widgets.h"
 
 namespace velko::toolkit {
@@ -91,6 +92,7 @@ class ListRows {
   std::function<void(const RowsChange&)> onChanged;
   // True while no notification may be raised (the window is being torn down).
   std::function<bool()> muted;
+  bool Muted() const { return muted && muted(); }
 
   // ---- The row operations of ListView
   void Clear();
@@ -132,7 +134,7 @@ class ListRows {
   // button clicks, the right one as RightPress, the middle one does nothing.
   void Press(dialog::MouseButton button, ListRow* row, bool shift, bool ctrl);
   void TickFocused();  // the space bar
-  // The list's own keys (toolkit/common/keys.h), as the list control moves
+  // The list's own keys (dialog::key), as the list control moves
   // on them: Up, Down, Home, End, PageUp and PageDown (rowsPerPage rows)
   // move the focus mark and select its row alone; with shift they select
   // the range from the anchor instead, with ctrl alone they move only the
@@ -142,7 +144,6 @@ class ListRows {
 
  private:
   friend class ListRow;
-  bool Muted() const { return muted && muted(); }
   void Changing(ListRow& row);
   void Changed(ListRow& row, ItemChange change);
   void Report(const RowsChange& change) {
@@ -163,11 +164,18 @@ class ListRows {
   mutable std::uint64_t visited_ = 0;
 };
 
-// A ListView whose rows are a ListRows: a toolkit's list view derives from it
-// and adds only its geometry, hit test and drawing.
+// A ListView whose rows are a ListRows and whose column captions are kept
+// here: a toolkit's list view derives from it and adds only its geometry,
+// hit test and drawing.
 class RowListView : public dialog::ListView {
  public:
   RowListView() : rows_(*this) {}
+
+  // Called once by the toolkit's list view, before any row is added.
+  void Setup(const dialog::WidgetSpec& desc);
+  int ColumnCount() const override { return static_cast<int>(columnCaptions_.size()); }
+  std::string ColumnCaption(int column) const override;
+  void SetColumnCaption(int column, const std::string& caption) override;
 
   void Clear() override { rows_.Clear(); }
   ListItem& Add() override { return rows_.Add(); }
@@ -185,9 +193,16 @@ class RowListView : public dialog::ListView {
   }
 
   ListRows& rows() { return rows_; }
+  const ListRows& rows() const { return rows_; }
 
  protected:
+  // How the toolkit shows a column's new caption.
+  virtual void ShowColumnCaption(int /*column*/, const std::string& /*caption*/) {}
   ListRows rows_;
+
+ private:
+  void CheckColumn(int column) const;  // WidgetError when there is none
+  std::vector<std::string> columnCaptions_;
 };
 
 }  // namespace velko::toolkit

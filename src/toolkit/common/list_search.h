@@ -1,7 +1,7 @@
 #pragma once
 // What a list does with the pointer and the keys beyond its own navigation
 // keys, the same on every toolkit: type-ahead search and the rubber band.
-// A toolkit's list view owns one of each next to its ListRows.
+// The list's input core (list_input.h) owns one of each.
 #include <cstdint>
 #include <string>
 #include <vector>

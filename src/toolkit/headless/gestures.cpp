@@ -64,8 +64,7 @@ bool Gestures::Click(const std::string& name) {
   }
   if (auto* s = dynamic_cast<HeadlessSpeedButton*>(&node)) {
     PointerAt(node, 12, 12);
-    s->SetDown(toolkit::DownAfterClick(s->desc(), s->Down()));
-    if (s->OnClick) s->OnClick(*s);
+    s->Click();
     return true;
   }
   return false;
@@ -102,10 +101,10 @@ bool Gestures::ToggleCheck(const std::string& name, int row) {
   form_.CloseMenu();
   if (!Live() || !list.IsUsable() || !list.CheckBoxes() || row < 0 || row >= list.Count()) return false;
   list.ScrollIntoView(row);
-  PointerAt(list, 8, list.RowRect(row).top + kRowHeight / 2);
-  form_.MoveFocus(&list, false);
-  HeadlessListItem& r = list.Row(row);
-  r.SetChecked(!r.Checked());
+  const dialog::Rect box = list.CheckBoxRect(row);
+  const Point p{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  MouseDown(name, MouseButton::Left, {}, p.x, p.y);
+  MouseUp(name, MouseButton::Left, {}, p.x, p.y);
   return true;
 }
 
@@ -123,11 +122,7 @@ bool Gestures::ClickColumn(const std::string& name, int column) {
 
 // ---------------------------------------------------------------- pointer
 
-void Gestures::PickTabAt(HeadlessPageControl& pc, int index) {
-  if (index < 0 || index == pc.ActivePageIndex()) return;
-  pc.Activate(&static_cast<HeadlessTabSheet&>(pc.Page(index)));
-  if (pc.OnChange) pc.OnChange(pc);
-}
+void Gestures::PickTabAt(HeadlessPageControl& pc, int index) { pc.Picked(index); }
 
 bool Gestures::MouseDown(const std::string& name, MouseButton button, ShiftState shift, int x, int y) {
   HeadlessNode& node = form_.Node(name);
@@ -136,10 +131,7 @@ bool Gestures::MouseDown(const std::string& name, MouseButton button, ShiftState
   PointerAt(node, x, y);
   ShiftState held = WithButton(shift, button);
   if (auto* list = dynamic_cast<HeadlessListView*>(&node)) {
-    form_.MoveFocus(list, false);
-    auto* row = static_cast<HeadlessListItem*>(list->ItemAt(x, y));
-    list->rows().Press(button, row, shift.shift, shift.ctrl);
-    if (list->OnMouseDown) list->OnMouseDown(*list, button, held, x, y);
+    list->input().Press(button, held, {x, y});
     return true;
   }
   if (auto* pc = dynamic_cast<HeadlessPageControl*>(&node)) {
@@ -159,7 +151,7 @@ bool Gestures::MouseMove(const std::string& name, ShiftState shift, int x, int y
   if (!Live() || !node.IsUsable()) return false;
   PointerAt(node, x, y);
   if (auto* list = dynamic_cast<HeadlessListView*>(&node)) {
-    if (list->OnMouseMove) list->OnMouseMove(*list, shift, x, y);
+    list->input().Move(shift, {x, y});
     return true;
   }
   if (auto* pc = dynamic_cast<HeadlessPageControl*>(&node)) {
@@ -175,7 +167,7 @@ bool Gestures::MouseUp(const std::string& name, MouseButton button, ShiftState s
   PointerAt(node, x, y);
   bool handled = false;
   if (auto* list = dynamic_cast<HeadlessListView*>(&node)) {
-    if (list->OnMouseUp) list->OnMouseUp(*list, button, shift, x, y);
+    if (list->input().Release(button, shift, {x, y})) return true;
     if (button == MouseButton::Right && list->OnContextPopup && Live()) list->OnContextPopup(*list, {x, y}, handled);
     return true;
   }
@@ -257,20 +249,16 @@ bool Gestures::PressKey(int k, ShiftState shift) {
     return true;
   }
   bool noModifier = !shift.shift && !shift.ctrl && !shift.alt;
-  // The form's cancel button takes Esc before the focused control sees it.
-  if (k == key::Escape && noModifier && form_.PressCancel()) return true;
   HeadlessNode* focused = form_.FocusedNode();
+  // A focused list hears the key before Cancel takes Esc.
   if (auto* list = dynamic_cast<HeadlessListView*>(focused)) {
-    if (list->OnKeyDown) list->OnKeyDown(*list, k, shift);
-    toolkit::KeyResult r = list->rows().Navigate(k, shift.shift, shift.ctrl, toolkit::PageStep(list->VisibleRows()));
-    // A letter or digit searches the captions.
+    // A letter or digit types itself, which searches the captions.
     const bool typed = (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9');
-    if (!r.used && typed && !shift.ctrl && !shift.alt)
-      r = list->typeAhead().Type(list->rows(), std::string(1, static_cast<char>(k)),
-                                 form_.headlessSystem().TickCount());
-    if (r.moved) list->ScrollIntoView(r.moved->Index());
+    if (!list->input().Key(k, shift) && typed) list->input().Type(std::string(1, static_cast<char>(k)), shift);
     return true;
   }
+  // The form's cancel button takes Esc before any other control sees it.
+  if (k == key::Escape && noModifier && form_.PressCancel()) return true;
   // Enter and Space click the focused push or bitmap button.
   if (auto* button = dynamic_cast<HeadlessButton*>(focused); button && noModifier &&
       (k == key::Enter || k == key::Space)) {
@@ -280,11 +268,11 @@ bool Gestures::PressKey(int k, ShiftState shift) {
   if (auto* edit = dynamic_cast<HeadlessEdit*>(focused)) {
     char c = k == key::Enter ? '\r' : k == key::Back ? '\b' : k == key::Escape ? '\x1b' : 0;
     if (!c) return true;
-    if (edit->OnKeyPress) edit->OnKeyPress(*edit, c);
+    edit->KeyPressed(c);
     if (c == '\b' && form_.FocusedNode() == edit) {
       std::string t = edit->Text();
       EraseLastChar(t);
-      edit->SetText(t);
+      edit->Edited(t);
     }
     return true;
   }
@@ -304,8 +292,8 @@ bool Gestures::TypeText(const std::string& name, const std::string& text) {
       PressKey(key::Back);
       continue;
     }
-    if (edit.OnKeyPress) edit.OnKeyPress(edit, c);
-    if (form_.FocusedNode() == &edit) edit.SetText(edit.Text() + c);
+    edit.KeyPressed(c);
+    if (form_.FocusedNode() == &edit) edit.Edited(edit.Text() + c);
   }
   return true;
 }
@@ -319,8 +307,7 @@ bool Gestures::ChooseMenuItem(const std::string& item) {
   if (!it) throw std::logic_error("menu " + menu->Name() + " has no item " + item);
   if (!it->Visible() || !it->Enabled() || it->IsSeparator()) return false;
   form_.CloseMenu();
-  if (it->OnClick) it->OnClick(*it);
-  return true;
+  return menu->Choose(*it);
 }
 
 bool Gestures::PressMenuAccessKey(char letter) {

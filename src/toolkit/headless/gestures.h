@@ -12,12 +12,11 @@
 // elsewhere does.
 #include <string>
 
-#include "toolkit/common/keys.h"
 #include "toolkit/headless/headless_toolkit.h"
 
 namespace velko::headless {
 
-namespace key = toolkit::key;
+namespace key = dialog::key;
 
 class Gestures {
  public:
@@ -35,14 +34,17 @@ class Gestures {
   // A left click on a row, scrolled into view first: plain selects it alone,
   // ctrl toggles it, shift selects the range from the last plain or ctrl click.
   bool ClickRow(const std::string& list, int row, dialog::ShiftState shift = {});
-  bool ToggleCheck(const std::string& list, int row);  // a click on its check box
+  // A click on its check box: a press (the tick, then OnMouseDown) and a release.
+  bool ToggleCheck(const std::string& list, int row);
   bool ClickColumn(const std::string& list, int column);
   dialog::Point RowPoint(const std::string& list, int row);  // the middle of a row's caption
 
   // ---- Pointer on a list or page control. A press takes the focus and does
-  // the control's own part (a list selects as ClickRow does; a right press on
-  // an unselected row selects it alone; a left press on a tab picks it).
-  // A right release ends with the context-menu request.
+  // the control's own part (a list does what toolkit::ListInput::Press does:
+  // ticks on a check box, selects as ClickRow does elsewhere, a right press
+  // on an unselected row selects it alone, beside the rows starts a rubber
+  // band; a left press on a tab picks it). A right release ends with the
+  // context-menu request.
   bool MouseDown(const std::string& widget, dialog::MouseButton button, dialog::ShiftState shift, int x, int y);
   bool MouseMove(const std::string& widget, dialog::ShiftState shift, int x, int y);
   bool MouseUp(const std::string& widget, dialog::MouseButton button, dialog::ShiftState shift, int x, int y);
@@ -55,13 +57,13 @@ class Gestures {
   dialog::Point TabPoint(const std::string& pageControl, int index);
 
   // ---- Keyboard
-  // To the focused control. Escape presses the cancel button when it can
-  // take it (no modifier held); a list hears OnKeyDown, then does what
-  // toolkit::ListRows::Navigate does with the key (moves the mark, selects,
-  // ticks on Space), a letter or digit without ctrl searching the captions
-  // as toolkit::TypeAhead does; the edit hears Enter, Backspace and Escape
-  // as OnKeyPress; Enter and Space click a push or bitmap button. With a
-  // menu open, keys go to it.
+  // To the focused control. A focused list does what toolkit::ListInput::Key
+  // does (OnKeyDown, then Esc presses the cancel button, then the list's own
+  // keys), a letter or digit without ctrl searching the captions as
+  // toolkit::TypeAhead does. Otherwise Escape presses the cancel button when
+  // it can take it (no modifier held); the edit hears Enter, Backspace and
+  // Escape as OnKeyPress; Enter and Space click a push or bitmap button. With
+  // a menu open, keys go to it.
   bool PressKey(int key, dialog::ShiftState shift = {});
   bool PressKeyOn(const std::string& widget, int key, dialog::ShiftState shift = {});
   // Types code page 932 bytes into the edit, each raising OnKeyPress first;

@@ -184,7 +184,7 @@ void HeadlessForm::MoveFocus(HeadlessNode* to, bool strict) {
   if (to == focused_) return;
   HeadlessNode* old = focused_;
   focused_ = to;
-  if (auto* edit = dynamic_cast<HeadlessEdit*>(old); edit && edit->OnExit) edit->OnExit(*edit);
+  if (auto* edit = dynamic_cast<HeadlessEdit*>(old)) edit->FocusLeft();
 }
 
 void HeadlessForm::FocusLeaves(HeadlessNode& subtree) {

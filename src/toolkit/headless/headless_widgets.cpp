@@ -87,26 +87,16 @@ template class WidgetImpl<dialog::Window>;
 // ---------------------------------------------------------------- list view
 
 HeadlessListView::HeadlessListView(HeadlessForm& form, const dialog::WidgetSpec& desc)
-    : WidgetImpl(form, desc) {
-  rows_.Setup(desc.checkBoxes);
-  for (const dialog::ColumnSpec& c : desc.columns) columns_.push_back({c.caption, c.width, c.minWidth});
+    : WidgetImpl(form, desc), input_(*this, *this, form) {
+  Setup(desc);
+  for (const dialog::ColumnSpec& c : desc.columns) columns_.push_back({c.width, c.minWidth});
   rows_.onChanged = [this](const toolkit::RowsChange& change) {
     if (change.kind == toolkit::RowsChange::Kind::Removed) ClampTopRow();
   };
 }
 
-std::string HeadlessListView::ColumnCaption(int column) const {
-  if (column < 0 || column >= ColumnCount()) throw WidgetError(desc_.name + ": no column " + std::to_string(column));
-  return columns_[column].caption;
-}
-
-void HeadlessListView::SetColumnCaption(int column, const std::string& caption) {
-  if (column < 0 || column >= ColumnCount()) throw WidgetError(desc_.name + ": no column " + std::to_string(column));
-  columns_[column].caption = caption;
-}
-
 int HeadlessListView::ColumnWidth(int column) const {
-  if (column < 0 || column >= ColumnCount()) throw WidgetError(desc_.name + ": no column " + std::to_string(column));
+  ColumnCaption(column);  // WidgetError when there is none
   const Column& c = columns_[column];
   if (c.width > 0) return std::max(c.width, c.minWidth);
   int fixed = 0, autos = 0;
@@ -148,6 +138,22 @@ void HeadlessListView::ScrollBy(int /*dx*/, int dy) {
   if (dy == 0) return;
   topRow_ += toolkit::ScrollRows(dy);
   ClampTopRow();
+}
+
+Rect HeadlessListView::CheckBoxRect(int index) const {
+  return toolkit::CheckBoxIn(RowRect(index));
+}
+
+void HeadlessListView::TakeFocus() { form_->MoveFocus(this, false); }
+
+toolkit::ListRow* HeadlessListView::RowAt(Point at) const { return static_cast<toolkit::ListRow*>(ItemAt(at.x, at.y)); }
+
+bool HeadlessListView::OnCheckBox(const toolkit::ListRow& row, Point at) const {
+  return CheckBoxRect(row.Index()).Contains(at);
+}
+
+bool HeadlessListView::InRows(Point at) const {
+  return at.x >= 0 && at.x < ClientWidth() && at.y >= kHeaderHeight && at.y < ClientHeight();
 }
 
 // ---------------------------------------------------------------- pages
@@ -230,14 +236,6 @@ bool HeadlessButton::Press() {
   HeadlessWindow& w = form_->headlessWindow();
   toolkit::ClickThenClose(*this, desc_.modalResult, w, w.closeRequests());
   return true;
-}
-
-void HeadlessSpeedButton::SetDown(bool down) {
-  if (!toolkit::TakesDown(desc_, down_, down)) return;
-  down_ = down;
-  if (!down) return;
-  for (toolkit::Node* n : form_->GroupOf(*this))
-    if (auto* other = dynamic_cast<HeadlessSpeedButton*>(n)) other->down_ = false;
 }
 
 HeadlessPopupMenu::HeadlessPopupMenu(HeadlessForm& form, const dialog::MenuSpec& desc)

@@ -20,12 +20,15 @@
 #include "dialog/form_tree.h"
 #include "dialog/widgets.h"
 #include "toolkit/common/buttons.h"
+#include "toolkit/common/edit_core.h"
 #include "toolkit/common/list_geometry.h"
+#include "toolkit/common/list_input.h"
 #include "toolkit/common/list_rows.h"
 #include "toolkit/common/list_search.h"
 #include "toolkit/common/menu_core.h"
 #include "toolkit/common/node.h"
 #include "toolkit/common/page_control_core.h"
+#include "toolkit/common/speed_button.h"
 #include "toolkit/common/timer_core.h"
 
 namespace velko::headless {
@@ -87,36 +90,44 @@ class HeadlessPlain : public WidgetImpl<dialog::Widget> {
 // A row; its state and notifications are the shared toolkit::ListRows'.
 using HeadlessListItem = toolkit::ListRow;
 
-class HeadlessListView : public WidgetImpl<toolkit::RowListView> {
+class HeadlessListView : public WidgetImpl<toolkit::RowListView>, public toolkit::ListSurface {
  public:
   HeadlessListView(HeadlessForm& form, const dialog::WidgetSpec& desc);
 
-  int ColumnCount() const override { return static_cast<int>(columns_.size()); }
-  std::string ColumnCaption(int column) const override;
-  void SetColumnCaption(int column, const std::string& caption) override;
   dialog::ListItem* ItemAt(int x, int y) const override;
   void ScrollBy(int dx, int dy) override;
   dialog::Point ClientOffset() const override { return {kListBorder, kListBorder}; }
 
   // ---- For the gestures and tests
   HeadlessListItem& Row(int index) const { return rows_.Row(index); }
+  toolkit::ListInput& input() { return input_; }
   int TopRow() const { return topRow_; }
   int VisibleRows() const;  // whole rows below the header
   int MaxTopRow() const;
   // A row's rectangle in client coordinates (it may lie outside the client area).
   dialog::Rect RowRect(int index) const;
+  // A row's check box in client coordinates.
+  dialog::Rect CheckBoxRect(int index) const;
   void ScrollIntoView(int index);
   int ColumnWidth(int column) const;  // auto-sized columns share what the others leave
   bool CheckBoxes() const { return desc_.checkBoxes; }
   bool ColumnClickable() const { return desc_.columnClick; }
-  toolkit::TypeAhead& typeAhead() { return typeAhead_; }
+
+  // ---- toolkit::ListSurface
+  void TakeFocus() override;
+  toolkit::ListRow* RowAt(dialog::Point at) const override;
+  bool OnCheckBox(const toolkit::ListRow& row, dialog::Point at) const override;
+  bool InRows(dialog::Point at) const override;
+  dialog::Rect RowBounds(int index) const override { return RowRect(index); }
+  int RowsPerPage() const override { return VisibleRows(); }
+  void ScrollTo(const toolkit::ListRow& row) override { ScrollIntoView(row.Index()); }
+  void ShowBand(const dialog::Rect*) override {}
 
  private:
   void ClampTopRow();
-  toolkit::TypeAhead typeAhead_;
+  toolkit::ListInput input_;
 
   struct Column {
-    std::string caption;
     int width, minWidth;
   };
   std::vector<Column> columns_;
@@ -164,26 +175,14 @@ class HeadlessButton : public WidgetImpl<dialog::Button>, public toolkit::Pressa
   bool Press() override;  // a click that leaves the focus where it is
 };
 
-class HeadlessSpeedButton : public WidgetImpl<dialog::SpeedButton> {
+class HeadlessSpeedButton : public toolkit::SpeedButtonCore<WidgetImpl<dialog::SpeedButton>> {
  public:
-  using WidgetImpl::WidgetImpl;
-  bool Down() const override { return down_; }
-  void SetDown(bool down) override;
-  int GroupIndex() const override { return desc_.groupIndex; }
-  bool AllowAllUp() const { return desc_.allowAllUp; }
-
- private:
-  bool down_ = false;
+  using SpeedButtonCore::SpeedButtonCore;
 };
 
-class HeadlessEdit : public WidgetImpl<dialog::Edit> {
+class HeadlessEdit : public toolkit::EditCore<WidgetImpl<dialog::Edit>> {
  public:
-  using WidgetImpl::WidgetImpl;
-  std::string Text() const override { return text_; }
-  void SetText(const std::string& text) override { text_ = text; }
-
- private:
-  std::string text_;
+  using EditCore::EditCore;
 };
 
 using HeadlessMenuItem = toolkit::MenuItemCore;

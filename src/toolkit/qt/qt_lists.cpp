@@ -29,11 +29,12 @@ namespace {
 
 constexpr int kSelectedRole = Qt::UserRole + 1;
 constexpr int kFocusRole = Qt::UserRole + 2;
-constexpr int kCheckBoxSize = 13;
 
 // The check box inside a row's first cell (viewport coordinates).
 QRect CheckBoxIn(const QRect& cell) {
-  return QRect(cell.left() + 2, cell.top() + (cell.height() - kCheckBoxSize) / 2, kCheckBoxSize, kCheckBoxSize);
+  const dialog::Rect box =
+      toolkit::CheckBoxIn({cell.left(), cell.top(), cell.left() + cell.width(), cell.top() + cell.height()});
+  return QRect(box.left, box.top, box.Width(), box.Height());
 }
 
 // The brush a cell shows under its check box: the selection's, or the
@@ -161,12 +162,12 @@ class RowDelegate : public QStyledItemDelegate {
 // the rows' own reports.
 class RowsModel : public QAbstractTableModel {
  public:
-  RowsModel(const toolkit::ListRows& rows, const std::vector<std::string>& captions, QObject* parent)
-      : QAbstractTableModel(parent), rows_(&rows), captions_(&captions) {}
+  RowsModel(const toolkit::RowListView& list, QObject* parent)
+      : QAbstractTableModel(parent), list_(&list), rows_(&list.rows()) {}
 
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_->Count(); }
   int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(captions_->size()));
+    return parent.isValid() ? 0 : std::max(1, list_->ColumnCount());
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     if (!index.isValid()) return Qt::NoItemFlags;
@@ -195,10 +196,9 @@ class RowsModel : public QAbstractTableModel {
   }
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= static_cast<int>(captions_->size()))
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= list_->ColumnCount())
       return {};
-    return ToQt((*captions_)[section]);
+    return ToQt(list_->ColumnCaption(section));
   }
 
   void CaptionChanged(int column) { emit headerDataChanged(Qt::Horizontal, column, column); }
@@ -233,8 +233,8 @@ class RowsModel : public QAbstractTableModel {
     if (r >= 0) emit dataChanged(index(r, from), index(r, to));
   }
 
+  const toolkit::RowListView* list_;
   const toolkit::ListRows* rows_;
-  const std::vector<std::string>* captions_;
 };
 
 // The header's height is fixed; Qt would still measure every caption for a
@@ -352,9 +352,8 @@ class ListFrame : public QWidget {
 };
 
 QtListView::QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent)
-    : QtWidgetImpl(form, desc), frame_(new ListFrame(*this, parent)) {
-  for (const dialog::ColumnSpec& c : desc.columns) columnCaptions_.push_back(c.caption);
-  rows_.Setup(desc.checkBoxes);
+    : QtWidgetImpl(form, desc), frame_(new ListFrame(*this, parent)), input_(*this, *this, form) {
+  Setup(desc);
   rows_.onChanged = [this](const toolkit::RowsChange& change) {
     if (!model_) return;  // no view yet: it reads the rows when it is made
     using Kind = toolkit::RowsChange::Kind;
@@ -380,7 +379,7 @@ void QtListView::MakeView() {
   const dialog::WidgetSpec& desc = desc_;
   tree_ = new ListTree(*this, *form_, frame_);
   tree_->setHeader(new ListHeader(tree_));
-  model_ = new RowsModel(rows_, columnCaptions_, tree_);
+  model_ = new RowsModel(*this, tree_);
   tree_->setModel(model_);
   tree_->setRootIsDecorated(false);
   tree_->setUniformRowHeights(true);
@@ -503,14 +502,7 @@ void QtListView::FitColumns() {
   if (tree_->columnWidth(0) != width) tree_->header()->resizeSection(0, width);
 }
 
-std::string QtListView::ColumnCaption(int column) const {
-  if (column < 0 || column >= ColumnCount()) throw dialog::WidgetError("column index out of range");
-  return columnCaptions_[column];
-}
-
-void QtListView::SetColumnCaption(int column, const std::string& caption) {
-  if (column < 0 || column >= ColumnCount()) throw dialog::WidgetError("column index out of range");
-  columnCaptions_[column] = caption;
+void QtListView::ShowColumnCaption(int column, const std::string&) {
   if (model_) model_->CaptionChanged(column);
 }
 
@@ -554,59 +546,49 @@ dialog::Rect QtListView::CheckBoxRect(int index) const {
   return {tl.x(), tl.y(), tl.x() + box.width(), tl.y() + box.height()};
 }
 
-// ---- Gestures
+// ---- The port's part of the list's input
 
-void QtListView::UserPress(dialog::MouseButton button, dialog::ShiftState shift, QPoint client) {
-  // The list takes the focus first, on either button.
+void QtListView::TakeFocus() {
+  // On either button.
   if (View()->isEnabled() && View()->focusPolicy() != Qt::NoFocus) View()->setFocus(Qt::MouseFocusReason);
-  auto* row = static_cast<toolkit::ListRow*>(ItemAt(client.x(), client.y()));
-  if (button == dialog::MouseButton::Left && row && desc_.checkBoxes && !shift.shift && !shift.ctrl &&
-      CheckBoxRect(row->Index()).Contains({client.x(), client.y()}))
-    row->SetChecked(!row->Checked());
-  else
-    rows_.Press(button, row, shift.shift, shift.ctrl);
-  // A left press beside the rows starts a rubber band.
-  const bool onRows = View()->viewport()->rect().contains(ClientToViewport(client));
-  if (button == dialog::MouseButton::Left && !row && onRows && !shift.shift) {
-    band_.Start(rows_, shift.ctrl);
-    bandStart_ = client;
-  }
-  if (OnMouseDown && !form_->Dying()) OnMouseDown(*this, button, shift, client.x(), client.y());
 }
 
-void QtListView::DragBand(QPoint client) {
-  const QRect band = QRect(bandStart_, client).normalized();
-  // The rows whose rectangles the band meets.
-  int first = -1, last = -2;
-  for (int i = 0; i < rows_.Count(); ++i) {
-    const dialog::Rect r = RowRect(i);
-    if (r.top <= band.bottom() && r.bottom > band.top() && r.left <= band.right() && r.right > band.left()) {
-      if (first < 0) first = i;
-      last = i;
-    }
-  }
-  band_.Cover(rows_, first, last);
-  if (!bandShown_) bandShown_ = new QRubberBand(QRubberBand::Rectangle, View()->viewport());
-  bandShown_->setGeometry(QRect(ClientToViewport(band.topLeft()), band.size()));
-  bandShown_->show();
+toolkit::ListRow* QtListView::RowAt(dialog::Point at) const {
+  return static_cast<toolkit::ListRow*>(ItemAt(at.x, at.y));
 }
 
-void QtListView::UserMove(dialog::ShiftState shift, QPoint client) {
-  // The list keeps the pointer to itself while it draws the band.
-  if (band_.Active()) {
-    if (shift.left) DragBand(client);
-    return;
-  }
-  if (OnMouseMove) OnMouseMove(*this, shift, client.x(), client.y());
+bool QtListView::OnCheckBox(const toolkit::ListRow& row, dialog::Point at) const {
+  return CheckBoxRect(row.Index()).Contains(at);
 }
 
-void QtListView::UserRelease(dialog::MouseButton button, dialog::ShiftState shift, QPoint client) {
-  if (band_.Active() && button == dialog::MouseButton::Left) {
-    band_.End();
+bool QtListView::InRows(dialog::Point at) const {
+  return View()->viewport()->rect().contains(ClientToViewport(QPoint(at.x, at.y)));
+}
+
+int QtListView::RowsPerPage() const { return View()->viewport()->height() / kRowHeight; }
+
+void QtListView::ScrollTo(const toolkit::ListRow& row) { View()->scrollTo(model_->index(row.Index(), 0)); }
+
+void QtListView::ShowBand(const dialog::Rect* band) {
+  if (!band) {
     if (bandShown_) bandShown_->hide();
     return;
   }
-  if (OnMouseUp) OnMouseUp(*this, button, shift, client.x(), client.y());
+  if (!bandShown_) bandShown_ = new QRubberBand(QRubberBand::Rectangle, View()->viewport());
+  bandShown_->setGeometry(QRect(ClientToViewport(QPoint(band->left, band->top)), QSize(band->Width(), band->Height())));
+  bandShown_->show();
+}
+
+// ---- Gestures
+
+void QtListView::UserPress(dialog::MouseButton button, dialog::ShiftState shift, QPoint client) {
+  input_.Press(button, shift, {client.x(), client.y()});
+}
+
+void QtListView::UserMove(dialog::ShiftState shift, QPoint client) { input_.Move(shift, {client.x(), client.y()}); }
+
+void QtListView::UserRelease(dialog::MouseButton button, dialog::ShiftState shift, QPoint client) {
+  if (input_.Release(button, shift, {client.x(), client.y()})) return;
   if (auto at = context_.Released(button); at && !form_->Dying()) UserContextMenu(*at, false);
 }
 
@@ -617,37 +599,25 @@ void QtListView::UserContextMenu(QPoint client, bool fromKeyboard) {
 }
 
 bool QtListView::UserKey(int key, Qt::KeyboardModifiers modifiers, const QString& typed) {
-  const int vk = VirtualKeyOf(key);
-  if (vk && OnKeyDown) OnKeyDown(*this, vk, ShiftFrom(modifiers, QGuiApplication::mouseButtons()));
+  const dialog::ShiftState shift = ShiftFrom(modifiers, QGuiApplication::mouseButtons());
+  if (input_.Key(VirtualKeyOf(key), shift)) return true;
   switch (key) {
-    case Qt::Key_Escape:
-      if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) form_->PressCancel();
-      return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
       return false;  // focus moves and the dialog's keys
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      // A column wider than the list scrolls sideways.
+      QScrollBar* bar = View()->horizontalScrollBar();
+      bar->setValue(bar->value() + (key == Qt::Key_Left ? -1 : 1) * bar->singleStep());
+      return true;
+    }
     default:
       break;
   }
-  const toolkit::KeyResult r = rows_.Navigate(vk, modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier,
-                                              toolkit::PageStep(View()->viewport()->height() / kRowHeight));
-  if (r.used) {
-    if (r.moved) View()->scrollTo(model_->index(r.moved->Index(), 0));
-    return true;
-  }
-  if (key == Qt::Key_Left || key == Qt::Key_Right) {
-    // A column wider than the list scrolls sideways.
-    QScrollBar* bar = View()->horizontalScrollBar();
-    bar->setValue(bar->value() + (key == Qt::Key_Left ? -1 : 1) * bar->singleStep());
-    return true;
-  }
-  const bool letter = !typed.isEmpty() && typed[0].unicode() >= 0x20 && typed[0] != QChar(0x7f);
-  if (letter && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && CanHold(typed)) {
-    const toolkit::KeyResult t = typeAhead_.Type(rows_, FromQt(typed), form_->system().TickCount());
-    if (t.moved) View()->scrollTo(model_->index(t.moved->Index(), 0));
-  }
+  if (!typed.isEmpty() && CanHold(typed)) input_.Type(FromQt(typed), shift);
   return true;  // the other keys do nothing in the list
 }
 

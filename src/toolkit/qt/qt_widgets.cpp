@@ -51,24 +51,24 @@ int VirtualKeyOf(int key) {
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
   switch (key) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace: return dialog::key::Back;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backtab: return dialog::key::Tab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
+    case Qt::Key_Enter: return dialog::key::Enter;
     case Qt::Key_Shift: return 16;
     case Qt::Key_Control: return 17;
     case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
+    case Qt::Key_Escape: return dialog::key::Escape;
+    case Qt::Key_Space: return dialog::key::Space;
+    case Qt::Key_PageUp: return dialog::key::PageUp;
+    case Qt::Key_PageDown: return dialog::key::PageDown;
+    case Qt::Key_End: return dialog::key::End;
+    case Qt::Key_Home: return dialog::key::Home;
+    case Qt::Key_Left: return dialog::key::Left;
+    case Qt::Key_Up: return dialog::key::Up;
+    case Qt::Key_Right: return dialog::key::Right;
+    case Qt::Key_Down: return dialog::key::Down;
     case Qt::Key_Insert: return 45;
     case Qt::Key_Delete: return 46;
     case Qt::Key_Menu: return 93;
@@ -266,7 +266,7 @@ bool QtButton::Press() {
 }
 
 QtSpeedButton::QtSpeedButton(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent)
-    : QtWidgetImpl(form, desc), button_(new QToolButton(parent)) {
+    : SpeedButtonCore(form, desc), button_(new QToolButton(parent)) {
   button_->setCheckable(desc.groupIndex != 0);
   // A speed button never takes the keyboard focus from the control that has it.
   button_->setFocusPolicy(Qt::NoFocus);
@@ -275,7 +275,10 @@ QtSpeedButton::QtSpeedButton(QtForm& form, const dialog::WidgetSpec& desc, QWidg
     button_->setIcon(GlyphIcon(desc.glyph));
     button_->setIconSize(QSize(21, 21));
   }
-  QObject::connect(button_, &QToolButton::clicked, [this] { Clicked(); });
+  QObject::connect(button_, &QToolButton::clicked, [this] {
+    // Qt has toggled the button already; the group's rules decide instead.
+    if (!form_->Dying()) Safely(desc_.name.c_str(), [&] { Click(); });
+  });
 }
 
 QWidget* QtSpeedButton::qwidget() const { return button_; }
@@ -285,21 +288,8 @@ void QtSpeedButton::ShowHint(const std::string& hint) {
   button_->setAccessibleName(ToQt(hint));
 }
 
-void QtSpeedButton::Keep(bool down) {
-  down_ = down;
-  if (button_->isCheckable()) button_->setChecked(down_);
-}
-
-void QtSpeedButton::SetDown(bool down) { toolkit::SetSpeedButtonDown(*form_, *this, down); }
-
-void QtSpeedButton::Clicked() {
-  if (form_->Dying()) return;
-  // Qt has toggled the button already; the group's rules decide instead.
-  SetDown(toolkit::DownAfterClick(desc_, down_));
-  Keep(down_);
-  Safely(desc_.name.c_str(), [&] {
-    if (OnClick) OnClick(*this);
-  });
+void QtSpeedButton::ShowDown(bool down) {
+  if (button_->isCheckable()) button_->setChecked(down);
 }
 
 // ---- The rename editor
@@ -361,44 +351,31 @@ class EditLine : public QLineEdit {
 }  // namespace
 
 QtEdit::QtEdit(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent)
-    : QtWidgetImpl(form, desc), edit_(new EditLine(*this, form, parent)) {
+    : EditCore(form, desc), edit_(new EditLine(*this, form, parent)) {
   edit_->setFrame(false);
   QObject::connect(edit_, &QLineEdit::textEdited, [this](const QString& t) { UserEdited(t); });
 }
 
 QWidget* QtEdit::qwidget() const { return edit_; }
 
-void QtEdit::SetText(const std::string& text) {
-  text_ = text;
+void QtEdit::ShowText(const std::string& text) { edit_->setText(ToQt(text)); }
+
+void QtEdit::RestoreText(const std::string& text) {
+  const int cursor = edit_->cursorPosition();
   edit_->setText(ToQt(text));
+  edit_->setCursorPosition(std::min(cursor, static_cast<int>(edit_->text().size())));
 }
 
 void QtEdit::UserEdited(const QString& typed) {
-  if (CanHold(typed)) {
-    text_ = FromQt(typed);
-    return;
-  }
-  // Never stored as '?': the text goes back to what it was.
-  const int cursor = edit_->cursorPosition();
-  edit_->setText(ToQt(text_));
-  edit_->setCursorPosition(std::min(cursor, static_cast<int>(edit_->text().size())));
-  Safely("EditInput", [&] {
-    toolkit::ShowUnencodableInput();
-  });
+  Safely("EditInput", [&] { Edited(CanHold(typed) ? std::optional(FromQt(typed)) : std::nullopt); });
 }
 
 void QtEdit::UserKeyPress(char key) {
-  if (form_->Dying()) return;
-  Safely(desc_.name.c_str(), [&] {
-    if (OnKeyPress) OnKeyPress(*this, key);
-  });
+  if (!form_->Dying()) Safely(desc_.name.c_str(), [&] { KeyPressed(key); });
 }
 
 void QtEdit::FocusLost() {
-  if (form_->Dying()) return;
-  Safely(desc_.name.c_str(), [&] {
-    if (OnExit) OnExit(*this);
-  });
+  if (!form_->Dying()) Safely(desc_.name.c_str(), [&] { FocusLeft(); });
 }
 
 // ---- Menus

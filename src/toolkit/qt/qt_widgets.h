@@ -32,12 +32,15 @@
 #include "dialog/form_tree.h"
 #include "dialog/widgets.h"
 #include "toolkit/common/buttons.h"
+#include "toolkit/common/edit_core.h"
 #include "toolkit/common/list_geometry.h"
+#include "toolkit/common/list_input.h"
 #include "toolkit/common/list_rows.h"
 #include "toolkit/common/list_search.h"
 #include "toolkit/common/menu_core.h"
 #include "toolkit/common/node.h"
 #include "toolkit/common/page_control_core.h"
+#include "toolkit/common/speed_button.h"
 #include "toolkit/common/timer_core.h"
 
 class QTimer;
@@ -134,7 +137,7 @@ class RowsModel;
 // model over them and draws them in a QTreeView. The view is made inside a
 // bare frame the first time it is shown or asked for: most lists stand on
 // sheets that are never shown in a call.
-class QtListView : public QtWidgetImpl<toolkit::RowListView> {
+class QtListView : public QtWidgetImpl<toolkit::RowListView>, public toolkit::ListSurface {
  public:
   QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
   ~QtListView() override;
@@ -145,9 +148,6 @@ class QtListView : public QtWidgetImpl<toolkit::RowListView> {
   QWidget* CaptureTarget() const override;
   void SetFocus() override;
 
-  int ColumnCount() const override { return static_cast<int>(desc_.columns.size()); }
-  std::string ColumnCaption(int column) const override;
-  void SetColumnCaption(int column, const std::string& caption) override;
   dialog::ListItem* ItemAt(int x, int y) const override;
   void ScrollBy(int dx, int dy) override;
 
@@ -171,8 +171,20 @@ class QtListView : public QtWidgetImpl<toolkit::RowListView> {
   void UserContextMenu(QPoint client, bool fromKeyboard);
   void SetAccessibleName(const QString& name);
 
+  // ---- toolkit::ListSurface
+  void TakeFocus() override;
+  toolkit::ListRow* RowAt(dialog::Point at) const override;
+  bool OnCheckBox(const toolkit::ListRow& row, dialog::Point at) const override;
+  bool InRows(dialog::Point at) const override;
+  dialog::Rect RowBounds(int index) const override { return RowRect(index); }
+  int RowsPerPage() const override;
+  void ScrollTo(const toolkit::ListRow& row) override;
+  void ShowBand(const dialog::Rect* band) override;
+
+ protected:
+  void ShowColumnCaption(int column, const std::string& caption) override;
+
  private:
-  void DragBand(QPoint client);
   void MirrorSelection(const toolkit::ListRow& row);
   void SelectionPicked(const QItemSelection& on, const QItemSelection& off);
   void MakeView();
@@ -183,11 +195,8 @@ class QtListView : public QtWidgetImpl<toolkit::RowListView> {
   ListTree* tree_ = nullptr;
   QPointer<RowsModel> model_;
   QString accessibleName_;
-  toolkit::TypeAhead typeAhead_;
-  toolkit::RubberBand band_;
-  QPoint bandStart_;
+  toolkit::ListInput input_;
   QPointer<QRubberBand> bandShown_;
-  std::vector<std::string> columnCaptions_;
   ContextRequest context_;
 };
 
@@ -270,38 +279,35 @@ class QtButton : public QtWidgetImpl<dialog::Button>, public toolkit::Pressable 
   QPointer<QPushButton> button_;
 };
 
-class QtSpeedButton : public QtWidgetImpl<dialog::SpeedButton> {
+class QtSpeedButton : public toolkit::SpeedButtonCore<QtWidgetImpl<dialog::SpeedButton>> {
  public:
   QtSpeedButton(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
   QWidget* qwidget() const override;
-  bool Down() const override { return down_; }
-  void SetDown(bool down) override;
-  int GroupIndex() const override { return desc_.groupIndex; }
   void ShowHint(const std::string& hint) override;  // also its accessible name: it shows no text
 
-  void Keep(bool down);  // stores and shows the state
+ protected:
+  void ShowDown(bool down) override;
 
  private:
-  void Clicked();
   QPointer<QToolButton> button_;
-  bool down_ = false;
 };
 
-class QtEdit : public QtWidgetImpl<dialog::Edit> {
+class QtEdit : public toolkit::EditCore<QtWidgetImpl<dialog::Edit>> {
  public:
   QtEdit(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent);
   QWidget* qwidget() const override;
-  std::string Text() const override { return text_; }
-  void SetText(const std::string& text) override;
 
   // ---- From the Qt widget
   void UserEdited(const QString& text);
   void UserKeyPress(char key);
   void FocusLost();
 
+ protected:
+  void ShowText(const std::string& text) override;
+  void RestoreText(const std::string& text) override;
+
  private:
   QPointer<QLineEdit> edit_;
-  std::string text_;  // always a text code page 932 can hold
 };
 
 // The items are actions of one QMenu made with the menu; Track shows it.

@@ -6,7 +6,6 @@
 #include <windowsx.h>
 
 #include "text/wide_win32.h"
-#include "toolkit/common/keys.h"
 #include "toolkit/win32/win32_classes.h"
 #include "toolkit/win32/win32_toolkit.h"
 
@@ -288,12 +287,11 @@ bool Win32Window::PreTranslate(MSG& msg) {
   if (msg.message != WM_KEYDOWN || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
   const bool modified = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
   if (msg.wParam == VK_ESCAPE && !modified) {
-    // The focused list hears the key first, as the key goes to it.
+    // The focused list hears the key before Cancel takes it.
     if (auto* list = dynamic_cast<Win32ListView*>(form_->NodeOf(msg.hwnd)))
-      Safely(list->Name().c_str(), [&] {
-        if (list->OnKeyDown) list->OnKeyDown(*list, toolkit::key::Escape, CurrentShift());
-      });
-    Safely("Escape", [&] { form_->PressCancel(); });
+      Safely(list->Name().c_str(), [&] { list->UserKey(VK_ESCAPE); });
+    else
+      Safely("Escape", [&] { form_->PressCancel(); });
     return true;
   }
   // No default button: Enter presses the focused button, if any, and nothing

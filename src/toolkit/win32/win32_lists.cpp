@@ -13,7 +13,6 @@
 #include <string>
 
 #include "text/wide_win32.h"
-#include "toolkit/common/keys.h"
 #include "toolkit/common/list_geometry.h"
 #include "toolkit/win32/win32_classes.h"
 #include "toolkit/win32/win32_toolkit.h"
@@ -67,7 +66,8 @@ void Replace(HWND list, int which, HIMAGELIST images) {
 
 }  // namespace
 
-Win32ListView::Win32ListView(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
+Win32ListView::Win32ListView(Win32Form& form, const dialog::WidgetSpec& desc)
+    : Win32WidgetImpl(form, desc), input_(*this, *this, form) {
   Create(WC_LISTVIEWW, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER * !desc.columnClick | WS_TABSTOP |
                            WS_VISIBLE,
          WS_EX_CLIENTEDGE);
@@ -76,8 +76,8 @@ Win32ListView::Win32ListView(Win32Form& form, const dialog::WidgetSpec& desc) : 
   DWORD ex = LVS_EX_FULLROWSELECT;
   if (desc.checkBoxes) ex |= LVS_EX_CHECKBOXES;
   ListView_SetExtendedListViewStyle(hwnd_, ex);
+  Setup(desc);
   for (std::size_t c = 0; c < desc.columns.size(); ++c) {
-    columnCaptions_.push_back(desc.columns[c].caption);
     std::wstring text = ToWide(desc.columns[c].caption);
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
@@ -86,21 +86,13 @@ Win32ListView::Win32ListView(Win32Form& form, const dialog::WidgetSpec& desc) : 
     column.pszText = text.data();
     ListView_InsertColumn(hwnd_, static_cast<int>(c), &column);
   }
-  rows_.Setup(desc.checkBoxes);
   rows_.onChanged = [this](const toolkit::RowsChange& change) { Show(change); };
   rows_.muted = [this] { return form_->Dying(); };
   Subclass(hwnd_, *this);
   FixHeaderHeight(ListView_GetHeader(hwnd_), toolkit::kHeaderHeight);
 }
 
-std::string Win32ListView::ColumnCaption(int column) const {
-  if (column < 0 || column >= ColumnCount()) throw dialog::WidgetError("column index out of range");
-  return columnCaptions_[column];
-}
-
-void Win32ListView::SetColumnCaption(int column, const std::string& caption) {
-  if (column < 0 || column >= ColumnCount()) throw dialog::WidgetError("column index out of range");
-  columnCaptions_[column] = caption;
+void Win32ListView::ShowColumnCaption(int column, const std::string& caption) {
   std::wstring text = ToWide(caption);
   LVCOLUMNW c{};
   c.mask = LVCF_TEXT;
@@ -277,10 +269,35 @@ dialog::ListItem* Win32ListView::ItemAt(int x, int y) const {
   return index >= 0 && index < rows_.Count() ? &rows_.Row(index) : nullptr;
 }
 
-bool Win32ListView::OnCheckBox(int x, int y) const {
+bool Win32ListView::OnCheckBox(const toolkit::ListRow& row, dialog::Point at) const {
   LVHITTESTINFO hit{};
-  hit.pt = {x, y};
-  return ListView_HitTest(hwnd_, &hit) >= 0 && (hit.flags & LVHT_ONITEMSTATEICON);
+  hit.pt = {at.x, at.y};
+  return ListView_HitTest(hwnd_, &hit) == row.Index() && (hit.flags & LVHT_ONITEMSTATEICON);
+}
+
+toolkit::ListRow* Win32ListView::RowAt(dialog::Point at) const {
+  return static_cast<toolkit::ListRow*>(ItemAt(at.x, at.y));
+}
+
+bool Win32ListView::InRows(dialog::Point at) const {
+  // Below the rows, not on the header.
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  return at.x >= 0 && at.x < client.right && at.y >= HeaderBottom() && at.y < client.bottom;
+}
+
+dialog::Rect Win32ListView::RowBounds(int index) const {
+  RECT r{};
+  if (!ListView_GetItemRect(hwnd_, index, &r, LVIR_BOUNDS)) return {};
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+int Win32ListView::RowsPerPage() const { return ListView_GetCountPerPage(hwnd_); }
+
+void Win32ListView::ScrollTo(const toolkit::ListRow& row) { ListView_EnsureVisible(hwnd_, row.Index(), FALSE); }
+
+void Win32ListView::TakeFocus() {
+  if (IsWindowEnabled(hwnd_)) ::SetFocus(hwnd_);
 }
 
 int Win32ListView::RowHeight() const {
@@ -307,29 +324,16 @@ bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONDBLCLK: UserPress(dialog::MouseButton::Middle, shift, at); return true;
     case WM_MOUSEMOVE:
       // The list keeps the pointer to itself while it draws the band.
-      if (band_.Active()) {
-        if (shift.left)
-          DragBand(at);
-        else
-          EndBand();  // the release went elsewhere
-        return true;
-      }
-      if (OnMouseMove) OnMouseMove(*this, shift, at.x, at.y);
-      return false;
+      return input_.Move(shift, at);
     case WM_LBUTTONUP:
-      if (band_.Active()) {
-        EndBand();
-        return true;
-      }
-      [[fallthrough]];
     case WM_MBUTTONUP:
-      if (OnMouseUp)
-        OnMouseUp(*this, message == WM_LBUTTONUP ? dialog::MouseButton::Left : dialog::MouseButton::Middle, shift,
-                  at.x, at.y);
+      if (input_.Release(message == WM_LBUTTONUP ? dialog::MouseButton::Left : dialog::MouseButton::Middle, shift,
+                         at))
+        return true;
       ReleasePressCapture(wParam);
       return true;
     case WM_RBUTTONUP: {
-      if (OnMouseUp) OnMouseUp(*this, dialog::MouseButton::Right, shift, at.x, at.y);
+      input_.Release(dialog::MouseButton::Right, shift, at);
       ReleasePressCapture(wParam);
       // The context request comes after the right button's release.
       bool handled = false;
@@ -337,7 +341,7 @@ bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
       return true;
     }
     case WM_CAPTURECHANGED:
-      if (band_.Active()) EndBand();  // a box or menu took the pointer
+      input_.EndBand();  // a box or menu took the pointer
       return false;
     case WM_CONTEXTMENU:
       if (lParam == -1) {  // the menu key
@@ -346,7 +350,7 @@ bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return true;
     case WM_KEYDOWN:
-      if (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE) return false;
+      if (wParam == VK_TAB || wParam == VK_RETURN) return false;
       UserKey(static_cast<int>(wParam));
       return true;
     case WM_CHAR:
@@ -357,27 +361,10 @@ bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Win32ListView::UserPress(dialog::MouseButton button, dialog::ShiftState shift, dialog::Point at) {
-  // The list takes the focus first, on either button.
-  if (IsWindowEnabled(hwnd_)) ::SetFocus(hwnd_);
-  auto* row = static_cast<toolkit::ListRow*>(ItemAt(at.x, at.y));
-  if (button == dialog::MouseButton::Left && row && desc_.checkBoxes && !shift.shift && !shift.ctrl &&
-      OnCheckBox(at.x, at.y))
-    row->SetChecked(!row->Checked());
-  else
-    rows_.Press(button, row, shift.shift, shift.ctrl);
-  // A left press beside the rows (below them, not on the header) starts a rubber band.
-  RECT client{};
-  GetClientRect(hwnd_, &client);
-  const bool onRows = at.x >= 0 && at.x < client.right && at.y >= HeaderBottom() && at.y < client.bottom;
-  if (button == dialog::MouseButton::Left && !row && onRows && !shift.shift && !form_->Dying()) {
-    band_.Start(rows_, shift.ctrl);
-    bandStart_ = bandEnd_ = at;
-    ::SetCapture(hwnd_);
-  }
-  if (OnMouseDown && !form_->Dying()) OnMouseDown(*this, button, shift, at.x, at.y);
+  input_.Press(button, shift, at);
   // The pressed list keeps the pointer until the last button is released, as
   // a pressed widget does on the other toolkits: the release reaches it
-  // wherever it happens.
+  // wherever it happens (and a rubber band follows it outside the list).
   if (!form_->Dying() && GetCapture() != hwnd_) ::SetCapture(hwnd_);
 }
 
@@ -388,35 +375,13 @@ void Win32ListView::ReleasePressCapture(WPARAM buttonsStillDown) {
 
 // ---- The rubber band
 
-RECT Win32ListView::BandRect() const {
-  return {std::min(bandStart_.x, bandEnd_.x), std::min(bandStart_.y, bandEnd_.y),
-          std::max(bandStart_.x, bandEnd_.x) + 1, std::max(bandStart_.y, bandEnd_.y) + 1};
-}
-
-void Win32ListView::DragBand(dialog::Point at) {
-  const RECT before = BandRect();
-  InvalidateRect(hwnd_, &before, TRUE);
-  bandEnd_ = at;
-  const RECT band = BandRect();
-  // The rows whose rectangles the band meets.
-  int first = -1, last = -2;
-  for (int i = 0; i < rows_.Count(); ++i) {
-    RECT r{};
-    if (!ListView_GetItemRect(hwnd_, i, &r, LVIR_BOUNDS)) continue;
-    if (r.top < band.bottom && r.bottom > band.top && r.left < band.right && r.right > band.left) {
-      if (first < 0) first = i;
-      last = i;
-    }
-  }
-  band_.Cover(rows_, first, last);
-  InvalidateRect(hwnd_, &band, TRUE);  // drawn after the rows (CustomDraw)
-}
-
-void Win32ListView::EndBand() {
-  band_.End();
-  const RECT shown = BandRect();
-  InvalidateRect(hwnd_, &shown, TRUE);
-  if (GetCapture() == hwnd_) ::ReleaseCapture();
+void Win32ListView::ShowBand(const dialog::Rect* band) {
+  InvalidateRect(hwnd_, &bandShown_, TRUE);
+  bandShown_ = band ? RECT{band->left, band->top, band->right, band->bottom} : RECT{};
+  if (band)
+    InvalidateRect(hwnd_, &bandShown_, TRUE);  // drawn after the rows (CustomDraw)
+  else if (GetCapture() == hwnd_)
+    ::ReleaseCapture();
 }
 
 LRESULT Win32ListView::CustomDraw(NMLVCUSTOMDRAW* draw) const {
@@ -424,32 +389,18 @@ LRESULT Win32ListView::CustomDraw(NMLVCUSTOMDRAW* draw) const {
   if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYPOSTPAINT;
   if (draw->nmcd.dwDrawStage == CDDS_POSTPAINT) {
     DrawGridLines(draw->nmcd.hdc);
-    if (band_.Active()) {
-      const RECT band = BandRect();
-      DrawFocusRect(draw->nmcd.hdc, &band);
-    }
+    if (input_.BandActive()) DrawFocusRect(draw->nmcd.hdc, &bandShown_);
   }
   return CDRF_DODEFAULT;
 }
 
-void Win32ListView::UserKey(int key) {
-  const dialog::ShiftState shift = CurrentShift();
-  if (OnKeyDown) OnKeyDown(*this, key, shift);
-  if (form_->Dying()) return;
-  const toolkit::KeyResult r =
-      rows_.Navigate(key, shift.shift, shift.ctrl, toolkit::PageStep(ListView_GetCountPerPage(hwnd_)));
-  if (r.moved) ListView_EnsureVisible(hwnd_, r.moved->Index(), FALSE);
-}
+void Win32ListView::UserKey(int key) { input_.Key(key, CurrentShift()); }
 
 // A typed character goes on with the search for a caption that starts with
-// what was typed (type-ahead). Space ticks (WM_KEYDOWN); control characters
-// and Ctrl or Alt combinations search nothing.
+// what was typed (type-ahead). Space ticks (WM_KEYDOWN).
 void Win32ListView::UserChar(wchar_t typed) {
-  if (typed <= L' ' || typed == 0x7f || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return;
   const std::optional<std::string> character = text::WideToCp932(std::wstring_view(&typed, 1));
-  if (!character || form_->Dying()) return;
-  const toolkit::KeyResult t = typeAhead_.Type(rows_, *character, form_->system().TickCount());
-  if (t.moved) ListView_EnsureVisible(hwnd_, t.moved->Index(), FALSE);
+  if (character && !form_->Dying()) input_.Type(*character, CurrentShift());
 }
 
 }  // namespace velko::win32

@@ -22,12 +22,15 @@
 #include "dialog/widgets.h"
 #include "report/message_box.h"
 #include "toolkit/common/buttons.h"
+#include "toolkit/common/edit_core.h"
 #include "toolkit/common/form_core.h"
+#include "toolkit/common/list_input.h"
 #include "toolkit/common/list_rows.h"
 #include "toolkit/common/list_search.h"
 #include "toolkit/common/menu_core.h"
 #include "toolkit/common/node.h"
 #include "toolkit/common/page_control_core.h"
+#include "toolkit/common/speed_button.h"
 #include "toolkit/common/timer_core.h"
 #include "toolkit/common/safely.h"
 #include "toolkit/win32/win32_glyphs.h"
@@ -132,44 +135,35 @@ class Win32Button : public Win32WidgetImpl<dialog::Button>, public toolkit::Pres
 
 // Owner-drawn: its face shows whether it is held down. A press by the
 // pointer never takes the keyboard focus (see Subclass).
-class Win32SpeedButton : public Win32WidgetImpl<dialog::SpeedButton> {
+class Win32SpeedButton : public toolkit::SpeedButtonCore<Win32WidgetImpl<dialog::SpeedButton>> {
  public:
   Win32SpeedButton(Win32Form& form, const dialog::WidgetSpec& desc);
-  bool Down() const override { return down_; }
-  void SetDown(bool down) override;
-  int GroupIndex() const override { return desc_.groupIndex; }
   void ShowCaption(const std::string& caption) override;
   void Command(WORD code) override;
   void DrawItem(const DRAWITEMSTRUCT& item) override;
 
-  void Keep(bool down);  // stores and shows the state
-
- private:
-  bool down_ = false;
+ protected:
+  void ShowDown(bool down) override;
 };
 
-class Win32Edit : public Win32WidgetImpl<dialog::Edit> {
+class Win32Edit : public toolkit::EditCore<Win32WidgetImpl<dialog::Edit>> {
  public:
   Win32Edit(Win32Form& form, const dialog::WidgetSpec& desc);
-  std::string Text() const override { return text_; }
-  void SetText(const std::string& text) override;
   void Command(WORD code) override;
   // From the edit control.
   void Typed(wchar_t c);
   void FocusLost();
 
- private:
-  std::string text_;
+ protected:
+  void ShowText(const std::string& text) override;
+  void RestoreText(const std::string& text) override;
 };
 
-class Win32ListView : public Win32WidgetImpl<toolkit::RowListView> {
+class Win32ListView : public Win32WidgetImpl<toolkit::RowListView>, public toolkit::ListSurface {
  public:
   Win32ListView(Win32Form& form, const dialog::WidgetSpec& desc);
   LRESULT Notify(NMHDR* header) override;
 
-  int ColumnCount() const override { return static_cast<int>(columnCaptions_.size()); }
-  std::string ColumnCaption(int column) const override;
-  void SetColumnCaption(int column, const std::string& caption) override;
   dialog::ListItem* ItemAt(int x, int y) const override;
   void ScrollBy(int dx, int dy) override;
   void Place(const dialog::Rect& bounds) override;
@@ -177,6 +171,21 @@ class Win32ListView : public Win32WidgetImpl<toolkit::RowListView> {
 
   // From the list view's window; true when the message was the list's.
   bool Intercept(UINT message, WPARAM wParam, LPARAM lParam);
+  // A key down that reaches the list (the dialog's Esc as well).
+  void UserKey(int key);
+
+  // ---- toolkit::ListSurface
+  void TakeFocus() override;
+  toolkit::ListRow* RowAt(dialog::Point at) const override;
+  bool OnCheckBox(const toolkit::ListRow& row, dialog::Point at) const override;
+  bool InRows(dialog::Point at) const override;
+  dialog::Rect RowBounds(int index) const override;
+  int RowsPerPage() const override;
+  void ScrollTo(const toolkit::ListRow& row) override;
+  void ShowBand(const dialog::Rect* band) override;
+
+ protected:
+  void ShowColumnCaption(int column, const std::string& caption) override;
 
  private:
   void Show(const toolkit::RowsChange& change);
@@ -188,23 +197,16 @@ class Win32ListView : public Win32WidgetImpl<toolkit::RowListView> {
   void ShowImages(int height);
   int MeasuredRowHeight();
   int HeaderBottom() const;
-  bool OnCheckBox(int x, int y) const;
   int RowHeight() const;
   void UserPress(dialog::MouseButton button, dialog::ShiftState shift, dialog::Point at);
-  void UserKey(int key);
   void UserChar(wchar_t typed);
   void ReleasePressCapture(WPARAM buttonsStillDown);
-  void DragBand(dialog::Point at);
-  void EndBand();
-  RECT BandRect() const;
   LRESULT CustomDraw(NMLVCUSTOMDRAW* draw) const;
   static dialog::Point At(LPARAM l) { return {static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))}; }
 
-  std::vector<std::string> columnCaptions_;
   bool mirroring_ = false;  // the list shows a change of the rows: let it through
-  toolkit::RubberBand band_;
-  toolkit::TypeAhead typeAhead_;
-  dialog::Point bandStart_, bandEnd_;  // client points: where the band was started, where it reaches now
+  toolkit::ListInput input_;
+  RECT bandShown_{};  // the band drawn now; empty when none
 };
 
 class Win32PageControl;

@@ -83,7 +83,7 @@ void Win32Button::Command(WORD code) {
 
 void Win32Button::DrawItem(const DRAWITEMSTRUCT& item) { DrawFace(*form_, *this, item, false); }
 
-Win32SpeedButton::Win32SpeedButton(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
+Win32SpeedButton::Win32SpeedButton(Win32Form& form, const dialog::WidgetSpec& desc) : SpeedButtonCore(form, desc) {
   // No tab stop: it never takes the keyboard focus from the control that has it.
   Create(WC_BUTTONW, BS_OWNERDRAW | WS_VISIBLE);
   Subclass(hwnd_, *this);
@@ -94,31 +94,30 @@ void Win32SpeedButton::ShowCaption(const std::string& caption) {
   Redraw(hwnd_);
 }
 
-void Win32SpeedButton::Keep(bool down) {
-  down_ = down;
-  Redraw(hwnd_);
-}
-
-void Win32SpeedButton::SetDown(bool down) { toolkit::SetSpeedButtonDown(*form_, *this, down); }
+void Win32SpeedButton::ShowDown(bool) { Redraw(hwnd_); }
 
 void Win32SpeedButton::Command(WORD code) {
-  if (code != BN_CLICKED || form_->Dying()) return;
-  SetDown(toolkit::DownAfterClick(desc_, down_));
-  if (OnClick) OnClick(*this);
+  if (code == BN_CLICKED && !form_->Dying()) Click();
 }
 
-void Win32SpeedButton::DrawItem(const DRAWITEMSTRUCT& item) { DrawFace(*form_, *this, item, down_); }
+void Win32SpeedButton::DrawItem(const DRAWITEMSTRUCT& item) { DrawFace(*form_, *this, item, Down()); }
 
 // ---- The rename editor: one line, no border
 
-Win32Edit::Win32Edit(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
+Win32Edit::Win32Edit(Win32Form& form, const dialog::WidgetSpec& desc) : EditCore(form, desc) {
   Create(WC_EDITW, ES_AUTOHSCROLL | ES_LEFT | WS_TABSTOP | (desc.visible ? WS_VISIBLE : 0));
   Subclass(hwnd_, *this);
 }
 
-void Win32Edit::SetText(const std::string& text) {
-  text_ = text;
-  SetWindowTextW(hwnd_, ToWide(text).c_str());
+void Win32Edit::ShowText(const std::string& text) { SetWindowTextW(hwnd_, ToWide(text).c_str()); }
+
+void Win32Edit::RestoreText(const std::string& text) {
+  DWORD start = 0;
+  SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+  const std::wstring before = ToWide(text);
+  SetWindowTextW(hwnd_, before.c_str());
+  const DWORD at = std::min<DWORD>(start, static_cast<DWORD>(before.size()));
+  SendMessageW(hwnd_, EM_SETSEL, at, at);
 }
 
 void Win32Edit::Command(WORD code) {
@@ -126,30 +125,15 @@ void Win32Edit::Command(WORD code) {
   const int n = GetWindowTextLengthW(hwnd_);
   std::wstring typed(static_cast<std::size_t>(n) + 1, L'\0');
   typed.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, typed.data(), n + 1)));
-  if (std::optional<std::string> held = text::WideToCp932(typed)) {
-    text_ = *held;
-    return;
-  }
-  // Never stored as '?': the text goes back to what it was.
-  DWORD start = 0;
-  SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-  const std::wstring before = ToWide(text_);
-  SetWindowTextW(hwnd_, before.c_str());
-  const DWORD at = std::min<DWORD>(start, static_cast<DWORD>(before.size()));
-  SendMessageW(hwnd_, EM_SETSEL, at, at);
-  toolkit::ShowUnencodableInput();
+  Edited(text::WideToCp932(typed));
 }
 
 void Win32Edit::Typed(wchar_t c) {
-  Safely(desc_.name.c_str(), [&] {
-    if (OnKeyPress) OnKeyPress(*this, static_cast<char>(c));
-  });
+  Safely(desc_.name.c_str(), [&] { KeyPressed(static_cast<char>(c)); });
 }
 
 void Win32Edit::FocusLost() {
-  Safely(desc_.name.c_str(), [&] {
-    if (OnExit) OnExit(*this);
-  });
+  Safely(desc_.name.c_str(), [&] { FocusLeft(); });
 }
 
 // ---- Menus

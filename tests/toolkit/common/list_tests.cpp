@@ -4,7 +4,7 @@
 #include <cctype>
 #include <functional>
 
-#include "test_form.h"
+#include "headless/test_form.h"
 
 namespace velko::headless {
 namespace {
@@ -275,7 +275,8 @@ TEST_F(FormTest, CheckBoxClickAndSpaceTick) {
   HeadlessListView& list = Filled("LstvProp1", 2);
   Record(list);
   ASSERT_TRUE(g.ToggleCheck("LstvProp1", 1));
-  EXPECT_EQ(events, (Events{"changing r1 tick=0 sel=0", "state r1"}));
+  // A click on the box is a press: the tick's pair, then OnMouseDown.
+  EXPECT_EQ(events, (Events{"changing r1 tick=0 sel=0", "state r1", "down left", "up"}));
   EXPECT_TRUE(list.Row(1).Checked());
   EXPECT_FALSE(g.ToggleCheck("LstvPropUnusedItem", 0));
 
