@@ -1,9 +1,8 @@
 // Names the host passes from the root or with folders: each file is read and
 // saved where its name leads, the set saved as one, and a name whose folder is
 // not there is refused with a box before anything is written.
-#include <unistd.h>
-
 #include "dialog_fixture.h"
+#include "store/file_system.h"
 
 namespace velko::dialog::testing {
 namespace {
@@ -27,24 +26,27 @@ class FileNamesTest : public DialogTest {
     Enter(here_);
   }
 
-  static void Enter(const fs::path& folder) { ASSERT_EQ(chdir(folder.c_str()), 0) << folder; }
+  static void Enter(const fs::path& folder) { fs::current_path(folder); }
 
   // A row's name with "@" made the outside folder.
   std::string Named(const char* name) const {
     const std::string n = name;
     return n.rfind('@', 0) == 0 ? elsewhere_.string() + n.substr(1) : n;
   }
-  // Where a row's name leads.
-  fs::path FileOf(const char* name) const {
+  // A row's name as a path, and where it leads.
+  fs::path Spelt(const char* name) const {
     const std::string n = Named(name);
-    return n[0] == '/' ? fs::path(n) : here_ / n;
+    return fs::path(n).is_absolute() ? fs::path(n) : here_ / n;
   }
+  fs::path FileOf(const char* name) const { return fs::weakly_canonical(Spelt(name)); }
 
-  // Every file under the test's folder, by path.
+  // Every file under the test's folder, by path (but the lock file a Windows
+  // folder keeps).
   std::vector<std::string> AllFiles() const {
     std::vector<std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(folder_))
-      if (e.is_regular_file()) out.push_back(e.path().string());
+      if (e.is_regular_file() && e.path().filename() != store::fs::kLockFileName)
+        out.push_back(fs::weakly_canonical(e.path()).string());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -75,9 +77,7 @@ class FileNamesSavedTest : public FileNamesTest, public ::testing::WithParamInte
 // names lead to, and nothing of the save is left behind.
 TEST_P(FileNamesSavedTest, WrittenWhereTheNamesLeadAsWithPlainNames) {
   const NamesRow& row = GetParam();
-  fs::create_directories(FileOf(row.prop).parent_path());
-  fs::create_directories(FileOf(row.unused).parent_path());
-  fs::create_directories(FileOf(row.dir).parent_path());
+  for (const char* name : {row.prop, row.unused, row.dir}) fs::create_directories(Spelt(name).parent_path());
   ASSERT_NO_FATAL_FAILURE(EditAndSave({Named(row.prop), Named(row.unused), Named(row.dir)}));
   const std::vector<std::string> written = AllFiles();
 
@@ -91,7 +91,7 @@ TEST_P(FileNamesSavedTest, WrittenWhereTheNamesLeadAsWithPlainNames) {
     EXPECT_EQ(ReadFile(FileOf(name).string()), ReadFile((reference_ / plain).string()));
   }
   std::vector<std::string> expected;
-  for (const char* name : {row.prop, row.unused, row.dir}) expected.push_back(fs::weakly_canonical(FileOf(name)).string());
+  for (const char* name : {row.prop, row.unused, row.dir}) expected.push_back(FileOf(name).string());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(written, expected);  // no journal, temporary or lock file stays beside them
 
