@@ -53,9 +53,10 @@ std::string Absolute(const std::string& path);
 // letter case on Windows), for telling folders apart; the path itself when
 // the folder is not there.
 std::string FolderKey(const std::string& folder);
-// True when path names an existing folder (a link to one counts); throws
+// True when nothing at all stands at path, nor at a folder on its way (what
+// stands there but is no folder is left to the steps that use it); throws
 // when the system cannot take the name.
-bool IsExistingFolder(const std::string& path);
+bool IsMissingFolder(const std::string& path);
 // True for a name that names its file without the current directory: a
 // leading separator (on Windows also "/", a UNC "\\" prefix or a drive letter).
 bool IsAbsoluteName(const std::string& name);

@@ -254,9 +254,9 @@ std::string FolderKey(const std::string& folder) {
   return key;
 }
 
-bool IsExistingFolder(const std::string& path) {
+bool IsMissingFolder(const std::string& path) {
   struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return stat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
 bool IsAbsoluteName(const std::string& name) { return !name.empty() && name[0] == '/'; }

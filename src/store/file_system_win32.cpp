@@ -364,9 +364,8 @@ std::string FolderKey(const std::string& folder) {
   return key;
 }
 
-bool IsExistingFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+bool IsMissingFolder(const std::string& path) {
+  return GetFileAttributesW(Wide(path).c_str()) == INVALID_FILE_ATTRIBUTES && IsMissing(GetLastError());
 }
 
 // "C:name" counts too: it names the folder of that drive, never one beside the current directory.

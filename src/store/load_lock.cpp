@@ -15,7 +15,7 @@ LoadResult TakeLoadLock(std::optional<ScopedSettingsLock>& lock, const std::stri
   paths.insert(paths.end(), setFiles.begin(), setFiles.end());
   try {
     for (const std::string& p : paths)
-      if (!fs::IsExistingFolder(fs::FolderOf(p))) {
+      if (fs::IsMissingFolder(fs::FolderOf(p))) {
         report::ShowError(where, "\"" + p + "\": " + texts::kMsgFolderNotThere.sjis(), texts::kCaptionRead);
         return LoadResult::Failed;
       }
