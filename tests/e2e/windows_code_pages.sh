@@ -52,6 +52,7 @@ printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Softwar
   iconv -f utf-8 -t utf-16 >"$work/fonts.reg"
 wine regedit /S "$work/fonts.reg" </dev/null >/dev/null 2>&1
 
+absolute=$(winepath -w "$work/elsewhere" 2>/dev/null | tr -d '\r')
 failures=0
 fail() {
   echo "FAILED: $*" >&2
@@ -110,7 +111,7 @@ acp_of() { grep -o 'ANSI code page [0-9]*' host.log | grep -o '[0-9]*$'; }
 # Each name found by the host's fopen, and the files (Unix names FILE...)
 # holding the default bytes, which the ASCII-named run holds too.
 found_with_defaults() {
-  [ "$(grep -c 'bytes$' host.log)" = 3 ] || return 1
+  [ "$(tr -d '\r' <host.log | grep -c 'bytes$')" = 3 ] || return 1
   cmp -s "$1" "$defaults/prop.ini" && cmp -s "$2" "$defaults/unused.ini" && cmp -s "$3" "$defaults/dir.ini"
 }
 
@@ -123,7 +124,8 @@ case_names() {
   for folder in "$@"; do mkdir -p "$folder"; done
   if run_host "$lang" 0 "$prop" "$unused" "$dir"; then
     local unix=()
-    for n in "$prop" "$unused" "$dir"; do unix+=("$(printf '%s' "$n" | tr '\\' '/')"); done
+    # A name from the root is the folder of this run as wine names it.
+    for n in "$prop" "$unused" "$dir"; do unix+=("$(printf '%s' "${n/#"$absolute"/$work/elsewhere}" | tr '\\' '/')"); done
     if [ "$(acp_of)" != "$acp" ]; then
       fail "$what: the host ran with ANSI code page $(acp_of), not $acp"
     elif found_with_defaults "${unix[@]}"; then
@@ -146,9 +148,8 @@ case_names ja_JP.UTF-8 932 "Japanese names in a Japanese folder" '表示\画像.
 case_names en_US.UTF-8 1252 "accented names" "Réglages.ini" "Inutilisés.ini" "Répertoire.ini"
 case_names en_US.UTF-8 1252 "accented names in an accented folder" 'Données\Réglages.ini' 'Données\Inutilisés.ini' "Çà.ini" "Données"
 
-# Names from the root: a drive letter and a UNC-free absolute path.
+# Names from the root: the drive letter wine gives the folder.
 mkdir -p "$work/elsewhere"
-absolute=$(winepath -w "$work/elsewhere" 2>/dev/null | tr -d '\r')
 case_names ja_JP.UTF-8 932 "names from the root" "$absolute\\Prop.ini" "$absolute\\Unused.ini" Dir.ini
 if [ -f "$work/elsewhere/Prop.ini" ] && [ -f "$work/elsewhere/Unused.ini" ]; then
   pass "the files from the root are where the names lead"
@@ -160,7 +161,7 @@ fi
 # the other side is written as always.
 fresh
 if run_host ja_JP.UTF-8 1 'nosuch\Prop.ini' 'nosuch\Unused.ini' Dir.ini &&
-  [ ! -e nosuch ] && cmp -s Dir.ini "$defaults/dir.ini" && [ "$(grep -c 'not found$' host.log)" = 2 ]; then
+  [ ! -e nosuch ] && cmp -s Dir.ini "$defaults/dir.ini" && [ "$(tr -d '\r' <host.log | grep -c 'not found$')" = 2 ]; then
   pass "a folder that is not there: one box, nothing of its side written"
 else
   fail "a folder that is not there: $(tr -d '\r' <host.log | tr '\n' ' ')"; ls -R >&2
