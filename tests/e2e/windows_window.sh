@@ -32,15 +32,16 @@ for owner_at in "0 0" "900 700"; do
   fi
 done
 
-# 17. The rename editor's editing keys: typed text, BackSpace, Ctrl+A, Ctrl+C,
-# Ctrl+X and Ctrl+V, then Enter confirms; OK writes the new name.
+# 17. The rename editor's editing keys: "abcd" typed, BackSpace ("abc"), all
+# copied and pasted at the end ("abcabc"), all cut and pasted twice; Enter
+# confirms and OK writes the new name.
 rename_keys() {
   open_rename_editor || return 1
   xdotool key ctrl+a sleep 0.1 type --delay 50 'abcd'
   xdotool key BackSpace ctrl+a ctrl+c sleep 0.1 key End ctrl+v ctrl+a ctrl+x sleep 0.1 key ctrl+v ctrl+v sleep 0.1
   xdotool key Return sleep 0.3
   ok_closes || return 1
-  expect "the first page's name" "$(first_page_name)" "abcabc"
+  expect "the first page's name" "$(first_page_name)" "abcabcabcabc"
 }
 run_case "the rename editor's BackSpace, Ctrl+A, Ctrl+C, Ctrl+X and Ctrl+V edit, Enter confirms" rename_keys
 
