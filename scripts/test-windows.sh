@@ -39,6 +39,8 @@ for arch in $archs; do
   tests/e2e/windows_dialog.sh "$build" "$build/dialog-windows.png"
   echo "-- windows $arch: the dialog at 96, 144 and 192 dpi"
   tests/e2e/windows_dpi.sh "$build"
+  echo "-- windows $arch: names on ANSI code pages 932 and 1252, names from the root"
+  tests/e2e/windows_code_pages.sh "$build"
   echo "-- windows $arch: the ZIP, and hosts linked against its import libraries"
   tests/package/windows_package.sh "$build" "$arch"
 done

@@ -129,6 +129,9 @@ class TFrmCustom {
   std::uint32_t PagePressTick = 0;
   std::uint32_t PageReleaseTick = 0;
   int RenamePageIndex = 0;
+  // A refused name's warning is up: the focus the box takes from the editor
+  // is no confirmation of its own.
+  bool RenameWarningUp = false;
 
   // ---- Widgets, each bound from its node of the form tree
   Window* FormWindow = nullptr;  // the node "FrmCustom"

@@ -102,9 +102,15 @@ namespace {
 bool ConfirmRename(TFrmCustom& f, TabSheet& sheet, int renamedIndex) {
   const std::string name = f.EdtRename->Text();
   if (std::optional<std::string> refused = RefusedName(name, *f.PageProp, renamedIndex)) {
+    struct WarningUp {
+      bool& up;
+      explicit WarningUp(bool& flag) : up(flag) { up = true; }
+      ~WarningUp() { up = false; }
+    } warningUp(f.RenameWarningUp);
     report::ShowMessageBox(*refused, texts::kCaptionRename, report::Buttons::Ok, report::Icon::Warning, 0);
     f.EdtRename->SetText(f.PageProp->ActivePage()->Caption());
-    return false;  // the editor stays open
+    f.EdtRename->SetFocus();  // the editor stays open, for the person to go on
+    return false;
   }
   if (name != sheet.Caption()) {
     sheet.SetCaption(name);
@@ -136,8 +142,8 @@ void TFrmCustom::EdtRenameKeyPress(char key) {
 
 void TFrmCustom::EdtRenameExit() {
   Guarded(texts::kWhereEdtRenameExit, texts::kCaptionRenameFailure, [&] {
-    // A closed editor has nothing to confirm.
-    if (!EdtRename->Visible()) return;
+    // A closed editor has nothing to confirm, nor one whose warning took the focus.
+    if (!EdtRename->Visible() || RenameWarningUp) return;
     TabSheet& sheet = PageProp->Page(RenamePageIndex);
     if (ConfirmRename(*this, sheet, RenamePageIndex)) CloseEditor(*this);
   });

@@ -14,7 +14,7 @@ namespace velko::lib {
 
 namespace {
 
-// The folder of the host's executable, as code page 932 ("" when it has no such name).
+// The folder of the host's executable, in the code page of paths ("" when it has no such name).
 std::string HostExeFolder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -28,7 +28,7 @@ std::string HostExeFolder() {
   }
   const std::size_t sep = path.find_last_of(L"\\/");
   if (sep != std::wstring::npos) path.resize(sep);
-  return text::WideToCp932(path).value_or(std::string());
+  return text::WideToPath(path).value_or(std::string());
 }
 
 // A window handle the host passed: 0, or one that is no window, means none.
@@ -40,8 +40,23 @@ HWND OwnerOf(std::uint32_t window) {
 
 }  // namespace
 
+// The names are the host's ANSI strings, as the system's A functions take
+// them: every path of the call is in the ANSI code page (932 on a Japanese
+// system, as before), while the files' contents stay code page 932.
+class ScopedAnsiPaths {
+ public:
+  ScopedAnsiPaths() : previous_(text::PathCodePage()) { text::SetPathCodePage(GetACP()); }
+  ~ScopedAnsiPaths() { text::SetPathCodePage(previous_); }
+  ScopedAnsiPaths(const ScopedAnsiPaths&) = delete;
+  ScopedAnsiPaths& operator=(const ScopedAnsiPaths&) = delete;
+
+ private:
+  unsigned previous_;
+};
+
 void Customize(std::uint32_t window, const char* propIni, const char* unusedIni, const char* dirIni) noexcept {
   try {
+    const ScopedAnsiPaths ansiPaths;
     win32::Win32Toolkit toolkit(OwnerOf(window));
     // Null names are empty names.
     store::FileNames files{propIni ? propIni : "", unusedIni ? unusedIni : "", dirIni ? dirIni : ""};

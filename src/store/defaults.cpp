@@ -145,7 +145,7 @@ bool SetPropDef(const FileNames& files, const Tables& t) {
     const std::string folder = CurrentFolder();
     const std::string propPath = FileInFolder(folder, files.PropIniFileName);
     const std::string unusedPath = FileInFolder(folder, files.UnusedIniFileName);
-    ScopedSettingsLock lock(propPath);  // from the load to the save
+    ScopedSettingsLock lock(propPath, {unusedPath});  // from the load to the save
     SettingsFileRead propRead = ReadSettingsFile(propPath);
     SettingsFileRead unusedRead = ReadSettingsFile(unusedPath);
     if (RefuseForeign({&propRead, &unusedRead}, texts::kWhereSetPropDef, texts::kCaptionUpdate)) return false;
@@ -179,7 +179,8 @@ bool SetDirDef(const FileNames& files, const Tables& t) {
 bool CreateMissingPropFiles(const FileNames& files, Tables& t, const PropSnapshot& snapshot) {
   try {
     const std::string folder = CurrentFolder();
-    ScopedSettingsLock lock(FileInFolder(folder, files.PropIniFileName));  // from the look to the save
+    ScopedSettingsLock lock(FileInFolder(folder, files.PropIniFileName),  // from the look to the save
+                            {FileInFolder(folder, files.UnusedIniFileName)});
     std::optional<PropPairToSave> pair = LoadPropPairToSave(folder, files);
     if (!pair) return false;
     auto& [propPath, unusedPath, prop, unused] = *pair;
@@ -209,9 +210,9 @@ bool CreateMissingPropFiles(const FileNames& files, Tables& t, const PropSnapsho
 bool PropFileCountsAsMissing(const FileNames& files) {
   const std::string folder = CurrentFolder();
   const std::string propPath = FileInFolder(folder, files.PropIniFileName);
-  ScopedSettingsLock lock(propPath);
-  return !HoldsUserPropPages(LoadIniFile(propPath)) ||
-         !HoldsUnusedEntries(LoadIniFile(FileInFolder(folder, files.UnusedIniFileName)));
+  const std::string unusedPath = FileInFolder(folder, files.UnusedIniFileName);
+  ScopedSettingsLock lock(propPath, {unusedPath});
+  return !HoldsUserPropPages(LoadIniFile(propPath)) || !HoldsUnusedEntries(LoadIniFile(unusedPath));
 }
 
 bool DirFileCountsAsMissing(const FileNames& files) {

@@ -105,7 +105,8 @@ class ScopedSettingsFiles {
   bool previousDeclared_;
 };
 
-// Holds the folder of path for the length of one load or save: an advisory
+// Holds the folder of path, and those of setFiles, for the length of one load
+// or save (each folder is taken in turn as below, in the order of their names): an advisory
 // lock that other processes of this library wait for, taken after completing
 // a set that was interrupted in the folder (and removing the library's own
 // temporary files a save left long ago, see fs::StaleTemporaries). Reads and
@@ -133,7 +134,8 @@ class ScopedSettingsLock {
   std::string PathToRead(const std::string& path) const;
 
  private:
-  std::string folder_;
+  void Release();
+  std::vector<std::string> folders_;  // those this one took or nested in
 };
 
 // True when path names an existing file that is not a folder.

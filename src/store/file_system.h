@@ -49,7 +49,19 @@ std::string NameOf(const std::string& path);
 std::string InFolder(const std::string& folder, const std::string& name);
 // path from the root (a relative path is taken from the current directory).
 std::string Absolute(const std::string& path);
-// The current directory in code page 932, to be joined to a name with the
+// One text per folder however its path is spelt (".." or a link on the way,
+// letter case on Windows), for telling folders apart; the path itself when
+// the folder is not there.
+std::string FolderKey(const std::string& folder);
+// True when nothing at all stands at path, nor at a folder on its way (what
+// stands there but is no folder is left to the steps that use it); throws
+// when the system cannot take the name.
+bool IsMissingFolder(const std::string& path);
+// True for a name that names its file without the current directory: a
+// leading separator (on Windows also "/", a UNC "\\" prefix or a drive letter).
+bool IsAbsoluteName(const std::string& name);
+// The current directory in code page 932 (on Windows, in the code page of
+// paths: text::PathCodePage), to be joined to a name with the
 // platform's separator: without a separator at its end (a drive's root is
 // "C:"; the POSIX root stays "/"), "." when it cannot be named, so that a
 // path joined to it stays relative to it. Each call asks the system.

@@ -247,6 +247,21 @@ std::string NameOf(const std::string& path) {
 
 std::string InFolder(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
+std::string FolderKey(const std::string& folder) {
+  char* real = realpath(folder.c_str(), nullptr);
+  if (!real) return folder;
+  std::string key(real);
+  std::free(real);
+  return key;
+}
+
+bool IsMissingFolder(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+bool IsAbsoluteName(const std::string& name) { return !name.empty() && name[0] == '/'; }
+
 std::string BaseName(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -1,8 +1,9 @@
 // The file-system steps on Windows, and the file helpers of file_io.h that
-// are a single system call. Names are code page 932 bytes, given to the wide
-// API as UTF-16, so Shift-JIS names work whatever the system's ANSI code
-// page. Separators ("\" and "/") are found by character, never by byte: the
-// second byte of a double-byte character may be 0x5C ("表" is 95 5C).
+// are a single system call. Names are bytes of the code page of paths
+// (text::PathCodePage: 932, or the host's ANSI code page in a call of the
+// library), given to the wide API as UTF-16. Separators ("\" and "/") are
+// found by character, never by byte: the second byte of a double-byte
+// character may be 0x5C ("表" is 95 5C).
 #include <windows.h>
 // After windows.h, which it needs.
 #include <aclapi.h>
@@ -48,20 +49,20 @@ std::string SystemMessage(DWORD err) {
 }
 
 std::wstring Wide(const std::string& path) {
-  std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  std::optional<std::wstring> wide = text::PathToWide(path);
   if (!wide) Fail("cannot use the file name", path, ERROR_INVALID_NAME);
   return *wide;
 }
 
-// A path the system gave back, as code page 932 ("\\?\" taken off).
+// A path the system gave back, in the code page of paths ("\\?\" taken off).
 std::string Narrow(std::wstring wide, const std::string& path) {
   if (wide.rfind(L"\\\\?\\UNC\\", 0) == 0) {
     wide = L"\\\\" + wide.substr(8);
   } else if (wide.rfind(L"\\\\?\\", 0) == 0) {
     wide = wide.substr(4);
   }
-  std::optional<std::string> narrow = text::WideToCp932(wide);
-  if (!narrow) Fail("cannot name in code page 932 the file behind", path, ERROR_INVALID_NAME);
+  std::optional<std::string> narrow = text::WideToPath(wide);
+  if (!narrow) Fail("cannot name in the code page of file names the file behind", path, ERROR_INVALID_NAME);
   return *narrow;
 }
 
@@ -251,12 +252,12 @@ std::string RandomSuffix() {
   return s;
 }
 
-// The position of the last "\" or "/" of a code page 932 path, npos when none.
+// The position of the last "\" or "/" of a path, npos when none.
 std::size_t LastSeparator(const std::string& path) {
   std::size_t last = std::string::npos;
   for (std::size_t i = 0; i < path.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(path[i]);
-    if (text::IsLeadByte(c) && i + 1 < path.size()) {
+    if (text::IsPathLeadByte(c) && i + 1 < path.size()) {
       ++i;
     } else if (c == '\\' || c == '/') {
       last = i;
@@ -312,7 +313,7 @@ bool IsDrive(const std::string& path) {
 // The owner's security identifier of the file at path (a link not followed),
 // as bytes; empty when it cannot be read.
 std::string OwnerOf(const std::string& path) {
-  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  const std::optional<std::wstring> wide = text::PathToWide(path);
   if (!wide) return {};
   Handle h(CreateFileW(wide->c_str(), READ_CONTROL, kShareAll, nullptr, OPEN_EXISTING,
                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -350,6 +351,28 @@ std::string InFolder(const std::string& folder, const std::string& name) {
   return folder + "\\" + name;
 }
 
+// The volume and the file index: the same for every spelling of the folder.
+std::string FolderKey(const std::string& folder) {
+  const std::optional<std::wstring> wide = text::PathToWide(folder);
+  if (!wide) return folder;
+  Handle h(CreateFileW(wide->c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!h.ok() || !GetFileInformationByHandle(h.get(), &info)) return folder;
+  char key[64];
+  std::snprintf(key, sizeof key, "%08lx:%08lx%08lx", static_cast<unsigned long>(info.dwVolumeSerialNumber),
+                static_cast<unsigned long>(info.nFileIndexHigh), static_cast<unsigned long>(info.nFileIndexLow));
+  return key;
+}
+
+bool IsMissingFolder(const std::string& path) {
+  return GetFileAttributesW(Wide(path).c_str()) == INVALID_FILE_ATTRIBUTES && IsMissing(GetLastError());
+}
+
+// "C:name" counts too: it names the folder of that drive, never one beside the current directory.
+bool IsAbsoluteName(const std::string& name) {
+  return (!name.empty() && (name[0] == '\\' || name[0] == '/')) || IsDrive(name);
+}
+
 std::string Absolute(const std::string& path) {
   const std::wstring wide = Wide(path);
   std::wstring full(MAX_PATH, L'\0');
@@ -360,11 +383,11 @@ std::string Absolute(const std::string& path) {
   }
   if (n == 0 || n >= full.size()) Fail("cannot name the current folder for", path, GetLastError());
   full.resize(n);
-  // A folder code page 932 cannot name is left to the system: the path stays relative.
-  return text::WideToCp932(full).value_or(path);
+  // A folder the code page of paths cannot name is left to the system: the path stays relative.
+  return text::WideToPath(full).value_or(path);
 }
 
-// A directory code page 932 cannot name is left to the system: the path is
+// A directory the code page of paths cannot name is left to the system: the path is
 // then relative to it.
 std::string CurrentFolder() {
   CountCurrentFolderQuery();
@@ -374,7 +397,7 @@ std::string CurrentFolder() {
   if (n == 0 || n >= cwd.size()) return ".";
   cwd.resize(n);
   if (cwd.back() == L'\\') cwd.pop_back();  // a drive's root, "C:\"
-  return text::WideToCp932(cwd).value_or(".");
+  return text::WideToPath(cwd).value_or(".");
 }
 
 std::optional<std::string> ReadRegularFile(const std::string& path) {
@@ -391,7 +414,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
 }
 
 Examined Examine(const std::string& path) {
-  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  const std::optional<std::wstring> wide = text::PathToWide(path);
   if (!wide) return {Examined::Kind::Other, false, false};
   const DWORD attributes = GetFileAttributesW(wide->c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -569,7 +592,7 @@ void InPlaceFile::Close() {
 }
 
 std::optional<std::string> ReadOwnRecordFile(const std::string& path) {
-  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  const std::optional<std::wstring> wide = text::PathToWide(path);
   if (!wide || GetFileAttributesW(wide->c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   Handle h(Open(*wide, GENERIC_READ | READ_CONTROL, kShareAll, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT));
   if (!h.ok()) {
@@ -597,7 +620,7 @@ void PutBackOldBytes(const std::string& file, const undo::Record& record) {
 }
 
 bool WriteNewFileExclusively(const std::string& path, std::string_view content, std::string& reason) {
-  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  const std::optional<std::wstring> wide = text::PathToWide(path);
   if (!wide) return false;
   Handle h(Open(*wide, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN));
   if (!h.ok()) {
@@ -621,7 +644,7 @@ void RemoveUndoRecordFile(const std::string& path) {
 }
 
 void DiscardFile(const std::string& path) {
-  if (const std::optional<std::wstring> wide = text::Cp932ToWide(path)) DeleteFileW(wide->c_str());
+  if (const std::optional<std::wstring> wide = text::PathToWide(path)) DeleteFileW(wide->c_str());
 }
 
 std::optional<std::string> StateFolder(bool create) {
@@ -638,7 +661,7 @@ std::optional<std::string> StateFolder(bool create) {
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
       (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
     return std::nullopt;
-  return text::WideToCp932(folder);
+  return text::WideToPath(folder);
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
@@ -658,12 +681,12 @@ bool RenameOver(const std::string& from, const std::string& to) {
 }
 
 bool RemoveFile(const std::string& path) {
-  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  const std::optional<std::wstring> wide = text::PathToWide(path);
   return wide && Delete(*wide);
 }
 
 void SyncFolder(const std::string& folder) {
-  const std::optional<std::wstring> wide = text::Cp932ToWide(folder);
+  const std::optional<std::wstring> wide = text::PathToWide(folder);
   if (!wide) return;
   Handle dir(Open(*wide, GENERIC_READ | GENERIC_WRITE, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
   if (!dir.ok() || !Flush(dir.get())) {
@@ -673,7 +696,7 @@ void SyncFolder(const std::string& folder) {
 
 std::vector<std::string> StaleTemporaries(const std::string& folder) {
   std::vector<std::string> stale;
-  const std::optional<std::wstring> dir = text::Cp932ToWide(InFolder(folder, kTemporaryPrefix));
+  const std::optional<std::wstring> dir = text::PathToWide(InFolder(folder, kTemporaryPrefix));
   if (!dir) return stale;
   // By this machine's clock, never by another file's time.
   FILETIME now;
@@ -686,7 +709,7 @@ std::vector<std::string> StaleTemporaries(const std::string& folder) {
   HANDLE find = FindFirstFileW((*dir + L"*").c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return stale;
   do {
-    const std::optional<std::string> name = text::WideToCp932(entry.cFileName);
+    const std::optional<std::string> name = text::WideToPath(entry.cFileName);
     if (!name || !IsTemporaryName(*name)) continue;  // also a short name's match
     if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
     ULARGE_INTEGER written;
@@ -705,7 +728,7 @@ std::vector<std::string> StaleTemporaries(const std::string& folder) {
 FolderLock LockFolder(const std::string& folder) {
   // Windows keeps no lock on a folder: the lock is on a file in it, which
   // holds for every process that reaches the folder, on any machine.
-  const std::optional<std::wstring> dir = text::Cp932ToWide(folder);
+  const std::optional<std::wstring> dir = text::PathToWide(folder);
   if (!dir) return {0, true};  // the save's own steps report the name
   const DWORD attributes = GetFileAttributesW(dir->c_str());
   if ((attributes == INVALID_FILE_ATTRIBUTES && IsMissing(GetLastError())) ||
@@ -753,14 +776,14 @@ void UnlockFolder(const FolderLock& lock) {
 namespace velko::store {
 
 bool IsExistingFile(const std::string& path) {
-  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  const std::optional<std::wstring> wide = text::PathToWide(path);
   if (!wide) return false;
   const DWORD attributes = GetFileAttributesW(wide->c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool CreateEmptyFile(const std::string& path) {
-  const std::optional<std::wstring> wide = text::Cp932ToWide(path);
+  const std::optional<std::wstring> wide = text::PathToWide(path);
   if (!wide) return false;
   // Exclusive and not through a link: a dangling link's target is never made.
   HANDLE h = CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,

@@ -10,7 +10,10 @@ std::string FilePath(const std::string& name) { return FileInFolder(CurrentFolde
 
 bool FileExists(const std::string& name) { return IsExistingFile(FilePath(name)); }
 
+// A name the host gives from the root is its file already: joined to the
+// folder it would name nothing.
 std::string FileInFolder(const std::string& folder, const std::string& name) {
+  if (fs::IsAbsoluteName(name)) return name;
 #ifdef _WIN32
   return folder + "\\" + name;
 #else

@@ -149,14 +149,15 @@ LoadResult LoadPropIni(const FileNames& files, Tables& t) {
   ClearPropTables(t);
   const std::string folder = CurrentFolder();
   const std::string propPath = FileInFolder(folder, files.PropIniFileName);
+  const std::string unusedPath = FileInFolder(folder, files.UnusedIniFileName);
   // One lock for the whole load, migration included: another host's save
   // cannot land between the reads of the two files, and a save a kill
   // interrupted is completed before anything is looked at.
   std::optional<ScopedSettingsLock> lock;
-  if (const LoadResult locked = TakeLoadLock(lock, propPath, texts::kWhereGetPropIni); locked != LoadResult::Loaded)
+  if (const LoadResult locked = TakeLoadLock(lock, propPath, texts::kWhereGetPropIni, {unusedPath}); locked != LoadResult::Loaded)
     return locked;
   SettingsFileRead propRead = ReadSettingsFile(propPath);
-  SettingsFileRead unusedRead = ReadSettingsFile(FileInFolder(folder, files.UnusedIniFileName));
+  SettingsFileRead unusedRead = ReadSettingsFile(unusedPath);
   if (RefuseForeign({&propRead, &unusedRead}, texts::kWhereGetPropIni, texts::kCaptionRead)) return LoadResult::Failed;
   // An empty name names no file: read as a missing one.
   const bool propNamed = !files.PropIniFileName.empty();
@@ -196,7 +197,8 @@ bool GetPropIni(const FileNames& files, Tables& t) {
 bool SetPropIni(const FileNames& files, Tables& t, const PropSnapshot& snapshot) {
   try {
     const std::string folder = CurrentFolder();
-    ScopedSettingsLock lock(FileInFolder(folder, files.PropIniFileName));  // from the load to the save
+    ScopedSettingsLock lock(FileInFolder(folder, files.PropIniFileName),  // from the load to the save
+                            {FileInFolder(folder, files.UnusedIniFileName)});
     std::optional<PropPairToSave> pair = LoadPropPairToSave(folder, files);
     if (!pair) return false;
     // Files that count as missing are made whole here, so that each is saved once.

@@ -153,7 +153,8 @@ Recovery RecoverInterruptedSet(const std::string& folder, const std::vector<std:
   return waiting;
 }
 
-// The folders this process holds, with the depth of nesting.
+// The folders this process holds (by fs::FolderKey: two spellings of one
+// folder are one lock), with the depth of nesting.
 struct HeldFolder {
   fs::FolderLock lock;
   int depth = 0;
@@ -165,7 +166,7 @@ std::map<std::string, HeldFolder>& HeldFolders() {
 }
 
 // Set files read past while a lock holds their interrupted set: the
-// temporary file to read, and the folder whose lock found it.
+// temporary file to read, and the folder (its key) whose lock found it.
 struct ReadPastFile {
   std::string temporary;
   std::string folder;
@@ -176,8 +177,9 @@ std::map<std::string, ReadPastFile>& ReadPast() {
 }
 
 void HoldRecovery(const std::string& folder, const Recovery& r) {
-  HeldFolders()[folder].waiting = r.waiting;
-  for (const auto& [file, temporary] : r.readPast) ReadPast()[file] = {temporary, folder};
+  const std::string key = fs::FolderKey(folder);
+  HeldFolders()[key].waiting = r.waiting;
+  for (const auto& [file, temporary] : r.readPast) ReadPast()[file] = {temporary, key};
 }
 
 struct FileRef {
@@ -257,8 +259,8 @@ void SaveSet(const std::vector<FileRef>& files) {
                           "; nothing was saved",
                       "");
   const std::string folder = fs::FolderOf(paths.front());
-  bool waiting = HeldFolders()[folder].waiting;
-  for (const std::string& p : paths) waiting = waiting || ReadPast().count(p) > 0;
+  bool waiting = false;
+  for (const std::string& p : paths) waiting = waiting || HeldFolders()[fs::FolderKey(fs::FolderOf(p))].waiting || ReadPast().count(p) > 0;
   if (waiting)
     FailNothingSaved(report::Failure("an interrupted save of the folder of \"" + files.front().path +
                                      "\" waits to be completed"),
@@ -348,38 +350,63 @@ ScopedSettingsFiles::~ScopedSettingsFiles() {
   Declared() = DeclaredFiles{previousDeclared_, std::move(previousNames_), previousMode_};
 }
 
-ScopedSettingsLock::ScopedSettingsLock(const std::string& path, const std::vector<std::string>& setFiles)
-    : folder_(fs::FolderOf(fs::Absolute(path))) {
-  HeldFolder& held = HeldFolders()[folder_];
-  if (held.depth++ > 0) return;
+// Every folder of the set, each once, in the order of their keys: two
+// processes that lock the same folders take them in the same order, so that
+// neither waits for the other while holding what the other waits for.
+ScopedSettingsLock::ScopedSettingsLock(const std::string& path, const std::vector<std::string>& setFiles) {
+  std::map<std::string, std::string> folders;  // by key
+  for (const std::string& p : setFiles) {
+    const std::string folder = fs::FolderOf(fs::Absolute(p));
+    folders.emplace(fs::FolderKey(folder), folder);
+  }
+  const std::string folder = fs::FolderOf(fs::Absolute(path));
+  folders[fs::FolderKey(folder)] = folder;  // the file's own spelling names the lock
   try {
-    held.lock = fs::LockFolder(folder_);
-    const bool mayWrite = Declared().mode == InterruptedSaves::Complete;
-    const Recovery left = RecoverInterruptedSet(folder_, SetFiles(path, setFiles), mayWrite, true);
-    HoldRecovery(folder_, left);
-    // The temporary files of a set read past, or named by a journal still
-    // standing, are the set's content still.
-    if (!left.waiting && mayWrite && !IsExistingFile(fs::InFolder(folder_, fs::kJournalName)))
-      for (const std::string& stale : fs::StaleTemporaries(folder_)) fs::RemoveFile(stale);
+    for (const auto& [key, folder] : folders) {
+      HeldFolder& held = HeldFolders()[key];
+      folders_.push_back(key);
+      if (held.depth++ > 0) continue;
+      try {
+        held.lock = fs::LockFolder(folder);
+        const bool mayWrite = Declared().mode == InterruptedSaves::Complete;
+        const Recovery left = RecoverInterruptedSet(folder, SetFiles(path, setFiles), mayWrite, true);
+        HoldRecovery(folder, left);
+        // The temporary files of a set read past, or named by a journal still
+        // standing, are the set's content still.
+        if (!left.waiting && mayWrite && !IsExistingFile(fs::InFolder(folder, fs::kJournalName)))
+          for (const std::string& stale : fs::StaleTemporaries(folder)) fs::RemoveFile(stale);
+      } catch (...) {
+        fs::UnlockFolder(held.lock);
+        HeldFolders().erase(key);
+        folders_.pop_back();
+        throw;
+      }
+    }
   } catch (...) {
-    fs::UnlockFolder(held.lock);
-    HeldFolders().erase(folder_);
+    Release();
     throw;
   }
 }
 
 bool ScopedSettingsLock::Exclusive() const {
-  auto it = HeldFolders().find(folder_);
-  return it != HeldFolders().end() && it->second.lock.exclusive;
+  return std::all_of(folders_.begin(), folders_.end(), [](const std::string& folder) {
+    auto it = HeldFolders().find(folder);
+    return it != HeldFolders().end() && it->second.lock.exclusive;
+  });
 }
 
-ScopedSettingsLock::~ScopedSettingsLock() {
-  auto it = HeldFolders().find(folder_);
-  if (it == HeldFolders().end() || --it->second.depth > 0) return;
-  for (auto file = ReadPast().begin(); file != ReadPast().end();)
-    file = file->second.folder == folder_ ? ReadPast().erase(file) : std::next(file);
-  fs::UnlockFolder(it->second.lock);
-  HeldFolders().erase(it);
+ScopedSettingsLock::~ScopedSettingsLock() { Release(); }
+
+void ScopedSettingsLock::Release() {
+  for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
+    auto it = HeldFolders().find(*folder);
+    if (it == HeldFolders().end() || --it->second.depth > 0) continue;
+    for (auto file = ReadPast().begin(); file != ReadPast().end();)
+      file = file->second.folder == *folder ? ReadPast().erase(file) : std::next(file);
+    fs::UnlockFolder(it->second.lock);
+    HeldFolders().erase(it);
+  }
+  folders_.clear();
 }
 
 std::string ScopedSettingsLock::PathToRead(const std::string& path) const {

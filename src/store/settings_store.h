@@ -15,11 +15,11 @@ namespace velko::store {
 // each of its files in it with FileInFolder, so that all of them are in one
 // folder even when the directory changes meanwhile.
 std::string CurrentFolder();
-// Current directory + "/" + name.
+// Current directory + "/" + name (an absolute name as it is).
 std::string FilePath(const std::string& name);
 bool FileExists(const std::string& name);
 // A file of the folder `folder` (code page 932, no separator at its end),
-// and whether that one exists.
+// and whether that one exists; an absolute name is taken as it is.
 std::string FileInFolder(const std::string& folder, const std::string& name);
 bool FileExistsIn(const std::string& folder, const std::string& name);
 

@@ -15,6 +15,7 @@ const text::ResourceText kMsgPropNotConvertible{"画像プロパティINIファ�
 const text::ResourceText kMsgDirNotConvertible{"患者スライスディレクトリINIファイルを変換できません。"};
 const text::ResourceText kMsgNotSettingsFile{"INIファイルではないため、読み込みも書き込みもしません。"};
 const text::ResourceText kMsgSettingsInUse{"設定ファイルが他のプログラムで使用中です。"};
+const text::ResourceText kMsgFolderNotThere{"フォルダがないため、読み込みも書き込みもしません。"};
 
 const text::ResourceText kAlignLeft{"左揃え"};
 const text::ResourceText kAlignCenter{"中央揃え"};

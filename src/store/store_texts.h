@@ -20,6 +20,7 @@ extern const text::ResourceText kMsgPropNotConvertible;  // 画像プロパテ�
 extern const text::ResourceText kMsgDirNotConvertible;   // 患者スライスディレクトリINIファイルを変換できません。
 extern const text::ResourceText kMsgNotSettingsFile;     // INIファイルではないため、読み込みも書き込みもしません。
 extern const text::ResourceText kMsgSettingsInUse;       // 設定ファイルが他のプログラムで使用中です。
+extern const text::ResourceText kMsgFolderNotThere;      // フォルダがないため、読み込みも書き込みもしません。
 
 // Alignment texts of directory rows (codes 0, 1, 2).
 extern const text::ResourceText kAlignLeft;    // 左揃え

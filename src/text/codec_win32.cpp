@@ -90,6 +90,55 @@ std::optional<std::string> WideToCp932(std::wstring_view wide) {
   return out;
 }
 
+namespace {
+
+UINT& PathCp() {
+  static UINT codePage = kCp932;
+  return codePage;
+}
+
+// UTF-16 -> the code page without best-fit characters, and only what reads
+// back the same.
+bool ToCodePage(UINT codePage, std::wstring_view in, std::string& out) {
+  if (codePage == kCp932) return ToCp932(in, out);
+  out.clear();
+  if (in.empty()) return true;
+  const int inLen = static_cast<int>(in.size());
+  // UTF-8 takes neither flags nor a default character, and has one for every character.
+  const bool utf8 = codePage == CP_UTF8;
+  BOOL usedDefault = FALSE;
+  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  BOOL* used = utf8 ? nullptr : &usedDefault;
+  int n = WideCharToMultiByte(codePage, flags, in.data(), inLen, nullptr, 0, nullptr, used);
+  if (n <= 0 || usedDefault) return false;
+  out.resize(static_cast<std::size_t>(n));
+  n = WideCharToMultiByte(codePage, flags, in.data(), inLen, out.data(), n, nullptr, used);
+  if (n != static_cast<int>(out.size()) || usedDefault) return false;
+  std::wstring back;
+  return ToWide(codePage, out, back) && back == in;
+}
+
+}  // namespace
+
+void SetPathCodePage(unsigned codePage) { PathCp() = codePage; }
+unsigned PathCodePage() { return PathCp(); }
+
+std::optional<std::wstring> PathToWide(std::string_view path) {
+  std::wstring wide;
+  if (!ToWide(PathCp(), path, wide)) return std::nullopt;
+  return wide;
+}
+
+std::optional<std::string> WideToPath(std::wstring_view wide) {
+  std::string out;
+  if (!ToCodePage(PathCp(), wide, out)) return std::nullopt;
+  return out;
+}
+
+bool IsPathLeadByte(unsigned char c) {
+  return PathCp() == kCp932 ? IsLeadByte(c) : IsDBCSLeadByteEx(PathCp(), c) != 0;
+}
+
 bool CanEncodeCp932(std::string_view utf8) {
   std::wstring wide;
   std::string out;

@@ -112,7 +112,7 @@ class DialogTest : public ::testing::Test {
   // left at once, so the test acts as the person afterwards.
   TFrmCustom& Open(const std::string& hostExeFolder = {}) {
     dialog_.reset();
-    dialog_ = std::make_unique<TFrmCustom>(*creator_, store::FileNames{kProp, kUnused, kDir}, hostExeFolder);
+    dialog_ = std::make_unique<TFrmCustom>(*creator_, names_, hostExeFolder);
     form_ = toolkit_.LastForm();
     gestures_ = std::make_unique<headless::Gestures>(*form_);
     dialog_->ShowModal();
@@ -161,6 +161,7 @@ class DialogTest : public ::testing::Test {
   std::filesystem::path folder_{temp_.path()};
   headless::HeadlessToolkit toolkit_;
   Toolkit* creator_ = &toolkit_;  // what Open builds the form with: toolkit_ or a wrapper of it
+  store::FileNames names_{kProp, kUnused, kDir};  // what Open passes as the host's names
   std::unique_ptr<TFrmCustom> dialog_;
   headless::HeadlessForm* form_ = nullptr;
   std::unique_ptr<headless::Gestures> gestures_;

@@ -158,6 +158,36 @@ TEST_F(RenameTest, NamesThatCannotBeKeysAreRefused) {
   }
 }
 
+// The warning's box takes the focus from the editor, as a real box does: that
+// focus loss confirms nothing, one warning is shown, and the focus is back
+// in the editor afterwards, where Enter confirms the old name.
+TEST_F(RenameTest, AWarningThatTakesTheFocusIsShownOnceAndGivesTheFocusBack) {
+  for (bool byEnter : {true, false}) {
+    SCOPED_TRACE(byEnter ? "Enter" : "focus lost");
+    Open();
+    OpenEditor(0);
+    const std::string old = dlg().TabsProp[0]->Caption();
+    boxes().OnShow([&](const report::MessageBoxRequest&) { (void)g().Focus("BbtnCancel"); });
+    Type("");
+    if (byEnter) {
+      ASSERT_TRUE(g().PressKey(Enter));
+    } else {
+      ASSERT_TRUE(g().Focus("LstvPropUnusedItem"));
+    }
+    boxes().OnShow(nullptr);
+    EXPECT_EQ(Boxes(), std::vector<Box>{RenameWarning("ページ名称を入力してください。")});
+    EXPECT_TRUE(EditorOpen());
+    EXPECT_TRUE(Editor().Focused());
+    EXPECT_EQ(Editor().Text(), old);
+    ASSERT_TRUE(g().PressKey(Enter));
+    EXPECT_FALSE(Editor().Visible());
+    EXPECT_EQ(dlg().TabsProp[0]->Caption(), old);
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_FALSE(window().Closed());
+    boxes().Clear();
+  }
+}
+
 // The restore gives a renamed tab its default name back.
 TEST_F(RenameTest, RestoreGivesTheDefaultNameBack) {
   Open();

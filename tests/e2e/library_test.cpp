@@ -84,6 +84,24 @@ TEST_F(Library, DialogClosedWithEscapeLeavesTheDefaultFiles) {
   EXPECT_EQ(Slurp(dir_ / "VelkoProp.ini"), prop);
 }
 
+// Names from the root and a name in a subfolder lead to their files, which
+// hold the defaults; nothing is made beside the current directory.
+TEST_F(Library, NamesFromTheRootAndInFoldersLeadToTheirFiles) {
+  const fs::path elsewhere = dir_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_directories(dir_ / "current" / "sub");
+  fs::current_path(dir_ / "current");
+  customize_(0, (elsewhere / "VelkoProp.ini").c_str(), (elsewhere / "VelkoUnused.ini").c_str(), "sub/VelkoDir.ini");
+  const std::pair<fs::path, const char*> files[] = {{elsewhere / "VelkoProp.ini", "prop.ini"},
+                                                    {elsewhere / "VelkoUnused.ini", "unused.ini"},
+                                                    {dir_ / "current" / "sub" / "VelkoDir.ini", "dir.ini"}};
+  for (const auto& [written, fixture] : files) {
+    ASSERT_TRUE(fs::exists(written)) << written;
+    EXPECT_EQ(Slurp(written), Slurp(fs::path(VELKO_FIXTURES) / "defaults" / fixture)) << written;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "current" / "VelkoProp.ini"));
+}
+
 TEST_F(Library, NullNamesAndAForeignWindowHandleDoNotReachTheHost) {
   // Null names are empty names; a handle the platform cannot use is ignored.
   customize_(0x123456u, nullptr, nullptr, nullptr);

@@ -188,6 +188,8 @@ fi
 # 6 and on: the gestures, each checked by the files OK writes.
 # shellcheck source=tests/e2e/windows_gestures.sh
 source "$root/tests/e2e/windows_gestures.sh"
+# shellcheck source=tests/e2e/windows_window.sh
+source "$root/tests/e2e/windows_window.sh"
 
 cd "$root"
 [ "$failures" = 0 ] || { echo "windows dialog: $failures failed" >&2; exit 1; }

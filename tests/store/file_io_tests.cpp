@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "test_support.h"
@@ -148,6 +149,31 @@ TEST_F(FileIoTest, WritableFileInReadOnlyFolderIsWrittenInPlace) {
   EXPECT_EQ(ReadBytes(Path("ro/locked.ini")), "old");
 }
 #endif
+
+// A set in two folders is held in both: a holder of the second folder keeps
+// the set's lock out, and the first folder is given back when it gives up.
+TEST_F(FileIoTest, TheLockOfASetInTwoFoldersWaitsForEachFolder) {
+  std::filesystem::create_directories(Path("a"));
+  std::filesystem::create_directories(Path("b"));
+  fs::SetLockWait(200);
+  fs::FolderLock other = fs::LockFolder(Path("b"));
+  ASSERT_NE(other.handle, 0);
+  EXPECT_THROW(ScopedSettingsLock(Path("a/prop.ini"), {Path("b/unused.ini")}), FolderInUse);
+  const auto start = std::chrono::steady_clock::now();
+  fs::FolderLock first = fs::LockFolder(Path("a"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+  fs::UnlockFolder(first);
+  fs::UnlockFolder(other);
+  fs::ResetSteps();
+}
+
+// Two spellings of one folder are one lock, not a wait for itself.
+TEST_F(FileIoTest, TheLockOfASetTakesOneFolderOnceHoweverItIsSpelt) {
+  std::filesystem::create_directories(Path("a/x"));
+  fs::SetLockWait(200);
+  EXPECT_NO_THROW(ScopedSettingsLock(Path("a/x/../prop.ini"), {Path("a/unused.ini"), Path("a/./dir.ini")}));
+  fs::ResetSteps();
+}
 
 TEST_F(FileIoTest, IniRoundTripHasNoBom) {
   IniDocument doc;

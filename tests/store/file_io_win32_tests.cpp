@@ -14,6 +14,7 @@
 #include "store/file_system.h"
 #include "store/settings_store.h"
 #include "test_support.h"
+#include "text/wide_win32.h"
 
 namespace velko::store::testing {
 namespace {
@@ -49,6 +50,27 @@ TEST_F(FileIoWin32Test, AttributesOfTheOldFileAreKept) {
   SaveWholeFile(Path("h.ini"), "new");
   EXPECT_EQ(ReadBytes(Path("h.ini")), "new");
   EXPECT_TRUE(Attributes("h.ini") & FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(Leftovers(), 0);
+}
+
+// The code page of paths set as the library's entry sets it on a system of
+// ANSI code page 1252: names are read in it, whole sets and folders too, and
+// bytes it does not read as characters are refused before anything is made.
+TEST_F(FileIoWin32Test, NamesInTheCodePageOfPathsReachTheWideApi) {
+  struct RestoreCodePage {
+    unsigned was = text::PathCodePage();
+    ~RestoreCodePage() { text::SetPathCodePage(was); }
+  } restore;
+  text::SetPathCodePage(1252);
+  ASSERT_TRUE(CreateDirectoryW(WPath(L"Donn\u00e9es").c_str(), nullptr));
+  SaveFilesTogether({{Path("R\xE9glages.ini"), "prop"}, {Path("Donn\xE9""es\\\xC7\xE0.ini"), "unused"}});
+  EXPECT_NE(GetFileAttributesW(WPath(L"R\u00e9glages.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesW(WPath(L"Donn\u00e9es\\\u00c7\u00e0.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(fs::ReadRegularFile(Path("Donn\xE9""es\\\xC7\xE0.ini")), std::optional<std::string>("unused"));
+  EXPECT_EQ(fs::FolderOf(Path("Donn\xE9""es\\\xC7\xE0.ini")), Path("Donn\xE9""es"));
+
+  text::SetPathCodePage(932);
+  EXPECT_THROW(SaveWholeFile(Path("a\x81.ini"), "x"), report::Failure);
   EXPECT_EQ(Leftovers(), 0);
 }
 

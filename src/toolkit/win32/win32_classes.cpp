@@ -54,9 +54,15 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   Win32Form* form = FormOf(hwnd, message, lParam);
   LRESULT result = 0;
   if (form && form->Dispatch(message, wParam, lParam, result)) return result;
-  if (message == WM_PAINT && form && !form->Dying()) {
+  if ((message == WM_PAINT || message == WM_SIZE) && form && !form->Dying()) {
     auto it = form->NodeOf(hwnd);
     if (it && it->hwnd() == hwnd && it->desc().kind == dialog::WidgetKind::GroupBox) {
+      // A resize moves the frame: the old one, where the new size no longer
+      // reaches it, is painted over too, not only the part newly shown.
+      if (message == WM_SIZE) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+      }
       PaintGroupBox(hwnd, *it);
       return 0;
     }
@@ -134,8 +140,12 @@ LRESULT CALLBACK ControlProc<Win32Edit>(HWND hwnd, UINT message, WPARAM wParam, 
     switch (message) {
       case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
       case WM_CHAR:
-        if (wParam < 0x20) {  // Enter, Esc and the other control keys are the dialog's
-          edit->Typed(static_cast<wchar_t>(wParam));
+        if (wParam < 0x20) edit->Typed(static_cast<wchar_t>(wParam));  // the key handler sees every character
+        // Enter and Esc are the dialog's; the others edit (BackSpace, Ctrl+C,
+        // Ctrl+V, Ctrl+X, Ctrl+Z), as in any edit box.
+        if (wParam == VK_RETURN || wParam == VK_ESCAPE) return 0;
+        if (wParam == 0x01) {  // Ctrl+A, which the classic edit control leaves out: the whole text
+          SendMessageW(hwnd, EM_SETSEL, 0, -1);
           return 0;
         }
         break;

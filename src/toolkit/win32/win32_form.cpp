@@ -234,7 +234,9 @@ void Win32Window::Place(const dialog::Rect& bounds) {
 }
 
 bool Win32Window::LoadIcon(const std::string& path) {
-  const std::wstring file = ToWide(path);
+  const std::optional<std::wstring> named = text::PathToWide(path);
+  if (!named) return false;
+  const std::wstring& file = *named;
   auto load = [&](int size) {
     return static_cast<HICON>(LoadImageW(nullptr, file.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE));
   };
@@ -256,17 +258,36 @@ dialog::Widget* Win32Window::FocusedControl() const {
   return &node->AsWidget();
 }
 
+namespace {
+
+// The top left corner of a w x h window centred in area, moved into it where
+// it would stand out (a window larger than the area keeps its top left corner in).
+POINT CentredWithin(const RECT& area, int w, int h) {
+  auto place = [](long from, long to, int size) {
+    return std::max(from, std::min(from + (to - from - size) / 2, to - size));
+  };
+  return {place(area.left, area.right, w), place(area.top, area.bottom, h)};
+}
+
+}  // namespace
+
 dialog::ModalResult Win32Window::ShowModal() {
   requests_.NewShowing();
-  // Centred over the owner, else on the screen; the owner is disabled while
-  // the dialog is up, as a modal dialog of the platform does.
+  // Centred on the work area of the screen (the one the owner is on), and
+  // within it wherever the owner is; the owner is disabled while the dialog
+  // is up, as a modal dialog of the platform does.
   RECT area{};
-  if (!owner_ || !GetWindowRect(owner_, &area)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  MONITORINFO screen{};
+  screen.cbSize = sizeof screen;
+  if (GetMonitorInfoW(MonitorFromWindow(owner_ ? owner_ : hwnd_, MONITOR_DEFAULTTOPRIMARY), &screen)) {
+    area = screen.rcWork;
+  } else {
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  }
   RECT own{};
   GetWindowRect(hwnd_, &own);
-  const int w = own.right - own.left, h = own.bottom - own.top;
-  SetWindowPos(hwnd_, nullptr, std::max(0L, (area.left + area.right - w) / 2),
-               std::max(0L, (area.top + area.bottom - h) / 2), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const POINT at = CentredWithin(area, own.right - own.left, own.bottom - own.top);
+  SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   const bool ownerWasEnabled = owner_ && IsWindowEnabled(owner_);
   if (ownerWasEnabled) EnableWindow(owner_, FALSE);
   ShowWindow(hwnd_, SW_SHOW);
