@@ -13,12 +13,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 #include "toolkit/qt/qt_safely.h"
 #include "toolkit/qt/qt_standard_texts.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
+#include "toolkit/qt/qt_list_accessible.h"
 #include "toolkit/qt/qt_window_icon.h"
 
 namespace velko::qt {
@@ -122,6 +124,7 @@ class FormAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
+  if (QAccessibleInterface* list = ListAccessibleFor(object)) return list;
   auto* dialog = dynamic_cast<FormDialog*>(object);
   return dialog ? new FormAccessible(dialog) : nullptr;
 }
@@ -348,15 +351,31 @@ void QtForm::ShowHandled() {
     if (pages->qwidget()->isVisible()) pages->MakeTabs();
 }
 
-void QtForm::NameLists(const toolkit::Node* within) {
+void QtForm::NameLists(const toolkit::Node*) {
+  // A list is named by its label, else by its page; lists on two pages of
+  // the same name add the name of the top tab they stand on.
+  struct Naming {
+    QtListView* list;
+    QString name, top;
+  };
+  std::vector<Naming> namings;
   for (QtListView* list : lists_) {
-    if (within && !within->Contains(list)) continue;
-    for (toolkit::Node* p = list->parentNode(); p; p = p->parentNode()) {
+    Naming n{list, {}, {}};
+    if (!list->desc().labelledBy.empty())
+      if (QtNode* label = Node(list->desc().labelledBy)) n.name = ToQtLiteral(label->AsWidget().Caption());
+    for (toolkit::Node* p = list->parentNode(); p && p != window_; p = p->parentNode()) {
       const std::string caption = p->AsWidget().Caption();
-      if (caption.empty() || p == window_) continue;
-      list->SetAccessibleName(ToQtLiteral(caption));
-      break;
+      if (n.name.isEmpty() && !caption.empty()) n.name = ToQtLiteral(caption);
+      if (p->desc().kind == dialog::WidgetKind::TabSheet) n.top = ToQtLiteral(caption);
     }
+    namings.push_back(n);
+  }
+  for (const Naming& n : namings) {
+    const bool shared = std::count_if(namings.begin(), namings.end(),
+                                      [&](const Naming& o) { return o.name == n.name; }) > 1;
+    const bool topDiffers = !n.top.isEmpty() && n.top != n.name;
+    n.list->SetAccessibleName(shared && topDiffers ? n.name + QString::fromUtf8("（") + n.top + QString::fromUtf8("）")
+                                                   : n.name);
   }
 }
 

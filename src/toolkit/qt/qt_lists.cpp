@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -18,6 +19,7 @@
 #include <cmath>
 
 #include "toolkit/qt/qt_header_section.h"
+#include "toolkit/qt/qt_list_accessible.h"
 #include "toolkit/qt/qt_safely.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
@@ -325,6 +327,7 @@ class ListTree : public QTreeView {
   }
 
  private:
+  friend class QtListView;
   QtListView* owner_;
   QtForm* form_;
 };
@@ -362,6 +365,7 @@ QtListView::QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* pa
     model_->Show(change);
     if (change.kind == Kind::Inserted || change.kind == Kind::Removed || change.kind == Kind::Sorted) --mirroring_;
     if (change.kind == Kind::State && change.selection) MirrorSelection(*change.row);
+    Announce(change);
   };
   rows_.muted = [this] { return form_->Dying(); };
 }
@@ -431,6 +435,7 @@ void QtListView::MakeView() {
   tree_->setPalette(pal);
 
   if (!accessibleName_.isEmpty()) tree_->setAccessibleName(accessibleName_);
+  if (auto* label = qobject_cast<QLabel*>(Label())) label->setBuddy(tree_);
   for (int i = 0; i < rows_.Count(); ++i)
     if (rows_.Row(i).Selected()) MirrorSelection(rows_.Row(i));
   FitView();
@@ -459,6 +464,33 @@ void QtListView::SelectionPicked(const QItemSelection& on, const QItemSelection&
           rows_.Row(i.row()).SetSelected(value);
   });
   --mirroring_;
+}
+
+void QtListView::Announce(const toolkit::RowsChange& change) {
+  using Kind = toolkit::RowsChange::Kind;
+  switch (change.kind) {
+    case Kind::Removing: ForgetRow(*this, *change.row); break;
+    case Kind::Caption: AnnounceText(*this, *change.row, 0); break;
+    case Kind::SubItems:
+      for (int c = 1; c < ColumnCount(); ++c) AnnounceText(*this, *change.row, c);
+      break;
+    case Kind::State:
+      if (change.tick) AnnounceTick(*this, *change.row);
+      if (change.focus) AnnounceFocus(*this, *change.row);
+      break;
+    default: break;
+  }
+}
+
+QtListView* QtListView::OfView(QObject* object) {
+  auto* tree = dynamic_cast<ListTree*>(object);
+  return tree ? tree->owner_ : nullptr;
+}
+
+QWidget* QtListView::Label() const {
+  if (desc_.labelledBy.empty()) return nullptr;
+  QtNode* label = form_->Node(desc_.labelledBy);
+  return label ? label->qwidget() : nullptr;
 }
 
 void QtListView::SetAccessibleName(const QString& name) {
