@@ -37,6 +37,9 @@ extern const text::ResourceText kNamePropAdd;         // ページに追加
 extern const text::ResourceText kDescriptionPropAdd;  // 選択した未使用項目を表示中のページに移します
 extern const text::ResourceText kNamePropDel;         // 未使用項目に戻す
 extern const text::ResourceText kDescriptionPropDel;  // 選択した項目を表示中のページから未使用項目に移します
+// Around the top tab's name after a list's name that another list shares.
+extern const text::ResourceText kNameTopTabOpen;   // （
+extern const text::ResourceText kNameTopTabClose;  // ）
 
 // ---- Questions and warnings shown directly
 extern const text::ResourceText kMsgCloseConfirm;     // 変更内容を保存せずに終了してもよろしいですか？

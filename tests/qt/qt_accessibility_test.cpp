@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSet>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <vector>
 
 #include "qt_form_fixture.h"
@@ -137,6 +139,25 @@ TEST_F(AccessibilityTest, PlacementCellReadsTheAlignmentText) {
   ASSERT_NE(Cell(l, 0, 1), nullptr);
   EXPECT_EQ(Cell(l, 0, 1)->text(QAccessible::Name), qt::ToQt(l.Item(0).SubItem(0)));
   EXPECT_EQ(Of(Tree(l))->tableInterface()->columnCount(), 2);
+}
+
+// ---- Cut-off names
+
+TEST_F(AccessibilityTest, ACutOffNameShowsInFullInATipAndAFittingOneShowsNone) {
+  qt::QtListView& l = List("LstvProp1");
+  const std::string longName = Sjis("スキャノグラム撮影条件とその他の非常に長い項目名の説明");
+  l.Item(1).SetCaption(longName);
+  auto tipAt = [&](int row) {
+    const QPoint at = RowText(l, row);
+    QHelpEvent help(QEvent::ToolTip, at, Tree(l)->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(Tree(l)->viewport(), &help);
+    QTest::qWait(500);  // a tip that goes fades first
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(tipAt(0), QString());
+  EXPECT_EQ(tipAt(1), qt::ToQt(longName));
+  EXPECT_EQ(tipAt(0), QString()) << "the tip goes over a name that fits";
+  QToolTip::hideText();
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <algorithm>
 #include <chrono>
 
+#include "toolkit/common/accessible_names.h"
 #include "toolkit/qt/qt_safely.h"
 #include "toolkit/qt/qt_standard_texts.h"
 #include "toolkit/qt/qt_text.h"
@@ -352,31 +352,9 @@ void QtForm::ShowHandled() {
 }
 
 void QtForm::NameLists(const toolkit::Node*) {
-  // A list is named by its label, else by its page; lists on two pages of
-  // the same name add the name of the top tab they stand on.
-  struct Naming {
-    QtListView* list;
-    QString name, top;
-  };
-  std::vector<Naming> namings;
-  for (QtListView* list : lists_) {
-    Naming n{list, {}, {}};
-    if (!list->desc().labelledBy.empty())
-      if (QtNode* label = Node(list->desc().labelledBy)) n.name = ToQtLiteral(label->AsWidget().Caption());
-    for (toolkit::Node* p = list->parentNode(); p && p != window_; p = p->parentNode()) {
-      const std::string caption = p->AsWidget().Caption();
-      if (n.name.isEmpty() && !caption.empty()) n.name = ToQtLiteral(caption);
-      if (p->desc().kind == dialog::WidgetKind::TabSheet) n.top = ToQtLiteral(caption);
-    }
-    namings.push_back(n);
-  }
-  for (const Naming& n : namings) {
-    const bool shared = std::count_if(namings.begin(), namings.end(),
-                                      [&](const Naming& o) { return o.name == n.name; }) > 1;
-    const bool topDiffers = !n.top.isEmpty() && n.top != n.name;
-    n.list->SetAccessibleName(shared && topDiffers ? n.name + QString::fromUtf8("（") + n.top + QString::fromUtf8("）")
-                                                   : n.name);
-  }
+  const std::vector<const toolkit::Node*> lists(lists_.begin(), lists_.end());
+  const std::vector<std::string> names = toolkit::ListNames(*this, lists);
+  for (std::size_t i = 0; i < lists_.size(); ++i) lists_[i]->SetAccessibleName(ToQtLiteral(names[i]));
 }
 
 QtForm::~QtForm() {

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +39,12 @@ QRect CheckBoxIn(const QRect& cell) {
   const dialog::Rect box =
       toolkit::CheckBoxIn({cell.left(), cell.top(), cell.left() + cell.width(), cell.top() + cell.height()});
   return QRect(box.left, box.top, box.Width(), box.Height());
+}
+
+// Where a cell's text is drawn (viewport coordinates).
+QRect TextRectIn(const QRect& cell, bool checkBox) {
+  const int left = checkBox ? CheckBoxIn(cell).right() + 4 : cell.left() + 4;
+  return QRect(left, cell.top(), std::max(0, cell.right() - left - 2), cell.height());
 }
 
 // The brush a cell shows under its check box: the selection's, or the
@@ -121,17 +129,17 @@ class RowDelegate : public QStyledItemDelegate {
     p->save();
     // Drawn the same with or without the focus.
     if (selected) p->fillRect(r, pal.brush(group, QPalette::Highlight));
-    int textLeft = r.left() + 4;
-    if (index.column() == 0 && checkBoxes_) {
-      QStyleOptionButton box;
-      box.rect = CheckBoxIn(r);
-      box.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) |
-                  (first.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
-      box.palette = pal;
-      boxPictures_.Draw(*p, *style, box, view, GroundUnder(selected, pal, group, view));
-      textLeft = box.rect.right() + 4;
+    const bool box = index.column() == 0 && checkBoxes_;
+    if (box) {
+      QStyleOptionButton button;
+      button.rect = CheckBoxIn(r);
+      button.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) |
+                     (first.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+      button.palette = pal;
+      boxPictures_.Draw(*p, *style, button, view, GroundUnder(selected, pal, group, view));
     }
-    const QRect textRect(textLeft, r.top(), std::max(0, r.right() - textLeft - 2), r.height());
+    const QRect textRect = TextRectIn(r, box);
+    const int textLeft = textRect.left();
     p->setFont(option.font);
     p->setPen(pal.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
@@ -292,6 +300,10 @@ class ListTree : public QTreeView {
         e->accept();
         return true;
       }
+      case QEvent::ToolTip: {
+        ShowCutOffText(*static_cast<QHelpEvent*>(e));
+        return true;
+      }
       case QEvent::ContextMenu: {
         auto* c = static_cast<QContextMenuEvent*>(e);
         Safely(owner_->Name().c_str(), [&] {
@@ -303,6 +315,24 @@ class ListTree : public QTreeView {
       default:
         return QTreeView::viewportEvent(e);
     }
+  }
+
+  // A text that does not fit its cell shows in full in a tip, as the
+  // platform's list view unfolds a cut-off label.
+  void ShowCutOffText(const QHelpEvent& e) {
+    const QModelIndex at = indexAt(e.pos());
+    if (!at.isValid()) {
+      QToolTip::hideText();
+      return;
+    }
+    const QRect cell = visualRect(at);
+    const QString text = at.data(Qt::DisplayRole).toString();
+    const bool box = at.column() == 0 && owner_->rows().CheckBoxes();
+    if (fontMetrics().horizontalAdvance(text) <= TextRectIn(cell, box).width()) {
+      QToolTip::hideText();
+      return;
+    }
+    QToolTip::showText(e.globalPos(), text, viewport(), cell);
   }
 
   void contextMenuEvent(QContextMenuEvent* e) override {
