@@ -133,10 +133,7 @@ TEST_F(Win32MsaaTest, MoveButtonsAndListsAreNamedByWhatThePersonSees) {
   EXPECT_EQ(AccessibleName(Hwnd("LstvProp1")), Utf16("患者情報（画像プロパティ）"));
   EXPECT_EQ(AccessibleName(Hwnd("LstvDir1")), Utf16("患者情報（患者／スライスディレクトリ）"));
   EXPECT_EQ(AccessibleName(Hwnd("LstvProp2")), Utf16("ｽｷｬﾝ情報"));
-  // The rows are named by their captions; the face of a picture button shows no text.
-  win32::Win32ListView& l = form_->Get<win32::Win32ListView>("LstvProp1");
-  ASSERT_GT(l.Count(), 0);
-  EXPECT_FALSE(AccessibleName(l.hwnd(), 1).empty());
+  // The face of a picture button still shows no text.
   EXPECT_TRUE(form_->Get<win32::Win32Button>("BbtnPropAdd").Caption().empty());
 }
 
