@@ -64,6 +64,24 @@ std::wstring AccessibleName(HWND hwnd, long child = CHILDID_SELF) {
   return out;
 }
 
+std::wstring AccessibleDescription(HWND hwnd) {
+  IAccessible* acc = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&acc))) || !acc)
+    return L"";
+  VARIANT id;
+  VariantInit(&id);
+  id.vt = VT_I4;
+  id.lVal = CHILDID_SELF;
+  BSTR text = nullptr;
+  std::wstring out;
+  if (SUCCEEDED(acc->get_accDescription(id, &text)) && text) {
+    out.assign(text, SysStringLen(text));
+    SysFreeString(text);
+  }
+  acc->Release();
+  return out;
+}
+
 std::wstring ClassOf(HWND hwnd) {
   wchar_t name[64] = {};
   GetClassNameW(hwnd, name, 64);
@@ -128,6 +146,8 @@ TEST_F(Win32MsaaTest, EveryControlOnTheScreenHasAName) {
 TEST_F(Win32MsaaTest, MoveButtonsAndListsAreNamedByWhatThePersonSees) {
   EXPECT_EQ(AccessibleName(Hwnd("BbtnPropAdd")), Utf16("ページに追加"));
   EXPECT_EQ(AccessibleName(Hwnd("BbtnPropDel")), Utf16("未使用項目に戻す"));
+  EXPECT_NE(AccessibleDescription(Hwnd("BbtnPropAdd")).find(Utf16("ページに移")), std::wstring::npos);
+  EXPECT_NE(AccessibleDescription(Hwnd("BbtnPropDel")).find(Utf16("未使用項目に移")), std::wstring::npos);
   EXPECT_EQ(AccessibleName(Hwnd("SbtnDirRightJust")), Utf16("右揃え"));
   EXPECT_EQ(AccessibleName(Hwnd("LstvPropUnusedItem")), Utf16("未使用項目"));
   EXPECT_EQ(AccessibleName(Hwnd("LstvProp1")), Utf16("患者情報（画像プロパティ）"));

@@ -3,10 +3,11 @@
 
 #include <commctrl.h>
 
+#include "text/resource_text.h"
 #include "text/wide_win32.h"
 #include "toolkit/common/edit_rules.h"
 #include "toolkit/win32/win32_classes.h"
-#include "text/resource_text.h"
+#include "toolkit/win32/win32_accessible.h"
 #include "toolkit/win32/win32_toolkit.h"
 
 namespace velko::win32 {
@@ -69,6 +70,7 @@ Win32Button::Win32Button(Win32Form& form, const dialog::WidgetSpec& desc) : Win3
   // No button is the default one: Enter presses only the focused button (Win32Window::PreTranslate).
   const DWORD kind = desc.glyph != dialog::Glyph::None ? BS_OWNERDRAW : BS_PUSHBUTTON;
   Create(WC_BUTTONW, kind | WS_TABSTOP | WS_VISIBLE);
+  if (desc.accessibleDescription) Describe(hwnd_, ToWide(desc.accessibleDescription->sjis()));
 }
 
 bool Win32Button::Press() {
