@@ -12,6 +12,7 @@
 #include <QDBusVariant>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QToolButton>
 #include <functional>
 #include <vector>
 
@@ -68,6 +69,9 @@ class Reader {
   }
   QString Name(const Ref& at) { return Property(at, "Name"); }
   QString Description(const Ref& at) { return Property(at, "Description"); }
+  QString RoleName(const Ref& at) {
+    return Call(at, "org.a11y.atspi.Accessible", "GetRoleName").arguments().value(0).toString();
+  }
   std::vector<Ref> Children(const Ref& at) {
     std::vector<Ref> out;
     QDBusMessage r = Call(at, "org.a11y.atspi.Accessible", "GetChildren");
@@ -141,12 +145,12 @@ class AtSpiTest : public QtFormTest {
       if (reader_.Name(app) == QCoreApplication::applicationName()) return app.service;
     return {};
   }
-  // The first object of the window with that name.
-  Ref Find(const QString& name) {
+  // The first object of the window with that name (and that role).
+  Ref Find(const QString& name, const QString& role = {}) {
     Ref found;
     reader_.Walk(app_, [&](const Ref& r) {
       if (!found.path.isEmpty()) return true;
-      if (reader_.Name(r) == name) found = r;
+      if (reader_.Name(r) == name && (role.isEmpty() || reader_.RoleName(r) == role)) found = r;
       return !found.path.isEmpty();
     });
     return found;
@@ -216,6 +220,40 @@ TEST_F(AtSpiTest, SpaceTickAndArrowMoveAreHeardOnTheRowsCells) {
   EXPECT_EQ(focused.back().arguments().value(1).toInt(), 1);
   EXPECT_TRUE(reader_.HasState(second, kStateFocused));
   EXPECT_FALSE(reader_.HasState(first, kStateFocused));
+}
+
+TEST_F(AtSpiTest, AlignmentTextAndRenameAreHeardAsNewNames) {
+  PickTopTab(1);
+  qt::QtListView& l = List("LstvDir1");
+  const Ref list = Find(Tree(l)->accessibleName());
+  ASSERT_FALSE(list.path.isEmpty());
+  QTest::mouseClick(Tree(l)->viewport(), Qt::LeftButton, {}, RowText(l, 0));
+  const std::vector<Ref> cells = reader_.Children(list);
+  ASSERT_GE(cells.size(), 2u);
+  const Ref placement = cells[1];  // the first row's second column
+  qt::QtPageControl& pages = Pages("PageDir");
+  const Ref tabs = Find(qt::ToQt(pages.Page(1).Caption()), QStringLiteral("page tab"));
+  ASSERT_FALSE(tabs.path.isEmpty());
+
+  Ear ear;
+  reader_.RegisterEvents({"object:property-change"});
+  reader_.Listen(ear, "PropertyChange");
+  Pump(300);
+  auto named = [&](const QString& path) {
+    int n = 0;
+    for (const QDBusMessage& m : ear.heard)
+      if (m.arguments().value(0).toString() == QLatin1String("accessible-name") && m.path() == path) ++n;
+    return n;
+  };
+  QTest::mouseClick(static_cast<QToolButton*>(form_->Node("SbtnDirRightJust")->qwidget()), Qt::LeftButton);
+  Pump(300);
+  EXPECT_GE(named(placement.path), 1) << "the alignment text";
+  EXPECT_EQ(reader_.Name(placement), qt::ToQt(l.Item(0).SubItem(0)));
+
+  pages.Page(1).SetCaption(Sjis("シリーズ"));
+  Pump(300);
+  EXPECT_GE(named(tabs.path), 1) << "the renamed tab";
+  EXPECT_EQ(reader_.Name(tabs), QString::fromUtf8("シリーズ"));
 }
 
 }  // namespace
