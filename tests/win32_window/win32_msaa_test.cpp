@@ -21,6 +21,10 @@ using namespace velko;
 
 namespace {
 
+// IAccessible's interface id, here: the import libraries of oleacc give the
+// 64-bit link a thunk under IID_IAccessible's name instead of the id.
+constexpr IID kIAccessible{0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
 void Pump() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -48,7 +52,7 @@ std::string Narrow(const std::wstring& w) {
 // What oleacc names a control's client object, or of one of its children (child > 0).
 std::wstring AccessibleName(HWND hwnd, long child = CHILDID_SELF) {
   IAccessible* acc = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&acc))) || !acc)
+  if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, kIAccessible, reinterpret_cast<void**>(&acc))) || !acc)
     return L"";
   VARIANT id;
   VariantInit(&id);
@@ -66,7 +70,7 @@ std::wstring AccessibleName(HWND hwnd, long child = CHILDID_SELF) {
 
 std::wstring AccessibleDescription(HWND hwnd) {
   IAccessible* acc = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&acc))) || !acc)
+  if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, kIAccessible, reinterpret_cast<void**>(&acc))) || !acc)
     return L"";
   VARIANT id;
   VariantInit(&id);

@@ -6,6 +6,12 @@
 namespace velko::win32 {
 namespace {
 
+// The interface ids, here: an import library may give the 64-bit link a
+// thunk under an id's name instead of the id.
+constexpr IID kIAccessible{0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+constexpr IID kIUnknown{0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID kIDispatch{0x00020400, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
 // oleacc and oleaut32 are loaded when a tool first asks: the library imports nothing more.
 struct Oleacc {
   using CreateStd = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
@@ -41,7 +47,7 @@ class Described : public IAccessible {
   // ---- IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
     if (!out) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IAccessible)) {
+    if (IsEqualIID(riid, kIUnknown) || IsEqualIID(riid, kIDispatch) || IsEqualIID(riid, kIAccessible)) {
       *out = static_cast<IAccessible*>(this);
       AddRef();
       return S_OK;
@@ -119,9 +125,9 @@ LRESULT CALLBACK DescribedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     const Oleacc& api = LoadOleacc();
     IAccessible* inner = nullptr;
     if (api.createStd && api.fromObject && api.allocString &&
-        SUCCEEDED(api.createStd(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&inner))) && inner) {
+        SUCCEEDED(api.createStd(hwnd, OBJID_CLIENT, kIAccessible, reinterpret_cast<void**>(&inner))) && inner) {
       auto* described = new Described(inner, *description);
-      const LRESULT r = api.fromObject(IID_IAccessible, wParam, described);
+      const LRESULT r = api.fromObject(kIAccessible, wParam, described);
       described->Release();  // the result holds its own reference
       return r;
     }
