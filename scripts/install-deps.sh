@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libgl-dev
   libxcb1-dev libwayland-client0
   fonts-ipafont-gothic
-  xvfb xauth xdotool imagemagick dbus-daemon
+  xvfb xauth xdotool imagemagick dbus-daemon at-spi2-core libglib2.0-bin
   clang libclang-rt-14-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
   wine wine64 wine32:i386

@@ -27,6 +27,13 @@ const text::ResourceText kMenuLeftJust{"左揃え(&L)"};
 const text::ResourceText kMenuCenter{"中央揃え(&C)"};
 const text::ResourceText kMenuRightJust{"右揃え(&R)"};
 
+const text::ResourceText kNamePropAdd{"ページに追加"};
+const text::ResourceText kDescriptionPropAdd{"選択した未使用項目を表示中のページに移します"};
+const text::ResourceText kNamePropDel{"未使用項目に戻す"};
+const text::ResourceText kDescriptionPropDel{"選択した項目を表示中のページから未使用項目に移します"};
+const text::ResourceText kNameTopTabOpen{"（"};
+const text::ResourceText kNameTopTabClose{"）"};
+
 const text::ResourceText kMsgCloseConfirm{"変更内容を保存せずに終了してもよろしいですか？"};
 const text::ResourceText kCaptionCloseConfirm{"終了確認"};
 const text::ResourceText kMsgRetryOrGoOn{

@@ -32,6 +32,15 @@ extern const text::ResourceText kMenuLeftJust;       // 左揃え(&L)
 extern const text::ResourceText kMenuCenter;         // 中央揃え(&C)
 extern const text::ResourceText kMenuRightJust;      // 右揃え(&R)
 
+// ---- Names and descriptions for assistive tools of the picture-only buttons
+extern const text::ResourceText kNamePropAdd;         // ページに追加
+extern const text::ResourceText kDescriptionPropAdd;  // 選択した未使用項目を表示中のページに移します
+extern const text::ResourceText kNamePropDel;         // 未使用項目に戻す
+extern const text::ResourceText kDescriptionPropDel;  // 選択した項目を表示中のページから未使用項目に移します
+// Around the top tab's name after a list's name that another list shares.
+extern const text::ResourceText kNameTopTabOpen;   // （
+extern const text::ResourceText kNameTopTabClose;  // ）
+
 // ---- Questions and warnings shown directly
 extern const text::ResourceText kMsgCloseConfirm;     // 変更内容を保存せずに終了してもよろしいですか？
 extern const text::ResourceText kCaptionCloseConfirm; // 終了確認

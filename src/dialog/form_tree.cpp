@@ -174,6 +174,7 @@ void AddPropListPanel(TreeBuilder& b) {
   u.minWidth = 100;
   SetFont(u, 13);
   u.columnClick = true;
+  u.labelledBy = "LblPropUnusedItem";
   u.columns = {ColumnSpec{"Item", 0, 100, &texts::kColumnItem}};
 
   WidgetSpec& s = b.Add(WidgetKind::Splitter, "SpltProp", "TabImgProp", At(121, 0, 8, 446));
@@ -193,10 +194,15 @@ void AddPropItemPanel(TreeBuilder& b) {
   WidgetSpec& m = b.Add(WidgetKind::Panel, "PnlPropMove", "PnlPropItem", At(0, 176, 25, 97));
   m.anchors = kLeftOnly;
   SetFont(m, 16);
-  b.Add(WidgetKind::BitmapButton, "BbtnPropAdd", "PnlPropMove", At(0, 0, 25, 25)).glyph = Glyph::ChevronsRight;
+  WidgetSpec& add = b.Add(WidgetKind::BitmapButton, "BbtnPropAdd", "PnlPropMove", At(0, 0, 25, 25));
+  add.glyph = Glyph::ChevronsRight;
+  add.accessibleName = &texts::kNamePropAdd;
+  add.accessibleDescription = &texts::kDescriptionPropAdd;
   WidgetSpec& del = b.Add(WidgetKind::BitmapButton, "BbtnPropDel", "PnlPropMove", At(0, 72, 25, 25));
   del.anchors = kLeftBottom;
   del.glyph = Glyph::ChevronsLeft;
+  del.accessibleName = &texts::kNamePropDel;
+  del.accessibleDescription = &texts::kDescriptionPropDel;
 
   WidgetSpec& pc = b.Add(WidgetKind::PageControl, "PageProp", "PnlPropItem", At(32, 40, 230, 397));
   pc.anchors = kAll;

@@ -49,6 +49,10 @@ struct WidgetSpec {
   std::string hint;
   JapaneseText japaneseCaption = nullptr;
   JapaneseText japaneseHint = nullptr;
+  // What assistive tools say of a widget that shows only a picture.
+  JapaneseText accessibleName = nullptr;
+  JapaneseText accessibleDescription = nullptr;
+  std::string labelledBy;  // the label that names it on the screen
   bool visible = true;
   bool enabled = true;
   bool bevel = false;  // panels

@@ -127,6 +127,13 @@ else
   fail "win32_conformance_tests"; cat "$work/conformance.log" >&2
 fi
 
+# 0b. The same window read through Microsoft Active Accessibility: every control named.
+if wine "$build/tests/win32_window/win32_msaa_test.exe" --gtest_brief=1 </dev/null >"$work/msaa_test.log" 2>&1; then
+  pass "win32_msaa_test: $(grep -o '[0-9]* tests\?' "$work/msaa_test.log" | tail -1) of oleacc's names"
+else
+  fail "win32_msaa_test"; cat "$work/msaa_test.log" >&2
+fi
+
 # 1. Both functions found; GetVersionNo writes exactly seven bytes.
 fresh
 if wine velko_host.exe --version-only </dev/null 2>/dev/null | tr -d '\r' | grep -qx "VelkoCustmLib 1.9.2.2 (7 bytes written)"; then

@@ -507,7 +507,8 @@ TEST_F(RealInputTest, AssistiveToolsSeeTicksSelectionNamesAndMenus) {
   QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Tree(l));
   ASSERT_NE(list, nullptr);
   ASSERT_NE(list->tableInterface(), nullptr);
-  EXPECT_EQ(list->text(QAccessible::Name), qt::ToQt(Pages("PageProp").Page(0).Caption()));
+  // Named by its page; a directory page of the same name is on the other top tab.
+  EXPECT_TRUE(list->text(QAccessible::Name).startsWith(qt::ToQt(Pages("PageProp").Page(0).Caption())));
   auto cell = [&](int row) { return list->tableInterface()->cellAt(row, 0); };
   ASSERT_NE(cell(1), nullptr);
   EXPECT_TRUE(cell(1)->state().checkable);
@@ -519,10 +520,14 @@ TEST_F(RealInputTest, AssistiveToolsSeeTicksSelectionNamesAndMenus) {
   EXPECT_FALSE(cell(2)->state().selected);
   EXPECT_EQ(bool(cell(1)->state().checked), l.Item(1).Checked());
 
-  // Selecting through the tool selects the row.
+  // Toggling through the tool ticks the row, as its check box does, and leaves the selection.
   ASSERT_NE(cell(2)->actionInterface(), nullptr);
+  const bool ticked = l.Item(2).Checked();
   cell(2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-  EXPECT_TRUE(l.Item(2).Selected());
+  EXPECT_EQ(l.Item(2).Checked(), !ticked);
+  EXPECT_EQ(bool(cell(2)->state().checked), !ticked);
+  EXPECT_FALSE(l.Item(2).Selected());
+  EXPECT_TRUE(l.Item(1).Selected());
 
   QAccessibleInterface* cancel = QAccessible::queryAccessibleInterface(PushButton("BbtnCancel"));
   EXPECT_EQ(cancel->text(QAccessible::Name), QString::fromUtf8("キャンセル"));

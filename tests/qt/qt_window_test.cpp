@@ -57,6 +57,11 @@ namespace {
 
 using QtWindowTest = QtFormTest;
 
+// A menu item as the menu draws it: its text, then its shortcut after a tab.
+QString ShownText(const QAction& a) {
+  return a.shortcut().isEmpty() ? a.text() : a.text() + QChar('\t') + a.shortcut().toString();
+}
+
 TEST_F(QtWindowTest, ShownDialogIsUnchangedWithOkDisabledAndJapaneseTexts) {
   EXPECT_FALSE(PushButton("BbtnOk")->isEnabled());
   EXPECT_FALSE(form_->Node("BbtnUpdate")->qwidget()->isVisible());
@@ -343,7 +348,7 @@ TEST_F(QtWindowTest, RenameFromThePageMenuAndEnterRenamesTheTab) {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     for (QAction* a : menu->actions())
-      if (a->isVisible()) shown << a->text();
+      if (a->isVisible()) shown << ShownText(*a);
     QTest::keyClick(menu, Qt::Key_M);  // the access key
   });
   const QPoint tab = TabCentre(p, 0);
@@ -422,7 +427,7 @@ TEST_F(QtWindowTest, ItemMenuShowsTheItemsOfTheActiveTab) {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       ASSERT_NE(menu, nullptr);
       for (QAction* a : menu->actions())
-        if (a->isVisible()) shown << (a->isSeparator() ? QString("-") : a->text());
+        if (a->isVisible()) shown << (a->isSeparator() ? QString("-") : ShownText(*a));
       menu->close();
     });
     const QPoint at = RowText(l, 1);

@@ -15,10 +15,12 @@
 #include <QTimer>
 #include <chrono>
 
+#include "toolkit/common/accessible_names.h"
 #include "toolkit/qt/qt_safely.h"
 #include "toolkit/qt/qt_standard_texts.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
+#include "toolkit/qt/qt_list_accessible.h"
 #include "toolkit/qt/qt_window_icon.h"
 
 namespace velko::qt {
@@ -122,6 +124,7 @@ class FormAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
+  if (QAccessibleInterface* list = ListAccessibleFor(object)) return list;
   auto* dialog = dynamic_cast<FormDialog*>(object);
   return dialog ? new FormAccessible(dialog) : nullptr;
 }
@@ -348,16 +351,10 @@ void QtForm::ShowHandled() {
     if (pages->qwidget()->isVisible()) pages->MakeTabs();
 }
 
-void QtForm::NameLists(const toolkit::Node* within) {
-  for (QtListView* list : lists_) {
-    if (within && !within->Contains(list)) continue;
-    for (toolkit::Node* p = list->parentNode(); p; p = p->parentNode()) {
-      const std::string caption = p->AsWidget().Caption();
-      if (caption.empty() || p == window_) continue;
-      list->SetAccessibleName(ToQtLiteral(caption));
-      break;
-    }
-  }
+void QtForm::NameLists(const toolkit::Node*) {
+  const std::vector<const toolkit::Node*> lists(lists_.begin(), lists_.end());
+  const std::vector<std::string> names = toolkit::ListNames(*this, lists);
+  for (std::size_t i = 0; i < lists_.size(); ++i) lists_[i]->SetAccessibleName(ToQtLiteral(names[i]));
 }
 
 QtForm::~QtForm() {

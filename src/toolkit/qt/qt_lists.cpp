@@ -8,16 +8,20 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
 #include "toolkit/qt/qt_header_section.h"
+#include "toolkit/qt/qt_list_accessible.h"
 #include "toolkit/qt/qt_safely.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
@@ -35,6 +39,12 @@ QRect CheckBoxIn(const QRect& cell) {
   const dialog::Rect box =
       toolkit::CheckBoxIn({cell.left(), cell.top(), cell.left() + cell.width(), cell.top() + cell.height()});
   return QRect(box.left, box.top, box.Width(), box.Height());
+}
+
+// Where a cell's text is drawn (viewport coordinates).
+QRect TextRectIn(const QRect& cell, bool checkBox) {
+  const int left = checkBox ? CheckBoxIn(cell).right() + 4 : cell.left() + 4;
+  return QRect(left, cell.top(), std::max(0, cell.right() - left - 2), cell.height());
 }
 
 // The brush a cell shows under its check box: the selection's, or the
@@ -119,17 +129,17 @@ class RowDelegate : public QStyledItemDelegate {
     p->save();
     // Drawn the same with or without the focus.
     if (selected) p->fillRect(r, pal.brush(group, QPalette::Highlight));
-    int textLeft = r.left() + 4;
-    if (index.column() == 0 && checkBoxes_) {
-      QStyleOptionButton box;
-      box.rect = CheckBoxIn(r);
-      box.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) |
-                  (first.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
-      box.palette = pal;
-      boxPictures_.Draw(*p, *style, box, view, GroundUnder(selected, pal, group, view));
-      textLeft = box.rect.right() + 4;
+    const bool box = index.column() == 0 && checkBoxes_;
+    if (box) {
+      QStyleOptionButton button;
+      button.rect = CheckBoxIn(r);
+      button.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) |
+                     (first.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+      button.palette = pal;
+      boxPictures_.Draw(*p, *style, button, view, GroundUnder(selected, pal, group, view));
     }
-    const QRect textRect(textLeft, r.top(), std::max(0, r.right() - textLeft - 2), r.height());
+    const QRect textRect = TextRectIn(r, box);
+    const int textLeft = textRect.left();
     p->setFont(option.font);
     p->setPen(pal.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
@@ -290,6 +300,10 @@ class ListTree : public QTreeView {
         e->accept();
         return true;
       }
+      case QEvent::ToolTip: {
+        ShowCutOffText(*static_cast<QHelpEvent*>(e));
+        return true;
+      }
       case QEvent::ContextMenu: {
         auto* c = static_cast<QContextMenuEvent*>(e);
         Safely(owner_->Name().c_str(), [&] {
@@ -301,6 +315,24 @@ class ListTree : public QTreeView {
       default:
         return QTreeView::viewportEvent(e);
     }
+  }
+
+  // A text that does not fit its cell shows in full in a tip, as the
+  // platform's list view unfolds a cut-off label.
+  void ShowCutOffText(const QHelpEvent& e) {
+    const QModelIndex at = indexAt(e.pos());
+    if (!at.isValid()) {
+      QToolTip::hideText();
+      return;
+    }
+    const QRect cell = visualRect(at);
+    const QString text = at.data(Qt::DisplayRole).toString();
+    const bool box = at.column() == 0 && owner_->rows().CheckBoxes();
+    if (fontMetrics().horizontalAdvance(text) <= TextRectIn(cell, box).width()) {
+      QToolTip::hideText();
+      return;
+    }
+    QToolTip::showText(e.globalPos(), text, viewport(), cell);
   }
 
   void contextMenuEvent(QContextMenuEvent* e) override {
@@ -325,6 +357,7 @@ class ListTree : public QTreeView {
   }
 
  private:
+  friend class QtListView;
   QtListView* owner_;
   QtForm* form_;
 };
@@ -362,6 +395,7 @@ QtListView::QtListView(QtForm& form, const dialog::WidgetSpec& desc, QWidget* pa
     model_->Show(change);
     if (change.kind == Kind::Inserted || change.kind == Kind::Removed || change.kind == Kind::Sorted) --mirroring_;
     if (change.kind == Kind::State && change.selection) MirrorSelection(*change.row);
+    Announce(change);
   };
   rows_.muted = [this] { return form_->Dying(); };
 }
@@ -431,6 +465,7 @@ void QtListView::MakeView() {
   tree_->setPalette(pal);
 
   if (!accessibleName_.isEmpty()) tree_->setAccessibleName(accessibleName_);
+  if (auto* label = qobject_cast<QLabel*>(Label())) label->setBuddy(tree_);
   for (int i = 0; i < rows_.Count(); ++i)
     if (rows_.Row(i).Selected()) MirrorSelection(rows_.Row(i));
   FitView();
@@ -459,6 +494,33 @@ void QtListView::SelectionPicked(const QItemSelection& on, const QItemSelection&
           rows_.Row(i.row()).SetSelected(value);
   });
   --mirroring_;
+}
+
+void QtListView::Announce(const toolkit::RowsChange& change) {
+  using Kind = toolkit::RowsChange::Kind;
+  switch (change.kind) {
+    case Kind::Removing: ForgetRow(*this, *change.row); break;
+    case Kind::Caption: AnnounceText(*this, *change.row, 0); break;
+    case Kind::SubItems:
+      for (int c = 1; c < ColumnCount(); ++c) AnnounceText(*this, *change.row, c);
+      break;
+    case Kind::State:
+      if (change.tick) AnnounceTick(*this, *change.row);
+      if (change.focus) AnnounceFocus(*this, *change.row);
+      break;
+    default: break;
+  }
+}
+
+QtListView* QtListView::OfView(QObject* object) {
+  auto* tree = dynamic_cast<ListTree*>(object);
+  return tree ? tree->owner_ : nullptr;
+}
+
+QWidget* QtListView::Label() const {
+  if (desc_.labelledBy.empty()) return nullptr;
+  QtNode* label = form_->Node(desc_.labelledBy);
+  return label ? label->qwidget() : nullptr;
 }
 
 void QtListView::SetAccessibleName(const QString& name) {

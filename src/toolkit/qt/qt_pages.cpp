@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QToolButton>
+#include <QAccessible>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -18,6 +19,7 @@
 #include "toolkit/qt/qt_frame_patch.h"
 #include "toolkit/qt/qt_paint_pieces.h"
 #include "toolkit/qt/qt_safely.h"
+#include "toolkit/qt/qt_standard_texts.h"
 #include "toolkit/qt/qt_text.h"
 #include "toolkit/qt/qt_toolkit.h"
 #include "toolkit/qt/qt_widgets.h"
@@ -204,6 +206,7 @@ QtPageControl::QtPageControl(QtForm& form, const dialog::WidgetSpec& desc, QWidg
   widget_->setFocusProxy(bar_);
   // The strip's arrows are no tab stop of their own.
   for (QToolButton* b : bar_->findChildren<QToolButton*>()) b->setFocusPolicy(Qt::NoFocus);
+  NameScrollButtons(*bar_);
   --quiet_;
   QObject::connect(bar_, &QTabBar::currentChanged, [this](int index) { UserPickedTab(index); });
 }
@@ -254,6 +257,9 @@ void QtPageControl::SetTabText(const QtTabSheet& sheet, const QString& text) {
   // again would only be measured and laid out again.
   if (i < 0 || !tabsMade_ || bar_->tabText(i) == text) return;
   Quietly([&] { bar_->setTabText(i, text); });
+  QAccessibleEvent renamed(bar_, QAccessible::NameChanged);  // Qt tells no tool of a tab's new text
+  renamed.setChild(i);
+  QAccessible::updateAccessibility(&renamed);
 }
 
 void QtPageControl::SheetLeaves(QtTabSheet& sheet) {

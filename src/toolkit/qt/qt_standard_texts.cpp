@@ -1,6 +1,7 @@
 #include "toolkit/qt/qt_standard_texts.h"
 
 #include <QAction>
+#include <QToolButton>
 
 namespace velko::qt {
 
@@ -50,6 +51,13 @@ void RetextEditMenu(QMenu& menu) {
   for (QAction* action : menu.actions()) {
     if (action->isSeparator() && lastWasSeparator) menu.removeAction(action);
     else lastWasSeparator = action->isSeparator();
+  }
+}
+
+void NameScrollButtons(QTabBar& bar) {
+  for (QToolButton* b : bar.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+    const bool left = b->objectName() == QLatin1String("ScrollLeftButton") || b->arrowType() == Qt::LeftArrow;
+    b->setAccessibleName(QString::fromUtf8(left ? "左へスクロール" : "右へスクロール"));
   }
 }
 

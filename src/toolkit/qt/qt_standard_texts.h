@@ -1,9 +1,11 @@
 #pragma once
 // The platform's own Japanese texts for what Qt labels in English: the
-// buttons of a message box and the edit control's context menu.
+// buttons of a message box, the edit control's context menu and the tab
+// strip's scroll arrows.
 #include <QAbstractButton>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTabBar>
 
 namespace velko::qt {
 
@@ -12,5 +14,7 @@ void SetStandardText(QAbstractButton& button, QMessageBox::StandardButton which)
 // The edit commands of a one-line edit's standard menu, retexted; commands
 // the platform's edit menu lacks are removed.
 void RetextEditMenu(QMenu& menu);
+// The accessible names of a tab strip's scroll arrows.
+void NameScrollButtons(QTabBar& bar);
 
 }  // namespace velko::qt

@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "report/error_report.h"
+#include "text/resource_text.h"
 #include "toolkit/common/edit_rules.h"
 #include "toolkit/qt/qt_glyphs.h"
 #include "toolkit/qt/qt_group_box.h"
@@ -197,7 +198,10 @@ QtPlain::QtPlain(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent) 
 
 void QtPlain::ShowCaption(const std::string& caption) {
   if (auto* g = qobject_cast<QGroupBox*>(widget_)) g->setTitle(ToQt(caption));
-  if (auto* l = qobject_cast<QLabel*>(widget_)) l->setText(ToQt(caption));
+  if (auto* l = qobject_cast<QLabel*>(widget_)) {
+    l->setText(ToQt(caption));
+    form_->NameLists();  // a list it names
+  }
   // Panels show no caption.
 }
 
@@ -250,6 +254,8 @@ QtButton::QtButton(QtForm& form, const dialog::WidgetSpec& desc, QWidget* parent
     button_->setIcon(GlyphIcon(desc.glyph));
     button_->setIconSize(QSize(16, 16));
   }
+  if (desc.accessibleName) button_->setAccessibleName(ToQt(desc.accessibleName->sjis()));
+  if (desc.accessibleDescription) button_->setAccessibleDescription(ToQt(desc.accessibleDescription->sjis()));
   QObject::connect(button_, &QPushButton::clicked, [this] { Press(); });
 }
 
@@ -396,10 +402,13 @@ void QtMenuItem::ShowCaption() {
     return;
   }
   action_->setSeparator(false);
-  // The shortcut is only a label after the tab: no key ever dispatches it.
-  QString text = ToQt(Caption());
-  if (!ShortcutText().empty()) text += QChar('\t') + QString::fromStdString(ShortcutText());
-  action_->setText(text);
+  // The shortcut is shown beside the item but no key ever dispatches it: it
+  // is bound to the menu alone, which never holds the focus. Kept out of the
+  // text, it is no part of the item's accessible name.
+  action_->setText(ToQt(Caption()));
+  action_->setShortcutContext(Qt::WidgetShortcut);
+  action_->setShortcutVisibleInContextMenu(true);
+  action_->setShortcut(QKeySequence(QString::fromStdString(ShortcutText()), QKeySequence::PortableText));
 }
 
 QtPopupMenu::QtPopupMenu(QtForm& form, const dialog::MenuSpec& desc, QWidget* owner)

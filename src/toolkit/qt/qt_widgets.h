@@ -170,6 +170,11 @@ class QtListView : public QtWidgetImpl<toolkit::RowListView>, public toolkit::Li
   bool UserKey(int qtKey, Qt::KeyboardModifiers modifiers, const QString& typed = {});
   void UserContextMenu(QPoint client, bool fromKeyboard);
   void SetAccessibleName(const QString& name);
+  static QtListView* OfView(QObject* object);  // the list whose view it is, if any
+  QWidget* Label() const;                      // the label that names it on the screen, if any
+  // An assistive tool has asked for the list: it hears of its changes from then on.
+  bool accessibleRead() const { return accessibleRead_; }
+  void setAccessibleRead() { accessibleRead_ = true; }
 
   // ---- toolkit::ListSurface
   void TakeFocus() override;
@@ -186,6 +191,7 @@ class QtListView : public QtWidgetImpl<toolkit::RowListView>, public toolkit::Li
 
  private:
   void MirrorSelection(const toolkit::ListRow& row);
+  void Announce(const toolkit::RowsChange& change);  // to assistive tools
   void SelectionPicked(const QItemSelection& on, const QItemSelection& off);
   void MakeView();
   void FitView();
@@ -195,6 +201,7 @@ class QtListView : public QtWidgetImpl<toolkit::RowListView>, public toolkit::Li
   ListTree* tree_ = nullptr;
   QPointer<RowsModel> model_;
   QString accessibleName_;
+  bool accessibleRead_ = false;
   toolkit::ListInput input_;
   QPointer<QRubberBand> bandShown_;
   ContextRequest context_;

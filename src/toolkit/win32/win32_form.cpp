@@ -7,6 +7,7 @@
 
 #include "text/wide_win32.h"
 #include "toolkit/win32/win32_classes.h"
+#include "toolkit/common/accessible_names.h"
 #include "toolkit/win32/win32_toolkit.h"
 
 namespace velko::win32 {
@@ -388,6 +389,11 @@ Win32Form::Win32Form(const dialog::FormTree& tree, HWND owner)
   RECT client{};
   GetClientRect(windowHwnd(), &client);
   ApplyLayout();
+}
+
+void Win32Form::NameLists() {
+  for (const auto& [node, name] : toolkit::NamedLists(*this))
+    if (HWND list = static_cast<Win32Node*>(node)->hwnd()) SetWindowTextW(list, ToWide(name).c_str());
 }
 
 Win32Form::~Win32Form() {

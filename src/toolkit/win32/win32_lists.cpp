@@ -72,8 +72,9 @@ Win32ListView::Win32ListView(Win32Form& form, const dialog::WidgetSpec& desc)
                            WS_VISIBLE,
          WS_EX_CLIENTEDGE);
   // The grid lines are drawn by the list (DrawGridLines): the control's own
-  // would move the rows 2 px down from the header.
-  DWORD ex = LVS_EX_FULLROWSELECT;
+  // would move the rows 2 px down from the header. A cut-off name unfolds
+  // in a tip over the row.
+  DWORD ex = LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP | LVS_EX_INFOTIP;
   if (desc.checkBoxes) ex |= LVS_EX_CHECKBOXES;
   ListView_SetExtendedListViewStyle(hwnd_, ex);
   Setup(desc);

@@ -28,7 +28,10 @@ void Win32TabSheet::Attached() {
   pages_->AddSheet(*this);
 }
 
-void Win32TabSheet::ShowCaption(const std::string&) { pages_->SheetCaptionChanged(*this); }
+void Win32TabSheet::ShowCaption(const std::string&) {
+  pages_->SheetCaptionChanged(*this);
+  form_->NameLists();
+}
 
 // ---- The page control
 

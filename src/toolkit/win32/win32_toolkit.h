@@ -110,6 +110,7 @@ class Win32Plain : public Win32WidgetImpl<dialog::Widget> {
 class Win32Label : public Win32WidgetImpl<dialog::Widget> {
  public:
   Win32Label(Win32Form& form, const dialog::WidgetSpec& desc);
+  void ShowCaption(const std::string& caption) override;  // also the name of a list it names
 };
 
 // Dragging the splitter gives the docked panel left of it a new width.
@@ -143,6 +144,7 @@ class Win32SpeedButton : public toolkit::SpeedButtonCore<Win32WidgetImpl<dialog:
  public:
   Win32SpeedButton(Win32Form& form, const dialog::WidgetSpec& desc);
   void ShowCaption(const std::string& caption) override;
+  void ShowHint(const std::string& hint) override;  // also its window text, its name: it shows no text
   void Command(WORD code) override;
   void DrawItem(const DRAWITEMSTRUCT& item) override;
 
@@ -369,6 +371,8 @@ class Win32Form : public toolkit::FormCore {
   void TakeDpi(int dpi);
   // The tooltip shown over a control (empty: none).
   void SetToolTip(HWND control, const std::wstring& text);
+  // The lists' names for assistive tools, which read them as the lists' window texts.
+  void NameLists();
   // WM_COMMAND, WM_NOTIFY and WM_TIMER of any window of the form.
   bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   Win32Timer* TimerById(UINT_PTR id) const;

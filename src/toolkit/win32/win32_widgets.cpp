@@ -3,9 +3,11 @@
 
 #include <commctrl.h>
 
+#include "text/resource_text.h"
 #include "text/wide_win32.h"
 #include "toolkit/common/edit_rules.h"
 #include "toolkit/win32/win32_classes.h"
+#include "toolkit/win32/win32_accessible.h"
 #include "toolkit/win32/win32_toolkit.h"
 
 namespace velko::win32 {
@@ -33,6 +35,11 @@ Win32Plain::Win32Plain(Win32Form& form, const dialog::WidgetSpec& desc) : Win32W
 
 Win32Label::Win32Label(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
   Create(WC_STATICW, SS_LEFT | SS_NOPREFIX | WS_VISIBLE);
+}
+
+void Win32Label::ShowCaption(const std::string& caption) {
+  Win32Node::ShowCaption(caption);
+  form_->NameLists();
 }
 
 Win32Splitter::Win32Splitter(Win32Form& form, const dialog::WidgetSpec& desc) : Win32WidgetImpl(form, desc) {
@@ -64,6 +71,7 @@ Win32Button::Win32Button(Win32Form& form, const dialog::WidgetSpec& desc) : Win3
   // No button is the default one: Enter presses only the focused button (Win32Window::PreTranslate).
   const DWORD kind = desc.glyph != dialog::Glyph::None ? BS_OWNERDRAW : BS_PUSHBUTTON;
   Create(WC_BUTTONW, kind | WS_TABSTOP | WS_VISIBLE);
+  if (desc.accessibleDescription) Describe(hwnd_, ToWide(desc.accessibleDescription->sjis()));
 }
 
 bool Win32Button::Press() {
@@ -74,7 +82,10 @@ bool Win32Button::Press() {
 }
 
 void Win32Button::ShowCaption(const std::string& caption) {
-  Win32Node::ShowCaption(caption);
+  // The face draws the caption; the window text is what assistive tools
+  // read, the picture-only buttons' name where they have no caption.
+  const dialog::JapaneseText name = desc_.accessibleName;
+  Win32Node::ShowCaption(caption.empty() && name ? name->sjis() : caption);
   Redraw(hwnd_);
 }
 
@@ -93,6 +104,11 @@ Win32SpeedButton::Win32SpeedButton(Win32Form& form, const dialog::WidgetSpec& de
 void Win32SpeedButton::ShowCaption(const std::string& caption) {
   Win32Node::ShowCaption(caption);
   Redraw(hwnd_);
+}
+
+void Win32SpeedButton::ShowHint(const std::string& hint) {
+  Win32Node::ShowHint(hint);
+  if (Caption().empty()) Win32Node::ShowCaption(hint);
 }
 
 void Win32SpeedButton::ShowDown(bool) { Redraw(hwnd_); }
