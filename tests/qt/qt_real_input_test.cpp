@@ -685,7 +685,6 @@ TEST_F(KeyboardTest, AListTabbedIntoWithNoCurrentRowMarksItsFirstRowAndSpaceTick
   qt::QtListView& l = List("LstvPropUnusedItem");
   ASSERT_GT(l.Count(), 0);
   ASSERT_EQ(l.FocusedItem(), nullptr);
-  QTest::mouseClick(PushButton("BtnPropDef"), Qt::LeftButton, {}, QPoint(-100, -100));  // no click: the focus only
   PushButton("BtnPropDef")->setFocus(Qt::TabFocusReason);
   QTest::keyClick(PushButton("BtnPropDef"), Qt::Key_Tab);
   ASSERT_EQ(FocusName(), "LstvPropUnusedItem");
