@@ -118,10 +118,10 @@ Node* FormCore::FocusedNode() {
 }
 
 bool FormCore::MoveFocusByTab(bool backwards) {
+  if (tree_.focusOrder.empty()) return false;
   Node* from = FocusedNode();
   Node* to = NextFocusStop(from, backwards);
-  if (!to || to == from) return false;
-  to->AsWidget().SetFocus();
+  if (to && to != from) to->AsWidget().SetFocus();
   return true;
 }
 

@@ -63,7 +63,8 @@ class FormCore : public dialog::FormInstance {
   // now, round past either end; from a control that is no stop, the first
   // (the last backwards). Null when none can.
   Node* NextFocusStop(const Node* from, bool backwards) const;
-  // Tab / Shift+Tab: the focus to the next stop; false when none took it.
+  // Tab / Shift+Tab: the focus to the next stop, if any can take it. False
+  // for a tree without a focus order: the toolkit's own walk applies.
   bool MoveFocusByTab(bool backwards);
   // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown, Ctrl+PageUp: the page control
   // that holds the focus (the nearest one above the focused control, or the

@@ -69,8 +69,7 @@ class FormDialog : public QDialog {
     const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
     toolkit::FormCore& form = owner_->form();
     if ((e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-      form.MoveFocusByTab(e.key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier));
-      return true;
+      return form.MoveFocusByTab(e.key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier));
     }
     const dialog::ShiftState shift = ShiftFrom(mods, QGuiApplication::mouseButtons());
     if (form.SwitchPageByKey(VirtualKeyOf(e.key()), shift)) return true;

@@ -307,7 +307,9 @@ bool Win32Window::PreTranslate(MSG& msg) {
   // The form's walk and page keys, ahead of the focused control. Once the
   // keyboard moved the focus, the focus rectangle shows.
   if (msg.wParam == VK_TAB && !ctrl && !alt) {
-    Safely("FormKeyDown", [&] { form_->MoveFocusByTab(shift); });
+    bool walked = false;
+    Safely("FormKeyDown", [&] { walked = form_->MoveFocusByTab(shift); });
+    if (!walked) return false;  // the dialog manager's own walk
     SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     return true;
   }
