@@ -7,14 +7,15 @@
 #   VELKO_WINDOW_RUNS=n   runs of each program (default 41: a shared machine's speed
 #                         can drift by a quarter within seconds)
 # Further arguments are more builds of the library to compare, a row each.
+# Built in the preset "linux" (build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build-bench-window -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKO_WITH_QT=ON
-cmake --build build-bench-window -j "$(nproc)" --target window_bench window_empty_dialog window_host VelkoCustmLib
+cmake --preset linux
+cmake --build --preset linux -j "${VELKO_JOBS:-$(nproc)}" --target window_bench window_empty_dialog window_host VelkoCustmLib
 
-bin=$PWD/build-bench-window/bench
-lib=$PWD/build-bench-window/src/lib/libVelkoCustmLib.so
+bin=$PWD/build/bench
+lib=$PWD/build/src/lib/libVelkoCustmLib.so
 runs=${VELKO_WINDOW_RUNS:-41}
 # Qt wants a private runtime folder; one for the run keeps its warnings out.
 runtime=$(mktemp -d)

@@ -6,15 +6,15 @@
 # nothing written) and by the floor (read the file, find every line end,
 # write it back atomically). Runs are paired (each round runs every program
 # once); the table shows the median of VELKO_COMPARE_RUNS rounds (default 5),
-# then the memory of a loaded document against the file's size.
+# then the memory of a loaded document against the file's size. Built in
+# the preset "linux" (build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 runs=${VELKO_COMPARE_RUNS:-5}
-build=build-compare
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j 8 --target make_ini_file ini_cycle floor_cycle inih_parse qsettings_cycle >/dev/null
-bin=$build/bench
+cmake --preset linux >/dev/null
+cmake --build --preset linux -j "${VELKO_JOBS:-8}" --target make_ini_file ini_cycle floor_cycle inih_parse qsettings_cycle >/dev/null
+bin=build/bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for the given number
 # of seconds (default 20) over its corpus in fuzz/corpus/. A crash fails.
+# The build is the preset "fuzz" (build-fuzz/), which builds these targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-jobs=$(nproc)
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVELKO_FUZZ=ON -DVELKO_WITH_QT=OFF -DVELKO_BENCH=OFF
+jobs=${VELKO_JOBS:-$(nproc)}
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
 targets=(ini_document_fuzz value_string_fuzz migration_fuzz)
-cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
 for t in "${targets[@]}"; do
   corpus=fuzz/corpus/${t%_fuzz}
   work=$(mktemp -d)

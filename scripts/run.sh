@@ -2,7 +2,7 @@
 # The main job: installs what is missing, builds, and opens the dialog on a
 # sample folder (./sample) through the small host program.
 #   VELKO_XVFB=1        run under a virtual X server (xvfb-run) when there is no display
-#   VELKO_BUILD_DIR=dir build somewhere other than ./build
+#   VELKO_BUILD_DIR=dir build somewhere other than ./build (the preset "linux" else)
 # Arguments are passed to the host (e.g. --screenshot dialog.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ root=$PWD
 build=${VELKO_BUILD_DIR:-build}
 
 bash scripts/install-deps.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --preset linux -B "$build"
 cmake --build "$build" -j "$(nproc)" --target velko_host VelkoCustmLib
 
 host=$root/$build/tools/velko_host

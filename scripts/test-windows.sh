@@ -4,12 +4,17 @@
 # then checks that both builds and the Linux one read and write code page
 # 932 with the same table, and that velko-settings prints the same bytes on
 # each of them.
+# Each build is a preset of CMakePresets.json (windows-<arch>, and
+# linux-core for the Linux side), which holds its folder, its options and
+# the wine settings of its tests; the prefix is this run's (WINEPREFIX).
 #   VELKO_WINDOWS_ARCHS="i686 x86_64"   the configurations (presets windows-<arch>)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${VELKO_JOBS:-$(nproc)}
 archs=${VELKO_WINDOWS_ARCHS:-"i686 x86_64"}
+# The build folder of preset windows-<arch> (binaryDir in CMakePresets.json).
+build_of() { echo "$root/build-win$([ "$1" = i686 ] && echo 32 || echo 64)"; }
 
 prefix=$(mktemp -d /tmp/velko-wine-XXXXXX)
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -26,10 +31,10 @@ wineboot -i </dev/null >/dev/null 2>&1
 
 for arch in $archs; do
   echo "-- windows $arch"
-  build=$root/build-win$([ "$arch" = i686 ] && echo 32 || echo 64)
+  build=$(build_of "$arch")
   cmake --preset "windows-$arch" >/dev/null
-  cmake --build "$build" -j "$jobs"
-  ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  cmake --build --preset "windows-$arch" -j "$jobs"
+  ctest --preset "windows-$arch" -j "$jobs"
   echo "-- windows $arch: the DLL in a Windows host, under wine on Xvfb"
   tests/e2e/windows_dialog.sh "$build" "$build/dialog-windows.png"
   echo "-- windows $arch: the ZIP, and hosts linked against its import libraries"
@@ -37,12 +42,12 @@ for arch in $archs; do
 done
 
 echo "-- code page 932 table: Linux and Windows"
-linux=$root/build-win-table
-cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKO_WITH_QT=OFF -DVELKO_BENCH=OFF >/dev/null
-cmake --build "$linux" -j "$jobs" --target cp932_table_dump
+linux=$root/build-core
+cmake --preset linux-core >/dev/null
+cmake --build --preset linux-core -j "$jobs" --target cp932_table_dump
 "$linux/tests/text/cp932_table_dump" >"$prefix/linux.txt"
 for arch in $archs; do
-  build=$root/build-win$([ "$arch" = i686 ] && echo 32 || echo 64)
+  build=$(build_of "$arch")
   wine "$build/tests/text/cp932_table_dump.exe" </dev/null 2>/dev/null | tr -d '\r' >"$prefix/$arch.txt"
   if ! diff -q "$prefix/linux.txt" "$prefix/$arch.txt" >/dev/null; then
     diff "$prefix/linux.txt" "$prefix/$arch.txt" | head -40 || true
@@ -51,7 +56,7 @@ for arch in $archs; do
   fi
 done
 echo "-- velko-settings: Linux and Windows"
-cmake --build "$linux" -j "$jobs" --target velko-settings
+cmake --build --preset linux-core -j "$jobs" --target velko-settings
 # Copies of the fixtures: the program runs where no test folder is touched.
 mkdir -p "$prefix/cases"
 cp -r tests/fixtures/defaults tests/fixtures/migration/* "$prefix/cases/"
@@ -66,7 +71,7 @@ for folder in "$prefix"/cases/*; do
     # shellcheck disable=SC2086 # the command's words
     run "$prefix/linux" "$linux/src/cli/velko-settings" --dir "$folder" $command prop.ini unused.ini dir.ini
     for arch in $archs; do
-      build=$root/build-win$([ "$arch" = i686 ] && echo 32 || echo 64)
+      build=$(build_of "$arch")
       # shellcheck disable=SC2086
       run "$prefix/$arch" wine "$build/src/cli/velko-settings.exe" --dir "$folder" $command prop.ini unused.ini dir.ini
       for part in out err; do

@@ -4,11 +4,16 @@
 #include <sstream>
 
 #include "cli/commands.h"
-#include "cli/dialog_lists.h"
+#include "lists/page_lists.h"
 #include "store/settings_store.h"
 
 namespace velko::cli {
 namespace {
+
+// What OK hands to the writers for lists just built from the tables.
+using lists::BuildDirLists;
+using lists::BuildPropLists;
+using lists::Snapshot;
 
 // The property pair: a file that counts as missing -> made whole as the
 // close writes it; present and forced -> the user's sections from the

@@ -1,10 +1,10 @@
 // velko-settings diff: the user's sections against what the Default_
 // sections would make of them, found by running the reset on copies.
 #include "cli/commands.h"
-#include "cli/dialog_lists.h"
 #include "cli/scratch_folder.h"
 #include "cli/text_out.h"
 #include "cli/unified_diff.h"
+#include "lists/shown_lists.h"
 #include "store/ini_document.h"
 #include "store/settings_store.h"
 
@@ -32,8 +32,9 @@ int RunDiff(const Options& o, std::ostream& out, std::ostream& err) {
   const std::vector<std::string> names{f.PropIniFileName, f.UnusedIniFileName, f.DirIniFileName};
   ScratchFolder scratch(names);
   CurrentFolder inside(scratch.path());
-  store::Tables t;
-  if (!ReadLikeTheDialog(f, t)) {
+  lists::ShownLists shown = lists::ReadShownLists(f);
+  store::Tables& t = shown.Tables;
+  if (!shown.Read) {
     err << "velko-settings: the files cannot be read as the dialog reads them\n";
     return kExitTrouble;
   }
@@ -44,8 +45,8 @@ int RunDiff(const Options& o, std::ostream& out, std::ostream& err) {
   bool written = true;
   // One file of the pair is enough: the dialog reads it beside a missing one.
   if (store::FileExists(f.PropIniFileName) || store::FileExists(f.UnusedIniFileName))
-    written = store::SetPropIni(f, t, Snapshot(BuildPropLists(t)));
-  if (store::FileExists(f.DirIniFileName)) written = store::SetDirIni(f, t, Snapshot(BuildDirLists(t))) && written;
+    written = store::SetPropIni(f, t, lists::Snapshot(lists::BuildPropLists(t)));
+  if (store::FileExists(f.DirIniFileName)) written = store::SetDirIni(f, t, lists::Snapshot(lists::BuildDirLists(t))) && written;
   if (!written) return kExitTrouble;
   bool differ = false;
   for (std::size_t k = 0; k < names.size(); ++k) {

@@ -7,37 +7,21 @@
 #include "cli/text_out.h"
 #include "cli/unified_diff.h"
 #include "store/file_io.h"
+#include "store/migration.h"
 #include "store/settings_store.h"
 
 namespace velko::cli {
 namespace {
 
-struct Step {
-  const char* name;
-  int lastCode;  // runs for the codes 1 ... lastCode
-  const char* effect;
-};
-
-const Step kSteps[] = {
-    {"S1", 1, "slice number re-located, sub-slice number removed"},
-    {"S2", 2, "\"AutoMA\" items renamed to \"Adaptive-mA\""},
-    {"S3", 3, "adaptive filter levels added"},
-    {"S4", 4, "\"Karmo IP\" added"},
-    {"S5", 5, "heart rate removed, cardiac items added"},
-    {"S6", 6, "\"Patient Inserting Direction\" renamed to \"Patient Direction\""},
-    {"S7", 7, "cardiac phase items re-located and renamed, scan cardiac phase added"},
-    {"S8", 8, "scanned body region and dose items added"},
-    {"S9", 9, "\"アダプティブフィルター2\" renamed to \"Karmo IP\""},
-    {"S10", 10, "dose-control items added"},
-    {"S11", 11, "ECG dose-modulation items added"},
-};
-
-const char* const kVersions[] = {"V1.61", "no version", "V1.11", "V1.12", "V1.20", "V1.30",
-                                 "V1.40", "V1.41",      "V1.42", "V1.50", "V1.51", "V1.60"};
-
 void PrintSteps(std::ostream& out, int code) {
-  for (const Step& s : kSteps)
-    if (code <= s.lastCode) out << "  " << s.name << ": " << s.effect << '\n';
+  for (const store::MigrationStep& s : store::MigrationSteps())
+    if (code <= s.LastCode) out << "  " << s.Name << ": " << s.Effect << '\n';
+}
+
+// The version a code stands for, as the output names it.
+const char* VersionName(int code) {
+  const char* text = store::VersionText(code);
+  return text ? text : "no version";
 }
 
 // Code 0, -1, a version that could not be read and missing files end the
@@ -48,7 +32,7 @@ std::optional<int> Precheck(const Options& o, int code, std::ostream& out, std::
     return kExitTrouble;
   }
   if (code == 0) {
-    out << o.files.PropIniFileName << ": already V1.61, nothing to do\n";
+    out << o.files.PropIniFileName << ": already " << store::kCurrentVersion << ", nothing to do\n";
     return kExitOk;
   }
   if (code == -1) {
@@ -86,7 +70,8 @@ int RunMigrate(const Options& o, std::ostream& out, std::ostream& err) {
       err << "velko-settings: the migration failed; nothing would be saved\n";
       return kExitProblem;
     }
-    out << o.files.PropIniFileName << ": from " << kVersions[code] << " to V1.61 the migration would run\n";
+    out << o.files.PropIniFileName << ": from " << VersionName(code) << " to " << store::kCurrentVersion
+        << " the migration would run\n";
     PrintSteps(out, code);
     for (std::size_t k = 0; k < names.size(); ++k) {
       const std::optional<std::string> after = scratch.Bytes(names[k]);
@@ -108,7 +93,7 @@ int RunMigrate(const Options& o, std::ostream& out, std::ostream& err) {
     err << "velko-settings: " << e.what() << "\n";
     return kExitProblem;
   }
-  out << o.files.PropIniFileName << ": migrated from " << kVersions[code] << " to V1.61\n";
+  out << o.files.PropIniFileName << ": migrated from " << VersionName(code) << " to " << store::kCurrentVersion << "\n";
   PrintSteps(out, code);
   return kExitOk;
 }

@@ -1,10 +1,9 @@
 // The three directory lists: building them, showing the alignment the
 // selected rows share, and setting the alignment of the selected rows.
-#include <algorithm>
-
 #include "dialog/dialog_texts.h"
 #include "dialog/frm_custom.h"
 #include "dialog/guard.h"
+#include "dialog/list_widgets.h"
 #include "store/store_texts.h"
 
 namespace velko::dialog {
@@ -21,32 +20,15 @@ void TFrmCustom::CreateDirList() {
   Guarded(texts::kWhereCreateDirList, texts::kCaptionCreateDirList, [&] {
     for (ListView* l : LstvDir) l->Clear();
 
-    const auto& pages = Tables.DirPages;
-    const std::size_t n = std::min<std::size_t>(LstvDir.size(), pages.size());
-    for (std::size_t k = 0; k < n; ++k) {
-      TabsDir[k]->SetCaption(pages[k].Name);
-      LstvDir[k]->SetColumnCaption(0, texts::kColumnItem);
-      LstvDir[k]->SetColumnCaption(1, texts::kColumnPlacement);
+    const lists::DirLists model = lists::BuildDirLists(Tables, CaptionsByTag(TabsDir));
+    for (const lists::Page& page : model.Pages) {
+      if (!page.HasRecord) continue;  // the tab keeps its caption
+      TabsDir[page.Tag]->SetCaption(page.Caption);
+      LstvDir[page.Tag]->SetColumnCaption(0, texts::kColumnItem);
+      LstvDir[page.Tag]->SetColumnCaption(1, texts::kColumnPlacement);
     }
-
-    for (const auto& column : Tables.DirColumns) {
-      // The first tab whose caption occurs in the name of a page of the
-      // column's section takes the column.
-      ListView* target = nullptr;
-      for (const auto& page : pages) {
-        if (page.ItemSection != column.Section) continue;
-        for (std::size_t j = 0; j < LstvDir.size() && !target; ++j) {
-          const std::string caption = TabsDir[j]->Caption();
-          if (!caption.empty() && page.Name.find(caption) != std::string::npos) target = LstvDir[j];
-        }
-        if (target) break;
-      }
-      if (!target) continue;
-      ListItem& row = target->Add();
-      row.SetCaption(column.Name);
-      if (const std::string* align = store::texts::AlignmentText(column.Alignment)) row.AddSubItem(*align);
-      if (column.Visible == 1) row.SetChecked(true);
-    }
+    for (const lists::Page& page : model.Pages)
+      for (const lists::Row& row : page.Rows) AddRow(*LstvDir[page.Tag], row);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialog/dialog_texts.h"
 #include "dialog/layout.h"
+#include "lists/page_lists.h"
 #include "store/tables.h"
 #include "text/resource_text.h"
 
@@ -201,8 +202,9 @@ void AddPropItemPanel(TreeBuilder& b) {
   pc.anchors = kAll;
   SetFont(pc, 13);
   pc.multiLine = false;
-  const char* captions[store::kPropPageCount] = {"PatInfo", "ScanInfo", "ScanoInfo", "CtImgInfo",
-                                                 "ImgInfo", "WinInfo",  "FileInfo",  "DcmInfo"};
+  // The tabs' first captions are the lists' own: a tab beyond the page
+  // records keeps its caption, and OK writes what the lists hold.
+  const std::vector<std::string>& captions = lists::FirstPropCaptions();
   for (std::size_t k = 0; k < store::kPropPageCount; ++k) {
     const int tag = static_cast<int>(k);
     b.AddSheet(PropSheetName(k), "PageProp", tag, captions[k]);
@@ -231,7 +233,7 @@ void AddDirItemPanel(TreeBuilder& b) {
   pc.tag = 1;
   pc.anchors = kAll;
   SetFont(pc, 13);
-  const char* captions[store::kDirPageCount] = {"PatientDir", "SeriesDir", "SliceDir"};
+  const std::vector<std::string>& captions = lists::FirstDirCaptions();
   for (std::size_t k = 0; k < store::kDirPageCount; ++k) {
     b.AddSheet(DirSheetName(k), "PageDir", static_cast<int>(k), captions[k]);
     WidgetSpec& l = b.AddFillingList(DirListName(k), DirSheetName(k));

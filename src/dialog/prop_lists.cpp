@@ -1,10 +1,9 @@
 // The property pages and their item lists, the choice of the active list,
 // and the change tracking shared with the directory lists.
-#include <algorithm>
-
 #include "dialog/dialog_texts.h"
 #include "dialog/frm_custom.h"
 #include "dialog/guard.h"
+#include "dialog/list_widgets.h"
 
 namespace velko::dialog {
 
@@ -35,24 +34,15 @@ void TFrmCustom::CreatePropList() {
     for (ListView* l : LstvProp) l->Clear();
     LstvPropUnusedItem->Clear();
 
-    const auto& pages = Tables.DetailPages;
-    const std::size_t n = std::min<std::size_t>(LstvProp.size(), pages.size());
-    for (std::size_t k = 0; k < n; ++k) {
-      TabsProp[k]->SetCaption(pages[k].Name);
-      LstvProp[k]->SetColumnCaption(0, texts::kColumnItem);
+    const lists::PropLists model = lists::BuildPropLists(Tables, CaptionsByTag(TabsProp));
+    for (const lists::Page& page : model.Pages) {
+      if (!page.HasRecord) continue;  // the tab keeps its caption
+      TabsProp[page.Tag]->SetCaption(page.Caption);
+      LstvProp[page.Tag]->SetColumnCaption(0, texts::kColumnItem);
     }
-
-    for (const auto& item : Tables.UnusedItems) LstvPropUnusedItem->Add().SetCaption(item.Name);
-
-    for (const auto& item : Tables.PropItems) {
-      for (std::size_t k = 0; k < n; ++k) {
-        if (pages[k].ItemSection != item.Section) continue;
-        ListItem& row = LstvProp[k]->Add();
-        row.SetCaption(item.Name);
-        if (item.Visible == 1) row.SetChecked(true);
-        break;  // listed on the first page of its section only
-      }
-    }
+    for (const std::string& name : model.Unused) LstvPropUnusedItem->Add().SetCaption(name);
+    for (const lists::Page& page : model.Pages)
+      for (const lists::Row& row : page.Rows) AddRow(*LstvProp[page.Tag], row);
   });
 }
 

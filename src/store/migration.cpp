@@ -79,7 +79,7 @@ void AddItems(IniDocument& doc, const char* section, const Entry (&items)[N]) {
   for (const Entry& e : items) doc.Write(section, e.key.sjis(), e.value);
 }
 
-void MarkVersion(IniDocument& p) { p.Write("Property_Version", "IniVersion", "V1.61"); }
+void MarkVersion(IniDocument& p) { p.Write("Property_Version", "IniVersion", kCurrentVersion); }
 
 // A line as the line editing sees it: it takes part when split at "=" it
 // gives at least two pieces; name = text before the first "=", second =
@@ -165,18 +165,30 @@ void AddScanPhase(IniDocument& p, const std::string& section) {
 
 void ReportStepFailure(const char* where) { report::ShowError(where, "", texts::kCaptionConversion); }
 
+// The IniVersion texts of the codes 0 and 2 ... 11 (1: no version written).
+struct KnownVersion {
+  int code;
+  const char* text;
+};
+const KnownVersion kVersions[] = {{0, kCurrentVersion}, {2, "V1.11"},  {3, "V1.12"}, {4, "V1.20"},
+                                  {5, "V1.30"},         {6, "V1.40"},  {7, "V1.41"}, {8, "V1.42"},
+                                  {9, "V1.50"},         {10, "V1.51"}, {11, "V1.60"}};
+
 }  // namespace
 
 int VersionCode(const IniDocument& prop) {
   if (!prop.SectionExists("Property_Version")) return 1;
   const std::string v = prop.Read("Property_Version", "IniVersion", "");
-  static const std::pair<const char*, int> kCodes[] = {
-      {"V1.61", 0}, {"V1.11", 2}, {"V1.12", 3}, {"V1.20", 4}, {"V1.30", 5}, {"V1.40", 6},
-      {"V1.41", 7}, {"V1.42", 8}, {"V1.50", 9}, {"V1.51", 10}, {"V1.60", 11}};
   if (v.empty()) return 1;
-  for (const auto& [text, code] : kCodes)
-    if (v == text) return code;
+  for (const KnownVersion& known : kVersions)
+    if (v == known.text) return known.code;
   return -1;
+}
+
+const char* VersionText(int code) {
+  for (const KnownVersion& known : kVersions)
+    if (known.code == code) return known.text;
+  return nullptr;
 }
 
 void MigrateSliceNumber(IniDocument& u, IniDocument& p) {
@@ -298,24 +310,63 @@ bool UpdateEcgDoseAdd(IniDocument& p) {
   }
 }
 
+namespace {
+
+// Each step in the one shape of MigrationStep::Run. S1 to S6 fail only by
+// throwing; S7 on take P before U.
+template <void (*step)(IniDocument&, IniDocument&)>
+bool UnusedAndProp(IniDocument& u, IniDocument& p) {
+  step(u, p);
+  return true;
+}
+template <void (*step)(IniDocument&)>
+bool PropAlone(IniDocument&, IniDocument& p) {
+  step(p);
+  return true;
+}
+template <bool (*step)(IniDocument&)>
+bool CheckedPropAlone(IniDocument&, IniDocument& p) {
+  return step(p);
+}
+template <bool (*step)(IniDocument&, IniDocument&)>
+bool CheckedPropAndUnused(IniDocument& u, IniDocument& p) {
+  return step(p, u);
+}
+
+const MigrationStep kSteps[] = {
+    {"S1", 1, "slice number re-located, sub-slice number removed", UnusedAndProp<MigrateSliceNumber>},
+    {"S2", 2, "\"AutoMA\" items renamed to \"Adaptive-mA\"", UnusedAndProp<MigrateAdaptiveMa>},
+    {"S3", 3, "adaptive filter levels added", PropAlone<MigrateAdaptiveFilterLevels>},
+    {"S4", 4, "\"Karmo IP\" added", PropAlone<MigrateKarmoIp>},
+    {"S5", 5, "heart rate removed, cardiac items added", UnusedAndProp<MigrateCardiacItems>},
+    {"S6", 6, "\"Patient Inserting Direction\" renamed to \"Patient Direction\"",
+     UnusedAndProp<MigrateInsertingDirection>},
+    {"S7", 7, "cardiac phase items re-located and renamed, scan cardiac phase added",
+     CheckedPropAndUnused<UpdateCardiacPhaseItems>},
+    {"S8", 8, "scanned body region and dose items added", CheckedPropAlone<UpdateScanDoseAdd>},
+    {"S9", 9, "\"アダプティブフィルター2\" renamed to \"Karmo IP\"",
+     CheckedPropAndUnused<UpdateAdaptFilter2Keyword>},
+    {"S10", 10, "dose-control items added", CheckedPropAlone<UpdateKarmoEcAdd>},
+    {"S11", 11, "ECG dose-modulation items added", CheckedPropAlone<UpdateEcgDoseAdd>},
+};
+
+}  // namespace
+
+std::span<const MigrationStep> MigrationSteps() { return kSteps; }
+
 bool MigrateDocuments(IniDocument& u, IniDocument& p, int code) {
   if (code <= 0) return true;
-  try {
-    if (code == 1) MigrateSliceNumber(u, p);
-    if (code <= 2) MigrateAdaptiveMa(u, p);
-    if (code <= 3) MigrateAdaptiveFilterLevels(p);
-    if (code <= 4) MigrateKarmoIp(p);
-    if (code <= 5) MigrateCardiacItems(u, p);
-    if (code <= 6) MigrateInsertingDirection(u, p);
-    if (code <= 7 && !UpdateCardiacPhaseItems(p, u)) return false;
-    if (code <= 8 && !UpdateScanDoseAdd(p)) return false;
-  } catch (...) {
-    ReportStepFailure(texts::kWhereChangeVersion);
-    return false;
+  for (const MigrationStep& step : kSteps) {
+    if (code > step.LastCode) continue;
+    // S9 to S11 catch and report their own failures; a failure of an
+    // earlier step is reported as the migration's.
+    try {
+      if (!step.Run(u, p)) return false;
+    } catch (...) {
+      ReportStepFailure(texts::kWhereChangeVersion);
+      return false;
+    }
   }
-  if (code <= 9 && !UpdateAdaptFilter2Keyword(p, u)) return false;
-  if (code <= 10 && !UpdateKarmoEcAdd(p)) return false;
-  if (code <= 11 && !UpdateEcgDoseAdd(p)) return false;
   return true;
 }
 

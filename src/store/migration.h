@@ -2,6 +2,7 @@
 // The migration steps on loaded documents: P the property
 // document, U the unused-items document. S7 and S8 let their failures pass
 // (ChangePropIniVersion reports them); S9 to S11 report their own and return false.
+#include <span>
 #include <string>
 
 #include "store/foreign_file.h"
@@ -9,8 +10,24 @@
 
 namespace velko::store {
 
-// The version code of a loaded property document.
+// The version the migration brings a property file to (code 0).
+inline constexpr const char* kCurrentVersion = "V1.61";
+
+// The version code of a loaded property document: 0 current, 1 no version,
+// 2 ... 11 the older versions, -1 a version none of these.
 int VersionCode(const IniDocument& prop);
+// The IniVersion text of a code; nullptr for 1 (no version) and unknown codes.
+const char* VersionText(int code);
+
+// One step of the migration: it runs on a file of codes 1 ... LastCode.
+struct MigrationStep {
+  const char* Name;    // "S1" ... "S11"
+  int LastCode;
+  const char* Effect;  // what it does to the files, for people (UTF-8)
+  bool (*Run)(IniDocument& u, IniDocument& p);
+};
+// The steps in the order they run.
+std::span<const MigrationStep> MigrationSteps();
 
 void MigrateSliceNumber(IniDocument& u, IniDocument& p);         // S1
 void MigrateAdaptiveMa(IniDocument& u, IniDocument& p);          // S2

@@ -24,7 +24,7 @@ struct Tables {
 };
 
 // The names as the host passed them; a file's path is the current directory,
-// "/", and the name (read anew at every use).
+// "/", and the name (the directory asked once per store routine).
 struct FileNames {
   std::string PropIniFileName;
   std::string UnusedIniFileName;

@@ -120,6 +120,12 @@ if wine "$build/tests/win32_window/win32_window_test.exe" --gtest_brief=1 </dev/
 else
   fail "win32_window_test"; cat "$work/window_test.log" >&2
 fi
+# The gesture scripts every toolkit runs, on the Win32 controls.
+if wine "$build/tests/toolkit/win32_conformance_tests.exe" --gtest_brief=1 </dev/null >"$work/conformance.log" 2>&1; then
+  pass "win32_conformance_tests: $(grep -o '[0-9]* tests\?' "$work/conformance.log" | tail -1) of the gesture scripts"
+else
+  fail "win32_conformance_tests"; cat "$work/conformance.log" >&2
+fi
 
 # 1. Both functions found; GetVersionNo writes exactly seven bytes.
 fresh

@@ -54,6 +54,23 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"NoHeaderAtAll", "IniVersion=V1.11\r\n", -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The text a code is named by (velko-settings migrate prints it) is the one
+// the version check reads as that code; no version and unknown codes have none.
+TEST(VersionTexts, EachReadsBackAsItsCode) {
+  for (int code = 0; code <= 11; ++code) {
+    const char* text = VersionText(code);
+    if (code == 1) {
+      EXPECT_EQ(text, nullptr);
+      continue;
+    }
+    ASSERT_NE(text, nullptr) << code;
+    EXPECT_EQ(VersionCode(IniDocument(std::string("[Property_Version]\r\nIniVersion=") + text + "\r\n")), code) << text;
+  }
+  EXPECT_STREQ(VersionText(0), kCurrentVersion);
+  EXPECT_EQ(VersionText(-1), nullptr);
+  EXPECT_EQ(VersionText(12), nullptr);
+}
+
 // One step on small documents: P and U in, P and U out (UTF-8 lines).
 struct StepCase {
   const char* name;

@@ -1,6 +1,6 @@
 #pragma once
 // The few POSIX calls the test fixtures make, on the Windows C runtime.
-// Included into every test source of the Windows build (cmake/VelkoWindowsTests.cmake).
+// Included into every test source of the Windows build (velko_test, cmake/VelkoTests.cmake).
 #ifdef _WIN32
 #include <direct.h>
 #include <errno.h>

@@ -122,11 +122,7 @@ bool Gestures::ClickColumn(const std::string& name, int column) {
 
 // ---------------------------------------------------------------- pointer
 
-void Gestures::PickTabAt(HeadlessPageControl& pc, int index) {
-  if (index < 0 || index == pc.ActivePageIndex()) return;
-  pc.Activate(&static_cast<HeadlessTabSheet&>(pc.Page(index)));
-  if (pc.OnChange) pc.OnChange(pc);
-}
+void Gestures::PickTabAt(HeadlessPageControl& pc, int index) { pc.Picked(index); }
 
 bool Gestures::MouseDown(const std::string& name, MouseButton button, ShiftState shift, int x, int y) {
   HeadlessNode& node = form_.Node(name);
@@ -326,8 +322,7 @@ bool Gestures::ChooseMenuItem(const std::string& item) {
   if (!it) throw std::logic_error("menu " + menu->Name() + " has no item " + item);
   if (!it->Visible() || !it->Enabled() || it->IsSeparator()) return false;
   form_.CloseMenu();
-  if (it->OnClick) it->OnClick(*it);
-  return true;
+  return menu->Choose(*it);
 }
 
 bool Gestures::PressMenuAccessKey(char letter) {

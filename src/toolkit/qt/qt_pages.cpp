@@ -1,7 +1,7 @@
 // The page control: a QTabBar on one row with scroll buttons and the sheets
 // in the area the shared layout gives them. A QTabWidget would place the
 // sheets by its own style metrics; this one puts them exactly at
-// TabSheetBounds, so both toolkits agree on every sheet's size.
+// TabSheetBounds, so every toolkit gives each sheet the same size.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "test_form.h"
+#include "headless/test_form.h"
 
 namespace velko::headless {
 namespace {

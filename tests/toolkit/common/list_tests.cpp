@@ -4,7 +4,7 @@
 #include <cctype>
 #include <functional>
 
-#include "test_form.h"
+#include "headless/test_form.h"
 
 namespace velko::headless {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "test_form.h"
+#include "headless/test_form.h"
 #include "text/codec.h"
 #include "toolkit/common/list_search.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "test_form.h"
+#include "headless/test_form.h"
 
 namespace velko::headless {
 namespace {
