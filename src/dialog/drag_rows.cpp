@@ -22,6 +22,25 @@ constexpr const char* kTickCaption = "ListView Auto Scroll Error";
 
 }  // namespace
 
+void TFrmCustom::MoveRowOnto(ListView& list, ListItem& source, ListItem& onto) {
+  const int from = source.Index();
+  const int to = onto.Index();
+  const int insertAt = from > to ? to : to + 1;
+  // Rows carry nothing but these, so a copy is the row.
+  const std::string caption = source.Caption();
+  const std::vector<std::string> subItems = source.SubItems();
+  const bool checked = source.Checked();
+
+  ListItem& moved = list.Insert(insertAt);
+  moved.SetCaption(caption);
+  moved.SetSubItems(subItems);
+  moved.SetChecked(checked);
+  list.SetFocusedItem(&moved);
+  moved.SetSelected(true);
+  // Looked up again: the insert shifted the old row when it lay behind.
+  list.Delete(list.Item(insertAt <= from ? from + 1 : from));
+}
+
 void TFrmCustom::LstvProp1MouseDown(ListView& list, MouseButton, ShiftState, int x, int y) {
   Guarded("TFrmCustom.LstvProp1MouseDown: ", "ListView Selection Error", [&] {
     TmrLvItem->SetEnabled(false);
@@ -70,23 +89,7 @@ void TFrmCustom::LstvProp1MouseUp(ListView& list, MouseButton button, ShiftState
     ListItem* source = list.Selected();
     if (!source || source->Id() == drop->Id()) return;
 
-    const int from = source->Index();
-    const int onto = drop->Index();
-    const int insertAt = from > onto ? onto : onto + 1;
-    // Rows carry nothing but these, so a copy is the row.
-    const std::string caption = source->Caption();
-    const std::vector<std::string> subItems = source->SubItems();
-    const bool checked = source->Checked();
-
-    ListItem& moved = list.Insert(insertAt);
-    moved.SetCaption(caption);
-    moved.SetSubItems(subItems);
-    moved.SetChecked(checked);
-    list.SetFocusedItem(&moved);
-    moved.SetSelected(true);
-    // Looked up again: the insert shifted the old row when it lay behind.
-    list.Delete(list.Item(insertAt <= from ? from + 1 : from));
-
+    MoveRowOnto(list, *source, *drop);
     MarkChanged();
   });
 }

@@ -263,6 +263,18 @@ void AddRenameEdit(TreeBuilder& b) {
   SetFont(e, 13);
 }
 
+// The unused list stands under its Default button, left of the move buttons
+// and the property pages; the rename editor lies over the page tabs.
+std::vector<std::string> FocusOrder() {
+  std::vector<std::string> order = {"PageCustom", "BtnPropDef", "LstvPropUnusedItem", "BbtnPropAdd", "BbtnPropDel",
+                                    "PageProp", "EdtRename"};
+  for (std::size_t k = 0; k < store::kPropPageCount; ++k) order.push_back(PropListName(k));
+  order.insert(order.end(), {"BtnDirDef", "PageDir"});
+  for (std::size_t k = 0; k < store::kDirPageCount; ++k) order.push_back(DirListName(k));
+  order.insert(order.end(), {"BbtnOk", "BbtnCancel", "BbtnUpdate"});
+  return order;
+}
+
 std::vector<MenuSpec> Menus() {
   return {
       MenuSpec{"PmnuItem",
@@ -302,6 +314,7 @@ FormTree BuildCustomFormTree() {
   AddImagePropertySheet(b);
   AddDirectorySheet(b);
   AddRenameEdit(b);
+  t.focusOrder = FocusOrder();
   t.menus = Menus();
   t.timers = {TimerSpec{"TmrLvItem", 100, false}, TimerSpec{"TmrImgProp", 300, false}};
   return t;

@@ -100,6 +100,11 @@ struct FormTree {
   int clientWidth = 0, clientHeight = 0;  // the client area at the design size
   Font font;
   std::vector<WidgetSpec> widgets;   // parents before children, in creation order
+  // The controls Tab visits, in the order a person reads the window: top to
+  // bottom, left to right, the buttons along the bottom last. A page control
+  // stands for its tab strip. Shift+Tab walks it backwards; every toolkit
+  // follows this one list.
+  std::vector<std::string> focusOrder;
   std::vector<MenuSpec> menus;
   std::vector<TimerSpec> timers;
 };

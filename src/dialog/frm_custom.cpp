@@ -216,6 +216,7 @@ std::vector<Wire> MakeWiring() {
       On("PageProp", &PageControl::OnMouseMove, Call<&TFrmCustom::PagePropMouseMove>{}),
       On("PageProp", &PageControl::OnMouseUp, Call<&TFrmCustom::PagePropMouseUp>{}),
       On("PageProp", &PageControl::OnContextPopup, Call<&TFrmCustom::PagePropContextPopup>{}),
+      On("PageProp", &PageControl::OnKeyDown, Call<&TFrmCustom::PagePropKeyDown>{}),
       On("TmrImgProp", &Timer::OnTimer, Call<&TFrmCustom::TmrImgPropTimer>{}),
       On("TmrLvItem", &Timer::OnTimer, Call<&TFrmCustom::TmrLvItemTimer>{}),
       On("PmnuItem", &PopupMenu::OnPopup, Call<&TFrmCustom::PmnuItemPopup>{}),

@@ -99,6 +99,15 @@ class TFrmCustom {
   void LstvProp1MouseMove(ListView& list, ShiftState shift, int x, int y);
   void LstvProp1MouseUp(ListView& list, MouseButton button, ShiftState shift, int x, int y);
   void TmrLvItemTimer();
+  // The dropped row's move: source lands where onto was, selected and marked.
+  void MoveRowOnto(ListView& list, ListItem& source, ListItem& onto);
+
+  // ---- Reordering from the keyboard (Alt+Up / Alt+Down on a page list,
+  // Ctrl+Shift+PageUp / PageDown on the property pages' tabs or lists)
+  void MoveSelectedRowByKey(ListView& list, int step);
+  void MoveActivePageByKey(int step);
+  void PagePropKeyDown(int key, ShiftState shift);
+  void ReorderKeyDown(ListView& list, int key, ShiftState shift);
 
   // ---- Context menus, shortcuts and renaming
   void PagePropContextPopup(Point position, bool& handled);

@@ -31,6 +31,26 @@ std::optional<std::string> RefusedName(const std::string& name, const PageContro
   return std::nullopt;
 }
 
+// Shift+F10 or the menu key asks at (-1, -1): the menu opens at what has the
+// focus rather than at the pointer, which may be anywhere.
+bool FromKeyboard(Point position) { return position == Point{-1, -1}; }
+
+Point AtActiveTab(const PageControl& pages) {
+  const int index = pages.ActivePageIndex();
+  if (index < 0) return pages.ClientToScreen({0, 0});
+  const Rect tab = pages.TabRect(index);
+  return pages.ClientToScreen({tab.left, tab.bottom});
+}
+
+// Below the left end of the focused row's text, else of the first selected
+// row, else the list's top left corner.
+Point AtFocusedRow(const ListView& list) {
+  const ListItem* row = list.FocusedItem() ? list.FocusedItem() : list.Selected();
+  const Rect r = row ? list.ItemRect(*row) : Rect{};
+  if (r.Height() <= 0 || r.bottom <= 0 || r.top >= list.ClientHeight()) return list.ClientToScreen({0, 0});
+  return list.ClientToScreen({r.left + r.Height(), r.bottom});
+}
+
 }  // namespace
 
 void TFrmCustom::PagePropContextPopup(Point position, bool& handled) {
@@ -41,16 +61,16 @@ void TFrmCustom::PagePropContextPopup(Point position, bool& handled) {
       PagePropChange();  // as if the user had picked the tab
     }
     handled = true;
-    PmnuPage->Popup(system().CursorPos());
+    PmnuPage->Popup(FromKeyboard(position) ? AtActiveTab(*PageProp) : system().CursorPos());
   });
 }
 
-void TFrmCustom::LstvProp1ContextPopup(ListView&, Point, bool& handled) {
+void TFrmCustom::LstvProp1ContextPopup(ListView& list, Point position, bool& handled) {
   Guarded(texts::kWhereLstvProp1ContextPopup, texts::kCaptionLstvProp1ContextPopup, [&] {
     Widget* focused = FormWindow->FocusedControl();
     if (!focused || focused->Kind() != WidgetKind::ListView) return;  // the toolkit's default applies
     handled = true;
-    PmnuItem->Popup(system().CursorPos());
+    PmnuItem->Popup(FromKeyboard(position) ? AtFocusedRow(list) : system().CursorPos());
   });
 }
 
@@ -72,6 +92,7 @@ void TFrmCustom::PmnuItemPopup() {
 }
 
 void TFrmCustom::LstvProp1KeyDown(ListView& list, int key, ShiftState shift) {
+  ReorderKeyDown(list, key, shift);
   if (key != key::A || !shift.ctrl) return;
   for (int i = 0; i < list.Count(); ++i) list.Item(i).SetSelected(true);
 }

@@ -13,13 +13,23 @@ void UnselectAll(ListView& list) {
   for (int i = 0; i < list.Count(); ++i) list.Item(i).SetSelected(false);
 }
 
+// The rows from `first` on were moved in at the end: the list scrolls to
+// them, the first of them showing when they do not all fit.
+void ShowMovedRows(ListView& list, int first) {
+  if (first >= list.Count()) return;
+  list.MakeVisible(list.Item(list.Count() - 1));
+  list.MakeVisible(list.Item(first));
+}
+
 }  // namespace
 
 void TFrmCustom::BbtnPropAddClick() {
   bool moving = false;
+  int firstMoved = 0;
   Guarded(texts::kWhereBbtnPropAddClick, texts::kCaptionBbtnPropAddClick, [&] {
     if (!ActiveList || !LstvPropUnusedItem->Selected()) return;
     moving = true;
+    firstMoved = ActiveList->Count();
     UnselectAll(*ActiveList);
     // A failure stops the move; the rows moved so far stay moved.
     while (ListItem* r = LstvPropUnusedItem->Selected()) {
@@ -39,6 +49,7 @@ void TFrmCustom::BbtnPropAddClick() {
   });
   if (!moving) return;
   Guarded(texts::kWhereBbtnPropAddClick, texts::kCaptionBbtnPropAddClick, [&] {
+    ShowMovedRows(*ActiveList, firstMoved);
     ActiveList->SetFocus();
     PropChanged = true;
     SetButtonsEnabled(true);
@@ -47,9 +58,11 @@ void TFrmCustom::BbtnPropAddClick() {
 
 void TFrmCustom::BbtnPropDelClick() {
   bool moving = false;
+  int firstMoved = 0;
   Guarded(texts::kWhereBbtnPropDelClick, texts::kCaptionBbtnPropDelClick, [&] {
     if (!ActiveList || !ActiveList->Selected()) return;
     moving = true;
+    firstMoved = LstvPropUnusedItem->Count();
     UnselectAll(*LstvPropUnusedItem);
     while (ListItem* r = ActiveList->Selected()) {
       ListItem& row = LstvPropUnusedItem->Add();
@@ -60,6 +73,7 @@ void TFrmCustom::BbtnPropDelClick() {
   });
   if (!moving) return;
   Guarded(texts::kWhereBbtnPropDelClick, texts::kCaptionBbtnPropDelClick, [&] {
+    ShowMovedRows(*LstvPropUnusedItem, firstMoved);
     LstvPropUnusedItem->SetFocus();
     PropChanged = true;
     SetButtonsEnabled(true);

@@ -27,7 +27,9 @@
 //   a key:     OnKeyDown first, whatever the key; then Esc without a modifier
 //              presses the Cancel button, so a focused list hears
 //              OnKeyDown(Escape) before Cancel takes it; then the list's own
-//              keys move the focus mark and select, Space ticks.
+//              keys move the focus mark and select, Space ticks;
+//   Shift+F10 or the menu key: OnContextPopup at (-1, -1), the menu's place
+//              left to the handler (the focused row).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,6 +82,8 @@ inline constexpr int Up = 38;
 inline constexpr int Right = 39;
 inline constexpr int Down = 40;
 inline constexpr int A = 65;
+inline constexpr int Apps = 93;  // the menu key
+inline constexpr int F10 = 121;
 }  // namespace key
 
 enum class MouseButton { Left, Right, Middle };
@@ -192,6 +196,10 @@ class ListView : public Widget {
   virtual ListItem* ItemAt(int x, int y) const = 0;
   // Scrolls the rows; dy < 0 towards the first row. May move by whole rows.
   virtual void ScrollBy(int dx, int dy) = 0;
+  // Scrolls the rows as little as shows the whole row.
+  virtual void MakeVisible(const ListItem& item) = 0;
+  // A row's rectangle in client coordinates; empty while it is not laid out.
+  virtual Rect ItemRect(const ListItem& item) const = 0;
 
   std::function<void(ListView&, ListItem&)> OnChanging;
   std::function<void(ListView&, ListItem&, ItemChange)> OnChange;
@@ -231,6 +239,8 @@ class PageControl : public Widget {
   std::function<void(PageControl&, ShiftState, int x, int y)> OnMouseMove;
   std::function<void(PageControl&, MouseButton, ShiftState, int x, int y)> OnMouseUp;
   std::function<void(PageControl&, Point, bool& handled)> OnContextPopup;
+  // A key down while the tab strip has the focus (dialog::key).
+  std::function<void(PageControl&, int key, ShiftState)> OnKeyDown;
 };
 
 class Button : public Widget {  // push buttons and bitmap buttons

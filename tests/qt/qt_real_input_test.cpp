@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -553,6 +554,160 @@ TEST_F(RealInputTest, AssistiveToolsSeeTicksSelectionNamesAndMenus) {
   QContextMenuEvent request(QContextMenuEvent::Mouse, at, Tree(l)->viewport()->mapToGlobal(at));
   QApplication::sendEvent(Tree(l)->viewport(), &request);
   EXPECT_EQ(items.filter(QString::fromUtf8("項目を表示する")).size(), 1) << items.join(", ").toStdString();
+}
+
+// ---- The keyboard alone
+
+class KeyboardTest : public RealInputTest {
+ protected:
+  std::string FocusName() {
+    qt::QtNode* n = form_->NodeOf(QApplication::focusWidget());
+    return n ? n->desc().name : "?";
+  }
+  std::vector<std::string> Walk(int presses, bool backwards) {
+    std::vector<std::string> out;
+    for (int i = 0; i < presses; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                      backwards ? Qt::ShiftModifier : Qt::NoModifier);
+      out.push_back(FocusName());
+    }
+    return out;
+  }
+  // OK by a click; the three files it wrote, then none left for the next run.
+  std::vector<std::string> SaveAndReopen() {
+    QTest::mouseClick(PushButton("BbtnOk"), Qt::LeftButton);
+    QTest::qWait(50);
+    std::vector<std::string> files;
+    for (const char* name : {"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"}) {
+      QFile f(name);
+      EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+      files.push_back(f.readAll().toStdString());
+      f.close();
+      QFile::remove(name);
+    }
+    TearDown();
+    SetUp();
+    return files;
+  }
+};
+
+TEST_F(KeyboardTest, TabAndShiftTabVisitTheControlsInReadingOrder) {
+  qt::QtPageControl& top = Pages("PageCustom");
+  QTest::mouseClick(top.tabBar(), Qt::LeftButton, {}, TabCentre(top, 0));
+  ASSERT_EQ(FocusName(), "PageCustom");
+  const std::vector<std::string> forward = {"BtnPropDef", "LstvPropUnusedItem", "BbtnPropAdd", "BbtnPropDel",
+                                            "PageProp",   "LstvProp1",          "BbtnCancel",  "PageCustom"};
+  EXPECT_EQ(Walk(8, false), forward);
+  std::vector<std::string> backward(forward.rbegin() + 1, forward.rend());
+  backward.push_back("PageCustom");
+  EXPECT_EQ(Walk(8, true), backward);
+  // On the directory tab its own controls; the hidden sheet's lists are no stops.
+  QTest::keyClick(top.tabBar(), Qt::Key_Right);
+  ASSERT_EQ(top.ActivePageIndex(), 1);
+  EXPECT_EQ(Walk(5, false), (std::vector<std::string>{"BtnDirDef", "PageDir", "LstvDir1", "BbtnCancel", "PageCustom"}));
+}
+
+TEST_F(KeyboardTest, CtrlTabAndCtrlPageKeysSwitchThePagesOfThePagesHoldingTheFocus) {
+  qt::QtListView& l = List("LstvProp1");
+  qt::QtPageControl& pages = Pages("PageProp");
+  QTest::mouseClick(Tree(l)->viewport(), Qt::LeftButton, {}, RowText(l, 0));
+  QTest::keyClick(Tree(l), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(pages.ActivePageIndex(), 1);
+  EXPECT_EQ(frm_->ActiveList, frm_->LstvProp[1]);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(pages.ActivePageIndex(), 0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(pages.ActivePageIndex(), 7);
+  // The tab strip takes the focus; its arrows pick the tab beside.
+  QTest::keyClick(pages.tabBar(), Qt::Key_Left);
+  EXPECT_EQ(pages.ActivePageIndex(), 6);
+  EXPECT_EQ(frm_->ActiveList, frm_->LstvProp[6]);
+  EXPECT_FALSE(frm_->PropChanged);
+  EXPECT_FALSE(PushButton("BbtnOk")->isEnabled());
+}
+
+TEST_F(KeyboardTest, AltArrowsAndCtrlShiftPageKeysWriteTheFilesTheDragsWrite) {
+  // By the keys: row 1 one down, then the first page one right.
+  qt::QtListView* l = &List("LstvProp1");
+  QTest::mouseClick(Tree(*l)->viewport(), Qt::LeftButton, {}, RowText(*l, 1));
+  const std::vector<std::string> before = Captions(*l);
+  QTest::keyClick(Tree(*l), Qt::Key_Down, Qt::AltModifier);
+  const std::vector<std::string> byKeys = Captions(*l);
+  ASSERT_NE(byKeys, before);
+  EXPECT_TRUE(l->Item(2).Selected());
+  QTest::keyClick(Tree(*l), Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
+  const std::vector<int> tags = SheetTags(Pages("PageProp"));
+  EXPECT_EQ(tags[1], 0);
+  const std::vector<std::string> keyFiles = SaveAndReopen();
+
+  // By the drags.
+  l = &List("LstvProp1");
+  QWidget* vp = Tree(*l)->viewport();
+  QTest::mousePress(vp, Qt::LeftButton, {}, RowText(*l, 1));
+  QTest::mouseMove(vp, RowText(*l, 2));
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, RowText(*l, 2));
+  EXPECT_EQ(Captions(*l), byKeys);
+  qt::QtPageControl& p = Pages("PageProp");
+  QTest::mousePress(p.tabBar(), Qt::LeftButton, {}, TabCentre(p, 0));
+  QTest::qWait(300);
+  QTest::mouseRelease(p.tabBar(), Qt::LeftButton, {}, TabCentre(p, 1));
+  EXPECT_EQ(SheetTags(p), tags);
+  EXPECT_EQ(SaveAndReopen(), keyFiles);
+}
+
+TEST_F(KeyboardTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheFocusedRow) {
+  qt::QtListView& l = List("LstvProp1");
+  QTest::mouseClick(Tree(l)->viewport(), Qt::LeftButton, {}, RowText(l, 3));
+  QCursor::setPos(0, 0);
+  const dialog::Rect row = l.RowRect(3);
+  const dialog::Point expected = l.ClientToScreen({row.left + row.Height(), row.bottom});
+  for (auto [key, mods] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                           std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+    QPoint shownAt(-1, -1);
+    Soon([&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        shownAt = menu->pos();
+        menu->close();
+      }
+    });
+    QTest::keyClick(Tree(l), key, mods);
+    if (key == Qt::Key_Menu) {  // the platform's own request, as the menu key gives it
+      QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), Tree(l)->mapToGlobal(QPoint(0, 0)));
+      Soon([&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+          shownAt = menu->pos();
+          menu->close();
+        }
+      });
+      QApplication::sendEvent(Tree(l), &request);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(shownAt, QPoint(expected.x, expected.y)) << QTest::toString(key);
+  }
+}
+
+TEST_F(KeyboardTest, AListTabbedIntoWithNoCurrentRowMarksItsFirstRowAndSpaceTicksIt) {
+  qt::QtListView& l = List("LstvPropUnusedItem");
+  ASSERT_GT(l.Count(), 0);
+  ASSERT_EQ(l.FocusedItem(), nullptr);
+  PushButton("BtnPropDef")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(PushButton("BtnPropDef"), Qt::Key_Tab);
+  ASSERT_EQ(FocusName(), "LstvPropUnusedItem");
+  EXPECT_EQ(l.FocusedItem(), &l.Item(0));
+  EXPECT_FALSE(PushButton("BbtnOk")->isEnabled());
+  EXPECT_TRUE(Tree(l)->currentIndex().isValid()) << "the focus mark shows";
+
+  qt::QtListView& page = List("LstvProp1");
+  ASSERT_EQ(page.FocusedItem(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the move buttons
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the page tabs
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(FocusName(), "LstvProp1");
+  const bool ticked = page.Item(0).Checked();
+  QTest::keyClick(Tree(page), Qt::Key_Space);
+  EXPECT_EQ(page.Item(0).Checked(), !ticked);
+  EXPECT_TRUE(PushButton("BbtnOk")->isEnabled());
 }
 
 }  // namespace

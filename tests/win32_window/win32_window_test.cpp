@@ -15,6 +15,7 @@
 #include "dialog/frm_custom.h"
 #include "dialog/layout.h"
 #include "report/message_box.h"
+#include "support/file_bytes.h"
 #include "support/list_notifications.h"
 #include "support/recording_port.h"
 #include "support/temp_folder.h"
@@ -842,4 +843,221 @@ TEST_F(Win32WindowTest, AMenuItemOutOfRangeIsAWidgetError) {
   dialog::PopupMenu& menu = *form_->FindMenu("PmnuItem");
   EXPECT_THROW(menu.Item(menu.ItemCount()), dialog::WidgetError);
   EXPECT_THROW(menu.Item(-1), dialog::WidgetError);
+}
+
+// ---- The keyboard alone, in the modal loop
+
+// One key as the keyboard gives it: posted to the focused control, with the
+// modifiers held in the thread's key state while the loop reads it.
+struct ScriptKey {
+  UINT vk;
+  bool shift = false, ctrl = false, alt = false;
+};
+
+// Posts the keys one at a time from a timer and notes, after each, the
+// control that has the focus (GetFocus); then runs `finish` (OK or close).
+struct KeyScript {
+  win32::Win32Form* form = nullptr;
+  std::vector<ScriptKey> keys;
+  std::function<void()> finish;
+  std::size_t next = 0;
+  std::vector<std::string> focus;
+};
+KeyScript* g_script = nullptr;
+
+void HoldModifiers(bool shift, bool ctrl, bool alt) {
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  state[VK_SHIFT] = shift ? 0x80 : 0;
+  state[VK_CONTROL] = ctrl ? 0x80 : 0;
+  state[VK_MENU] = alt ? 0x80 : 0;
+  SetKeyboardState(state);
+}
+
+void CALLBACK NextScriptKey(HWND, UINT, UINT_PTR, DWORD) {
+  KeyScript& s = *g_script;
+  if (s.next > s.keys.size()) {
+    // Still open after its finish: a box or menu waits; answer it, then close.
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    if (box) PostMessageW(box, WM_COMMAND, IDYES, 0);
+    EndMenu();
+    if (++s.next > s.keys.size() + 20) PostMessageW(s.form->windowHwnd(), WM_CLOSE, 0, 0);
+    return;
+  }
+  if (s.next > 0) {
+    win32::Win32Node* n = s.form->NodeOf(GetFocus());
+    s.focus.push_back(n ? n->desc().name : "?");
+  }
+  if (s.next == s.keys.size()) {
+    ++s.next;
+    HoldModifiers(false, false, false);
+    s.finish();
+    return;
+  }
+  const ScriptKey k = s.keys[s.next++];
+  HoldModifiers(k.shift, k.ctrl, k.alt);
+  HWND to = GetFocus() ? GetFocus() : s.form->windowHwnd();
+  const bool system = k.alt || k.vk == VK_F10;
+  PostMessageW(to, system ? WM_SYSKEYDOWN : WM_KEYDOWN, k.vk, k.alt ? (1 << 29) | 1 : 1);
+  PostMessageW(to, system ? WM_SYSKEYUP : WM_KEYUP, k.vk, (k.alt ? (1 << 29) : 0) | (3u << 30) | 1);
+}
+
+// Runs the dialog modally: `shown` once it shows, then the keys.
+std::vector<std::string> RunKeys(dialog::TFrmCustom& frm, const std::function<void()>& shown,
+                                 std::vector<ScriptKey> keys, bool pressOk) {
+  auto& form = dynamic_cast<win32::Win32Form&>(frm.form());
+  KeyScript script;
+  script.form = &form;
+  script.keys = std::move(keys);
+  script.finish = [&] {
+    if (pressOk)
+      PostMessageW(form.Get<win32::Win32Button>("BbtnOk").hwnd(), BM_CLICK, 0, 0);
+    else
+      PostMessageW(form.windowHwnd(), WM_CLOSE, 0, 0);
+  };
+  g_script = &script;
+  dialog::Window& w = form.window();
+  auto show = w.OnShow;
+  w.OnShow = [&](dialog::Window& window) {
+    if (show) show(window);
+    shown();
+  };
+  UINT_PTR timer = SetTimer(nullptr, 0, 40, NextScriptKey);
+  w.ShowModal();
+  KillTimer(nullptr, timer);
+  g_script = nullptr;
+  return script.focus;
+}
+
+std::vector<ScriptKey> Repeated(ScriptKey k, int n) { return std::vector<ScriptKey>(n, k); }
+
+TEST(Win32WindowKeyboard, TabAndShiftTabVisitTheControlsInReadingOrder) {
+  velko::testing::TempFolder folder;
+  win32::Win32Toolkit toolkit(nullptr);
+  dialog::TFrmCustom frm(toolkit, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
+  auto& form = dynamic_cast<win32::Win32Form&>(frm.form());
+  std::vector<ScriptKey> keys = Repeated({VK_TAB}, 8);
+  for (const ScriptKey& k : Repeated({VK_TAB, true}, 8)) keys.push_back(k);
+  keys.push_back({VK_RIGHT});  // on the top tabs: the directory tab
+  for (const ScriptKey& k : Repeated({VK_TAB}, 5)) keys.push_back(k);
+  const std::vector<std::string> seen =
+      RunKeys(frm, [&] { form.Get<win32::Win32PageControl>("PageCustom").SetFocus(); }, keys, false);
+
+  const std::vector<std::string> forward = {"BtnPropDef", "LstvPropUnusedItem", "BbtnPropAdd", "BbtnPropDel",
+                                            "PageProp",   "LstvProp1",          "BbtnCancel",  "PageCustom"};
+  std::vector<std::string> expected = forward;
+  for (auto it = forward.rbegin() + 1; it != forward.rend(); ++it) expected.push_back(*it);
+  expected.push_back("PageCustom");
+  expected.push_back("PageCustom");  // the arrow picks the tab; the focus stays on the strip
+  for (const char* name : {"BtnDirDef", "PageDir", "LstvDir1", "BbtnCancel", "PageCustom"}) expected.push_back(name);
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(Win32WindowKeyboard, PageKeysAndShiftF10ReachThePageControlHoldingTheFocus) {
+  velko::testing::TempFolder folder;
+  win32::Win32Toolkit toolkit(nullptr);
+  dialog::TFrmCustom frm(toolkit, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
+  auto& form = dynamic_cast<win32::Win32Form&>(frm.form());
+  auto& pages = form.Get<win32::Win32PageControl>("PageProp");
+  std::vector<int> active;
+  pages.OnChange = [&, inner = pages.OnChange](dialog::PageControl& p) {
+    active.push_back(p.ActivePageIndex());
+    if (inner) inner(p);
+  };
+  std::vector<dialog::Point> requests;
+  auto& list = form.Get<win32::Win32ListView>("LstvProp1");
+  list.OnContextPopup = [&](dialog::ListView&, dialog::Point at, bool& handled) {
+    requests.push_back(at);
+    handled = true;
+  };
+  RunKeys(
+      frm, [&] { list.SetFocus(); },
+      {{VK_F10, true}, {VK_APPS}, {VK_TAB, false, true}, {VK_PRIOR, false, true}, {VK_TAB, true, true},
+       {VK_NEXT, false, true}},
+      false);
+  EXPECT_EQ(active, (std::vector<int>{1, 0, 7, 0}));
+  EXPECT_EQ(requests, (std::vector<dialog::Point>{{-1, -1}, {-1, -1}})) << "one request a key";
+}
+
+TEST(Win32WindowKeyboard, AListTabbedIntoMarksItsFirstRowAndSpaceTicksIt) {
+  velko::testing::TempFolder folder;
+  win32::Win32Toolkit toolkit(nullptr);
+  dialog::TFrmCustom frm(toolkit, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
+  auto& form = dynamic_cast<win32::Win32Form&>(frm.form());
+  auto& list = form.Get<win32::Win32ListView>("LstvProp1");
+  bool ticked = false;
+  RunKeys(
+      frm,
+      [&] {
+        ticked = list.Item(0).Checked();
+        form.Get<win32::Win32PageControl>("PageProp").SetFocus();
+      },
+      {{VK_TAB}, {VK_SPACE}}, true);
+  EXPECT_EQ(list.FocusedItem(), &list.Item(0));
+  EXPECT_EQ(list.Item(0).Checked(), !ticked);
+  EXPECT_EQ(ListView_GetNextItem(list.hwnd(), -1, LVNI_FOCUSED), 0) << "the mark shows";
+}
+
+// Alt+Down on a row and Ctrl+Shift+PageDown on the pages write the files
+// the drags write.
+TEST(Win32WindowKeyboard, ReorderingKeysWriteTheFilesTheDragsWrite) {
+  velko::testing::TempFolder folder;
+  auto files = [] {
+    std::vector<std::string> out;
+    for (const char* name : {"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"}) {
+      out.push_back(velko::testing::ReadBytes(name));
+      DeleteFileA(name);
+    }
+    return out;
+  };
+  std::vector<std::string> byKeys, byDrags;
+  std::vector<std::string> keyRows, before;
+  {
+    win32::Win32Toolkit toolkit(nullptr);
+    dialog::TFrmCustom frm(toolkit, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
+    auto& form = dynamic_cast<win32::Win32Form&>(frm.form());
+    auto& list = form.Get<win32::Win32ListView>("LstvProp1");
+    RunKeys(
+        frm,
+        [&] {
+          for (int i = 0; i < list.Count(); ++i) before.push_back(list.Item(i).Caption());
+          const LPARAM onRow1 = MAKELPARAM(60, toolkit::kHeaderHeight + toolkit::kRowHeight * 3 / 2);
+          SendMessageW(list.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, onRow1);
+          SendMessageW(list.hwnd(), WM_LBUTTONUP, 0, onRow1);
+        },
+        {{VK_DOWN, false, false, true}, {VK_NEXT, true, true}}, true);
+    for (int i = 0; i < list.Count(); ++i) keyRows.push_back(list.Item(i).Caption());
+    EXPECT_NE(keyRows, before);
+    EXPECT_EQ(frm.PageProp->Page(1).Tag(), 0);
+    byKeys = files();
+  }
+  {
+    win32::Win32Toolkit toolkit(nullptr);
+    dialog::TFrmCustom frm(toolkit, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
+    auto& form = dynamic_cast<win32::Win32Form&>(frm.form());
+    auto& list = form.Get<win32::Win32ListView>("LstvProp1");
+    auto& pages = form.Get<win32::Win32PageControl>("PageProp");
+    RunKeys(
+        frm,
+        [&] {
+          const LPARAM onRow1 = MAKELPARAM(60, toolkit::kHeaderHeight + toolkit::kRowHeight * 3 / 2);
+          const LPARAM onRow2 = MAKELPARAM(60, toolkit::kHeaderHeight + toolkit::kRowHeight * 5 / 2);
+          SendMessageW(list.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, onRow1);
+          SendMessageW(list.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, onRow2);
+          SendMessageW(list.hwnd(), WM_LBUTTONUP, 0, onRow2);
+          const dialog::Rect t0 = pages.TabRect(0), t1 = pages.TabRect(1);
+          SendMessageW(pages.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON,
+                       MAKELPARAM((t0.left + t0.right) / 2, (t0.top + t0.bottom) / 2));
+          Sleep(300);
+          SendMessageW(pages.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM((t1.left + t1.right) / 2, (t1.top + t1.bottom) / 2));
+        },
+        {}, true);
+    std::vector<std::string> rows;
+    for (int i = 0; i < list.Count(); ++i) rows.push_back(list.Item(i).Caption());
+    EXPECT_EQ(rows, keyRows);
+    byDrags = files();
+  }
+  ASSERT_FALSE(byKeys[0].empty());
+  EXPECT_EQ(byKeys, byDrags);
 }

@@ -1,6 +1,7 @@
 #include "toolkit/common/form_core.h"
 
 #include "toolkit/common/buttons.h"
+#include "toolkit/common/page_control_core.h"
 
 namespace velko::toolkit {
 
@@ -83,6 +84,66 @@ bool FormCore::PressCancel() {
     if (auto* b = dynamic_cast<Pressable*>(NodeNamed(w.name)); b && b->Press()) return true;
   }
   return false;
+}
+
+bool FormCore::CanTakeFocus(const Node& node) const {
+  for (const Node* n = &node; n && n->parentNode(); n = n->parentNode()) {
+    const dialog::Widget& w = n->AsWidget();
+    if (!w.Visible() || !w.Enabled()) return false;
+    if (n->desc().kind == WidgetKind::TabSheet) {
+      const auto& pages = static_cast<const dialog::PageControl&>(n->parentNode()->AsWidget());
+      if (pages.ActivePage() != &w) return false;
+    }
+  }
+  return true;
+}
+
+Node* FormCore::NextFocusStop(const Node* from, bool backwards) const {
+  const std::vector<std::string>& order = tree_.focusOrder;
+  const int count = static_cast<int>(order.size());
+  int at = backwards ? count : -1;
+  for (int i = 0; from && i < count; ++i)
+    if (order[i] == from->desc().name) at = i;
+  for (int step = 1; step <= count; ++step) {
+    const int i = ((at + (backwards ? -step : step)) % count + count) % count;
+    Node* n = NodeNamed(order[i]);
+    if (n && CanTakeFocus(*n)) return n;
+  }
+  return nullptr;
+}
+
+Node* FormCore::FocusedNode() {
+  dialog::Widget* w = window().FocusedControl();
+  return w ? NodeNamed(w->Name()) : nullptr;
+}
+
+bool FormCore::MoveFocusByTab(bool backwards) {
+  if (tree_.focusOrder.empty()) return false;
+  Node* from = FocusedNode();
+  Node* to = NextFocusStop(from, backwards);
+  if (to && to != from) to->AsWidget().SetFocus();
+  return true;
+}
+
+bool FormCore::SwitchPageByKey(int key, dialog::ShiftState shift) {
+  namespace k = dialog::key;
+  if (!shift.ctrl || shift.alt) return false;
+  int step = 0;
+  if (key == k::Tab) step = shift.shift ? -1 : 1;
+  if ((key == k::PageDown || key == k::PageUp) && !shift.shift) step = key == k::PageDown ? 1 : -1;
+  if (step == 0) return false;
+  Node* focused = FocusedNode();
+  Node* pages = focused;
+  while (pages && pages->desc().kind != WidgetKind::PageControl) pages = pages->parentNode();
+  if (!pages || !CanTakeFocus(*pages)) return true;
+  auto& control = static_cast<dialog::PageControl&>(pages->AsWidget());
+  auto* choice = dynamic_cast<PageChoice*>(pages);
+  const int count = control.PageCount();
+  if (!choice || count < 2) return true;
+  choice->Picked(((control.ActivePageIndex() + step) % count + count) % count);
+  // The focus stays where it was while that still shows, else on the tabs.
+  if (!focused || !CanTakeFocus(*focused) || FocusedNode() != focused) control.SetFocus();
+  return true;
 }
 
 std::vector<Node*> FormCore::GroupOf(const Node& button) const {

@@ -55,6 +55,22 @@ class FormCore : public dialog::FormInstance {
   // The Esc key: the form's cancel button takes it before the focused
   // control, when it can take it now.
   bool PressCancel();
+  // ---- The keyboard's walk through the form (the tree's focus order)
+  // Shown and enabled with every parent, on the active sheet of each page
+  // control above it.
+  bool CanTakeFocus(const Node& node) const;
+  // The next control of the focus order after `from` that can take the focus
+  // now, round past either end; from a control that is no stop, the first
+  // (the last backwards). Null when none can.
+  Node* NextFocusStop(const Node* from, bool backwards) const;
+  // Tab / Shift+Tab: the focus to the next stop, if any can take it. False
+  // for a tree without a focus order: the toolkit's own walk applies.
+  bool MoveFocusByTab(bool backwards);
+  // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown, Ctrl+PageUp: the page control
+  // that holds the focus (the nearest one above the focused control, or the
+  // control itself) shows its next or previous page, round past the ends,
+  // as a person's pick of that tab. False when it is none of these keys.
+  bool SwitchPageByKey(int key, dialog::ShiftState shift);
   // The other speed buttons of a button's group: the same group index under the same parent.
   std::vector<Node*> GroupOf(const Node& speedButton) const;
 
@@ -90,6 +106,7 @@ class FormCore : public dialog::FormInstance {
 
  private:
   Node& Adopt(std::unique_ptr<Node> node, Node* parent);
+  Node* FocusedNode();
 };
 
 }  // namespace velko::toolkit

@@ -18,7 +18,9 @@ Rect CheckBoxIn(const Rect& cell) {
 }
 
 void ListInput::Press(MouseButton button, ShiftState shift, Point at) {
+  pressing_ = true;
   surface_->TakeFocus();
+  pressing_ = false;
   ListRows& rows = list_->rows();
   ListRow* row = surface_->RowAt(at);
   if (button == MouseButton::Left && row && rows.CheckBoxes() && !shift.shift && !shift.ctrl &&
@@ -84,9 +86,19 @@ bool ListInput::Key(int k, ShiftState shift) {
     if (!shift.shift && !shift.ctrl && !shift.alt) form_->PressCancel();
     return true;
   }
+  const bool reorders = (shift.alt && (k == key::Up || k == key::Down)) ||
+                        (shift.ctrl && shift.shift && (k == key::PageUp || k == key::PageDown));
+  if (reorders) return true;
+  if (shift.alt) return false;
   const KeyResult r = list_->rows().Navigate(k, shift.shift, shift.ctrl, PageStep(surface_->RowsPerPage()));
   if (r.moved) surface_->ScrollTo(*r.moved);
   return r.used;
+}
+
+void ListInput::FocusIn() {
+  ListRows& rows = list_->rows();
+  if (pressing_ || Muted() || rows.Count() == 0 || rows.FocusedItem()) return;
+  rows.SetFocusedItem(&rows.Row(0));
 }
 
 void ListInput::Type(const std::string& character, ShiftState shift) {

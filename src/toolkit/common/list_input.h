@@ -46,9 +46,15 @@ class ListInput {
   bool Move(dialog::ShiftState shift, dialog::Point at);
   // A button released; true when it only ended the band (no OnMouseUp).
   bool Release(dialog::MouseButton button, dialog::ShiftState shift, dialog::Point at);
-  // A key down (dialog::key); true when it was the list's: Esc and the
-  // list's own keys. Tab, Enter and the rest are for the port to pass on.
+  // A key down (dialog::key); true when it was the list's: Esc, the list's
+  // own keys and the reordering keys the dialog hears (Alt+Up, Alt+Down,
+  // Ctrl+Shift+PageUp, Ctrl+Shift+PageDown), which move no mark. Tab, Enter
+  // and the rest are for the port to pass on.
   bool Key(int key, dialog::ShiftState shift);
+  // The list took the keyboard focus. With no row marked the first row gets
+  // the mark, as the list control does, so that the mark shows and Space
+  // ticks it; a press marks the row it lands on itself.
+  void FocusIn();
   // A typed character (code page 932 bytes) searches the captions; control
   // characters, Space and Ctrl or Alt combinations search nothing.
   void Type(const std::string& character, dialog::ShiftState shift);
@@ -66,6 +72,7 @@ class ListInput {
   TypeAhead typeAhead_;
   RubberBand band_;
   dialog::Point bandStart_;
+  bool pressing_ = false;
 };
 
 }  // namespace velko::toolkit

@@ -192,8 +192,15 @@ class RowListView : public dialog::ListView {
     rows_.SortByCaption(compare);
   }
 
+  void MakeVisible(const ListItem& item) override { ScrollTo(rows_.Own(item)); }
+  dialog::Rect ItemRect(const ListItem& item) const override { return RowBounds(rows_.Own(item).Index()); }
+
   ListRows& rows() { return rows_; }
   const ListRows& rows() const { return rows_; }
+
+  // ---- What the toolkit's list says (its toolkit::ListSurface members)
+  virtual void ScrollTo(const ListRow& row) = 0;
+  virtual dialog::Rect RowBounds(int index) const = 0;
 
  protected:
   // How the toolkit shows a column's new caption.

@@ -13,8 +13,17 @@
 
 namespace velko::toolkit {
 
+// What the form's keys ask of any page control.
+class PageChoice {
+ public:
+  virtual bool Picked(int index) = 0;
+
+ protected:
+  ~PageChoice() = default;
+};
+
 template <class Base, class Sheet>
-class PageControlCore : public Base {
+class PageControlCore : public Base, public PageChoice {
  public:
   using Base::Base;
 
@@ -66,7 +75,7 @@ class PageControlCore : public Base {
   }
   // The person picked a tab: its sheet becomes active, then OnChange; nothing
   // for the active tab or one that is not there.
-  bool Picked(int index) {
+  bool Picked(int index) override {
     if (index < 0 || index >= PageCount() || sheets_[index] == active_) return false;
     Activate(sheets_[index]);
     if (this->OnChange) this->OnChange(*this);

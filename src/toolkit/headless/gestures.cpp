@@ -249,7 +249,15 @@ bool Gestures::PressKey(int k, ShiftState shift) {
     return true;
   }
   bool noModifier = !shift.shift && !shift.ctrl && !shift.alt;
+  // The form's own keys come before the focused control's.
+  if (k == key::Tab && !shift.ctrl && !shift.alt) {
+    form_.MoveFocusByTab(shift.shift);
+    return true;
+  }
+  if (form_.SwitchPageByKey(k, shift)) return true;
   HeadlessNode* focused = form_.FocusedNode();
+  if (focused && ((k == key::F10 && shift.shift && !shift.ctrl && !shift.alt) || (k == key::Apps && noModifier)))
+    return ContextKey(focused->desc().name);
   // A focused list hears the key before Cancel takes Esc.
   if (auto* list = dynamic_cast<HeadlessListView*>(focused)) {
     // A letter or digit types itself, which searches the captions.
@@ -259,6 +267,13 @@ bool Gestures::PressKey(int k, ShiftState shift) {
   }
   // The form's cancel button takes Esc before any other control sees it.
   if (k == key::Escape && noModifier && form_.PressCancel()) return true;
+  // A focused tab strip hears the key; its arrows pick the tab beside.
+  if (auto* pc = dynamic_cast<HeadlessPageControl*>(focused)) {
+    if (pc->OnKeyDown) pc->OnKeyDown(*pc, k, shift);
+    if ((k == key::Left || k == key::Right) && noModifier && Live() && form_.FocusedNode() == pc)
+      pc->Picked(pc->ActivePageIndex() + (k == key::Left ? -1 : 1));
+    return true;
+  }
   // Enter and Space click the focused push or bitmap button.
   if (auto* button = dynamic_cast<HeadlessButton*>(focused); button && noModifier &&
       (k == key::Enter || k == key::Space)) {

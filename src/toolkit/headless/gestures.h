@@ -63,7 +63,11 @@ class Gestures {
   // toolkit::TypeAhead does. Otherwise Escape presses the cancel button when
   // it can take it (no modifier held); the edit hears Enter, Backspace and
   // Escape as OnKeyPress; Enter and Space click a push or bitmap button. With
-  // a menu open, keys go to it.
+  // a menu open, keys go to it. Before the focused control the form takes
+  // Tab and Shift+Tab (the tree's focus order), the page keys
+  // (toolkit::FormCore::SwitchPageByKey), Shift+F10 and the menu key (as
+  // ContextKey); a focused tab strip hears OnKeyDown, and Left and Right
+  // pick the tab beside.
   bool PressKey(int key, dialog::ShiftState shift = {});
   bool PressKeyOn(const std::string& widget, int key, dialog::ShiftState shift = {});
   // Types code page 932 bytes into the edit, each raising OnKeyPress first;

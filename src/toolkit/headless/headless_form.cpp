@@ -185,6 +185,7 @@ void HeadlessForm::MoveFocus(HeadlessNode* to, bool strict) {
   HeadlessNode* old = focused_;
   focused_ = to;
   if (auto* edit = dynamic_cast<HeadlessEdit*>(old)) edit->FocusLeft();
+  if (auto* list = dynamic_cast<HeadlessListView*>(to); list && focused_ == list) list->input().FocusIn();
 }
 
 void HeadlessForm::FocusLeaves(HeadlessNode& subtree) {

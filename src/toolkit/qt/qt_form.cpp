@@ -2,6 +2,8 @@
 // shared layout on every resize; the system services; the message boxes.
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QCloseEvent>
 #include <QCursor>
@@ -50,11 +52,38 @@ class FormDialog : public QDialog {
       : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
         owner_(&owner) {
     setSizeGripEnabled(false);
+    // The form's keys come before the focused control's, whichever it is.
+    QApplication::instance()->installEventFilter(this);
   }
 
   void reject() override { owner_->CloseBox(); }
 
  protected:
+  bool eventFilter(QObject* target, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !target->isWidgetType() || owner_->form().Dying()) return false;
+    auto* widget = static_cast<QWidget*>(target);
+    if (widget->window() != this) return false;
+    bool used = false;
+    Safely("FormKeyDown", [&] { used = FormKey(*widget, *static_cast<QKeyEvent*>(e)); });
+    return used;
+  }
+  bool FormKey(QWidget& target, const QKeyEvent& e) {
+    const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
+    toolkit::FormCore& form = owner_->form();
+    if ((e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+      return form.MoveFocusByTab(e.key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier));
+    }
+    const dialog::ShiftState shift = ShiftFrom(mods, QGuiApplication::mouseButtons());
+    if (form.SwitchPageByKey(VirtualKeyOf(e.key()), shift)) return true;
+    // Shift+F10 asks for the menu as the menu key does.
+    if (e.key() == Qt::Key_F10 && mods == Qt::ShiftModifier) {
+      QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), target.mapToGlobal(QPoint(0, 0)));
+      QApplication::sendEvent(&target, &request);
+      return true;
+    }
+    return false;
+  }
+
   void keyPressEvent(QKeyEvent* e) override {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
       owner_->PressCancel();

@@ -341,6 +341,11 @@ class ListTree : public QTreeView {
     e->accept();
   }
 
+  void focusInEvent(QFocusEvent* e) override {
+    QTreeView::focusInEvent(e);
+    if (!form_->Dying()) Safely(owner_->Name().c_str(), [&] { owner_->UserFocusIn(e->reason()); });
+  }
+
   void keyPressEvent(QKeyEvent* e) override {
     bool used = true;
     Safely(owner_->Name().c_str(), [&] { used = owner_->UserKey(e->key(), e->modifiers(), e->text()); });
@@ -658,6 +663,10 @@ void QtListView::UserContextMenu(QPoint client, bool fromKeyboard) {
   const std::optional<dialog::Point> at = context_.Arrived(client, fromKeyboard);
   bool handled = false;
   if (at && OnContextPopup) OnContextPopup(*this, *at, handled);
+}
+
+void QtListView::UserFocusIn(Qt::FocusReason reason) {
+  if (reason != Qt::MouseFocusReason) input_.FocusIn();
 }
 
 bool QtListView::UserKey(int key, Qt::KeyboardModifiers modifiers, const QString& typed) {

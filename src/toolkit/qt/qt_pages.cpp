@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QList>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -158,6 +159,10 @@ class PageTabBar : public QTabBar {
   }
   // The wheel does not pick tabs.
   void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+  void keyPressEvent(QKeyEvent* e) override {
+    Safely(owner_->Name().c_str(), [&] { owner_->UserKeyDown(e->key(), e->modifiers()); });
+    if (!owner_->form().Dying()) QTabBar::keyPressEvent(e);
+  }
 
  private:
   void Forward(QEvent::Type type, QMouseEvent* e) {
@@ -179,6 +184,11 @@ QtTabSheet::QtTabSheet(QtForm& form, const dialog::WidgetSpec& desc, QtPageContr
   // A press on a sheet is the sheet's, not the page control's.
   widget_->setAttribute(Qt::WA_NoMousePropagation);
   widget_->hide();
+}
+
+void QtPageControl::UserKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  if (OnKeyDown && !form_->Dying())
+    OnKeyDown(*this, VirtualKeyOf(key), ShiftFrom(modifiers, QGuiApplication::mouseButtons()));
 }
 
 int QtTabSheet::PageIndex() const { return pages_->IndexOf(*this); }

@@ -169,6 +169,7 @@ class QtListView : public QtWidgetImpl<toolkit::RowListView>, public toolkit::Li
   // true: the key was used; `typed` is the text the key types.
   bool UserKey(int qtKey, Qt::KeyboardModifiers modifiers, const QString& typed = {});
   void UserContextMenu(QPoint client, bool fromKeyboard);
+  void UserFocusIn(Qt::FocusReason reason);  // the view took the keyboard focus
   void SetAccessibleName(const QString& name);
   static QtListView* OfView(QObject* object);  // the list whose view it is, if any
   QWidget* Label() const;                      // the label that names it on the screen, if any
@@ -247,6 +248,7 @@ class QtPageControl : public toolkit::PageControlCore<QtWidgetImpl<dialog::PageC
   void UserPickedTab(int index);  // the tab bar's current changed
   void UserMouse(QEvent::Type type, dialog::MouseButton button, dialog::ShiftState shift, QPoint client);
   void UserContextMenu(QPoint client, bool fromKeyboard);
+  void UserKeyDown(int qtKey, Qt::KeyboardModifiers modifiers);  // on the tab bar, before it moves
   // Disabled, the tabs stop answering and nothing on the sheets takes input,
   // but the sheets keep their look.
   void ShowEnabled(bool enabled) override;

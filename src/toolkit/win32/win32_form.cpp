@@ -320,9 +320,46 @@ dialog::ModalResult Win32Window::ShowModal() {
   return requests_.Result();
 }
 
+namespace {
+
+// Shift+F10 (a system key) and the menu key, down or up.
+bool IsMenuRequest(const MSG& msg, bool shift, bool ctrl, bool alt) {
+  if (msg.wParam == VK_APPS) return !shift && !ctrl && !alt;
+  return msg.wParam == VK_F10 && shift && !ctrl && !alt;
+}
+
+}  // namespace
+
 bool Win32Window::PreTranslate(MSG& msg) {
-  if (msg.message != WM_KEYDOWN || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
-  const bool modified = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+  const bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  const bool keyUp = msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;
+  if ((!keyDown && !keyUp) || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
+  const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+  // A menu asked from the keyboard opens at the focus; the key's release,
+  // which would ask the platform for it again, goes nowhere.
+  if (IsMenuRequest(msg, shift, ctrl, alt)) {
+    if (keyDown) SendMessageW(GetFocus() ? GetFocus() : hwnd_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetFocus()), -1);
+    return true;
+  }
+  if (msg.message != WM_KEYDOWN) return false;
+  const bool modified = shift || ctrl || alt;
+  // The form's walk and page keys, ahead of the focused control. Once the
+  // keyboard moved the focus, the focus rectangle shows.
+  if (msg.wParam == VK_TAB && !ctrl && !alt) {
+    bool walked = false;
+    Safely("FormKeyDown", [&] { walked = form_->MoveFocusByTab(shift); });
+    if (!walked) return false;  // the dialog manager's own walk
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    return true;
+  }
+  bool switched = false;
+  Safely("FormKeyDown", [&] {
+    switched = form_->SwitchPageByKey(static_cast<int>(msg.wParam), dialog::ShiftState{shift, ctrl, alt});
+  });
+  if (switched) {
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    return true;
+  }
   if (msg.wParam == VK_ESCAPE && !modified) {
     // The focused list hears the key before Cancel takes it.
     if (auto* list = dynamic_cast<Win32ListView*>(form_->NodeOf(msg.hwnd)))

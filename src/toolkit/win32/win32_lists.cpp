@@ -424,6 +424,16 @@ bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_TAB || wParam == VK_RETURN) return false;
       UserKey(static_cast<int>(wParam));
       return true;
+    case WM_SYSKEYDOWN:
+      // Alt with an arrow reorders; the other Alt keys are the window's.
+      if (wParam != VK_UP && wParam != VK_DOWN) return false;
+      UserKey(static_cast<int>(wParam));
+      return true;
+    case WM_SETFOCUS:
+      // The control takes the focus first; then a row gets the mark if none has it.
+      DefSubclassProc(hwnd_, message, wParam, lParam);
+      if (!form_->Dying()) input_.FocusIn();
+      return true;
     case WM_CHAR:
       UserChar(static_cast<wchar_t>(wParam));
       return true;

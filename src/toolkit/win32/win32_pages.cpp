@@ -36,7 +36,8 @@ void Win32TabSheet::ShowCaption(const std::string&) {
 // ---- The page control
 
 Win32PageControl::Win32PageControl(Win32Form& form, const dialog::WidgetSpec& desc) : PageControlCore(form, desc) {
-  Create(WC_TABCONTROLW, TCS_SINGLELINE | TCS_TABS | TCS_FOCUSNEVER | WS_CLIPCHILDREN | WS_VISIBLE);
+  // The strip takes the focus, on a press as from the keyboard; its arrows pick the tab beside.
+  Create(WC_TABCONTROLW, TCS_SINGLELINE | TCS_TABS | WS_TABSTOP | WS_CLIPCHILDREN | WS_VISIBLE);
   Subclass(hwnd_, *this);
 }
 
@@ -157,6 +158,10 @@ bool Win32PageControl::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return true;
     }
+    case WM_KEYDOWN:
+      // The dialog hears the key before the strip moves on it.
+      if (OnKeyDown) OnKeyDown(*this, static_cast<int>(wParam), CurrentShift());
+      return form_->Dying();
     default: return false;
   }
 }
