@@ -17,17 +17,10 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 title="ウィンドウカスタマイズ"
 
 work=$(mktemp -d /tmp/velko-acp-XXXXXX)
-xvfb_pid=
-restart_wine() {
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
-  wineserver -p </dev/null >/dev/null 2>&1
-  wineboot </dev/null >/dev/null 2>&1 || true
-}
+# shellcheck source=tests/e2e/wine_display.sh
+source "$root/tests/e2e/wine_display.sh"
 cleanup() {
-  unset DISPLAY
-  restart_wine
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  display_cleanup
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -39,18 +32,9 @@ for locale in ja_JP en_US; do
   [ -d "$LOCPATH/$locale.UTF-8" ] || { echo "cannot compile the locale $locale.UTF-8 (package locales)" >&2; exit 1; }
 done
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$work/display")
-for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-restart_wine
+start_display 1024x768
 
-# The dialog's faces, and the system's caption and message-box face (Tahoma
-# on a system that is not Japanese), mapped to a font with Japanese glyphs.
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"MS PGothic"="IPAPGothic"\r\n"MS Shell Dlg"="IPAPGothic"\r\n"MS Shell Dlg 2"="IPAPGothic"\r\n"Tahoma"="IPAPGothic"\r\n"MS Sans Serif"="IPAPGothic"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n' |
-  iconv -f utf-8 -t utf-16 >"$work/fonts.reg"
-wine regedit /S "$work/fonts.reg" </dev/null >/dev/null 2>&1
+map_fonts Tahoma "MS Sans Serif"
 
 absolute=$(winepath -w "$work/elsewhere" 2>/dev/null | tr -d '\r')
 failures=0

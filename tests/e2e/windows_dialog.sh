@@ -14,40 +14,17 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 title="ウィンドウカスタマイズ"
 
 work=$(mktemp -d /tmp/velko-dll-XXXXXX)
-xvfb_pid=
-# A wine server started without a display cannot make windows: ours runs on
-# the Xvfb below. On the way out the caller gets one without a display again,
-# its services started, so that later wine processes do not hold its pipes.
-restart_wine() {
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
-  wineserver -p </dev/null >/dev/null 2>&1
-  wineboot </dev/null >/dev/null 2>&1 || true
-}
+# shellcheck source=tests/e2e/wine_display.sh
+source "$root/tests/e2e/wine_display.sh"
 cleanup() {
-  unset DISPLAY
-  restart_wine
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  display_cleanup
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A display of our own: the server picks a free number and tells it, so two
-# runs side by side never share one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=:$(head -n 1 "$work/display")
-export DISPLAY=$display
-for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-restart_wine
+start_display 1024x768
 
-# Without these faces wine draws the Japanese texts as empty boxes. Xvfb has
-# no window manager: unmanaged windows spare wine its wait for one (2 s at
-# every window hidden).
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"MS PGothic"="IPAPGothic"\r\n"MS Shell Dlg"="IPAPGothic"\r\n"MS Shell Dlg 2"="IPAPGothic"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n' |
-  iconv -f utf-8 -t utf-16 >"$work/fonts.reg"
-wine regedit /S "$work/fonts.reg" </dev/null >/dev/null 2>&1
+map_fonts
 
 cp "$build/src/lib/VelkoCustmLib.dll" "$build/tools/velko_host.exe" "$work/"
 convert -size 32x32 xc:'#2060c0' "$work/Lumaro.ico"

@@ -20,38 +20,22 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 title="ウィンドウカスタマイズ"
 
 work=$(mktemp -d /tmp/velko-dpi-XXXXXX)
-xvfb_pid=
-restart_wine() {
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
-  wineserver -p </dev/null >/dev/null 2>&1
-  wineboot </dev/null >/dev/null 2>&1 || true
-}
+# shellcheck source=tests/e2e/wine_display.sh
+source "$root/tests/e2e/wine_display.sh"
 set_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1
   restart_wine  # the DPI is read when the wine server starts
 }
 cleanup() {
   set_dpi 96 || true
-  unset DISPLAY
-  restart_wine
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  display_cleanup
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=:$(head -n 1 "$work/display")
-export DISPLAY=$display
-for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-restart_wine
+start_display 2560x1600
 
-# The faces and the unmanaged windows of tests/e2e/windows_dialog.sh.
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"MS PGothic"="IPAPGothic"\r\n"MS Shell Dlg"="IPAPGothic"\r\n"MS Shell Dlg 2"="IPAPGothic"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n' |
-  iconv -f utf-8 -t utf-16 >"$work/fonts.reg"
-wine regedit /S "$work/fonts.reg" </dev/null >/dev/null 2>&1
+map_fonts
 
 failures=0
 fail() {
