@@ -40,7 +40,7 @@ TEST(Check, SoundFilesPassAndStayUntouched) {
   Put(f, Files{});
   const auto before = f.Files();
   const Result run = f.Start({"check"});
-  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.out, "no problems found\n");
   EXPECT_EQ(f.Files(), before);
 }
@@ -51,7 +51,7 @@ TEST(Check, TheDialogsDefaultFilesAreSound) {
   f.Put("VelkoUnused.ini", Fixture("defaults/unused.ini"));
   f.Put("VelkoDir.ini", Fixture("defaults/dir.ini"));
   const Result run = f.Start({"check"});
-  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
 }
 
 struct FaultCase {
@@ -68,7 +68,7 @@ TEST_P(CheckFault, IsFoundWithFileAndLine) {
   Put(f, GetParam().files);
   const auto before = f.Files();
   const Result run = f.Start({"check"});
-  EXPECT_EQ(run.status, GetParam().status) << run.out;
+  EXPECT_EQ(run.status, GetParam().status) << run.out << run.err;
   EXPECT_NE(("\n" + run.out).find(std::string("\n") + GetParam().finding), std::string::npos) << run.out;
   EXPECT_EQ(f.Files(), before);
 }
