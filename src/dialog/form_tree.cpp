@@ -93,11 +93,11 @@ void AddAlignmentPanel(TreeBuilder& b, const std::string& name, const std::strin
   a.visible = visible;
   SetFont(a, 13);
   int i = 0;
-  for (const AlignmentButton& spec : kAlignmentButtons) {
-    WidgetSpec& sb = b.Add(WidgetKind::SpeedButton, prefix + spec.suffix, name, At(24 * i, 0, 25, 25));
+  for (const AlignmentButton& button : kAlignmentButtons) {
+    WidgetSpec& sb = b.Add(WidgetKind::SpeedButton, prefix + button.suffix, name, At(24 * i, 0, 25, 25));
     sb.tag = i++;
-    sb.glyph = spec.glyph;
-    sb.japaneseHint = spec.hint;
+    sb.glyph = button.glyph;
+    sb.japaneseHint = button.hint;
     sb.groupIndex = groupIndex;
     sb.allowAllUp = true;
   }

@@ -24,8 +24,8 @@ TFrmCustom* FrmCustom = nullptr;
 namespace {
 
 MenuItem* MenuItemNamed(FormInstance& form, const std::string& name) {
-  for (const MenuSpec& spec : CustomFormTree().menus) {
-    PopupMenu* menu = form.FindMenu(spec.name);
+  for (const MenuSpec& menuDesc : CustomFormTree().menus) {
+    PopupMenu* menu = form.FindMenu(menuDesc.name);
     for (int i = 0; menu && i < menu->ItemCount(); ++i)
       if (menu->Item(i).Name() == name) return &menu->Item(i);
   }
@@ -256,17 +256,17 @@ void WriteCaption(Node& node, JapaneseText text) {
 
 void WriteJapaneseTexts(const FormTree& tree, FormInstance& form) {
   WriteCaption(form.window(), tree.japaneseCaption);
-  for (const WidgetSpec& spec : tree.widgets) {
+  for (const WidgetSpec& desc : tree.widgets) {
     bool columns = false;
-    for (const ColumnSpec& c : spec.columns) columns = columns || c.japaneseCaption;
-    if (!spec.japaneseCaption && !spec.japaneseHint && !columns) continue;
-    Widget& w = NodeOf<Widget>(form, spec.name);
-    WriteCaption(w, spec.japaneseCaption);
-    if (spec.japaneseHint) w.SetHint(*spec.japaneseHint);
+    for (const ColumnSpec& c : desc.columns) columns = columns || c.japaneseCaption;
+    if (!desc.japaneseCaption && !desc.japaneseHint && !columns) continue;
+    Widget& w = NodeOf<Widget>(form, desc.name);
+    WriteCaption(w, desc.japaneseCaption);
+    if (desc.japaneseHint) w.SetHint(*desc.japaneseHint);
     if (!columns) continue;
-    ListView& list = NodeOf<ListView>(form, spec.name);
-    for (std::size_t c = 0; c < spec.columns.size(); ++c)
-      if (spec.columns[c].japaneseCaption) list.SetColumnCaption(static_cast<int>(c), *spec.columns[c].japaneseCaption);
+    ListView& list = NodeOf<ListView>(form, desc.name);
+    for (std::size_t c = 0; c < desc.columns.size(); ++c)
+      if (desc.columns[c].japaneseCaption) list.SetColumnCaption(static_cast<int>(c), *desc.columns[c].japaneseCaption);
   }
   for (const MenuSpec& menu : tree.menus)
     for (const MenuItemSpec& item : menu.items) WriteCaption(NodeOf<MenuItem>(form, item.name), item.japaneseCaption);

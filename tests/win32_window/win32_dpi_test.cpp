@@ -78,8 +78,8 @@ class Win32Dpi : public ::testing::Test {
 
   const win32::DpiScale& scale() const { return scale_; }
   int Device(int design) const { return scale().ToDevice(design); }
-  win32::Win32Node* Node(const dialog::WidgetSpec& spec) {
-    return dynamic_cast<win32::Win32Node*>(form_->Find(spec.name));
+  win32::Win32Node* Node(const dialog::WidgetSpec& desc) {
+    return dynamic_cast<win32::Win32Node*>(form_->Find(desc.name));
   }
 
   win32::Win32Toolkit toolkit_{nullptr};
@@ -109,41 +109,41 @@ TEST_F(Win32Dpi, TheWindowAndItsMinimumAreTheDesignSizesScaled) {
 // control is; and no control spills out of the parent that shows it.
 TEST_F(Win32Dpi, EveryControlIsItsDesignRectangleScaledWithinItsParent) {
   int checked = 0;
-  for (const dialog::WidgetSpec& spec : form_->tree().widgets) {
-    win32::Win32Node* node = Node(spec);
+  for (const dialog::WidgetSpec& desc : form_->tree().widgets) {
+    win32::Win32Node* node = Node(desc);
     if (!node || !node->hwnd()) continue;
     const RECT shown = InParent(node->hwnd());
     POINT origin{0, 0};
     MapWindowPoints(GetParent(node->hwnd()), form_->windowHwnd(), &origin, 1);
-    EXPECT_EQ(Named(shown), Named(scale().ToDeviceIn(origin, node->AsWidget().Bounds()))) << spec.name;
+    EXPECT_EQ(Named(shown), Named(scale().ToDeviceIn(origin, node->AsWidget().Bounds()))) << desc.name;
     if (!IsWindowVisible(node->hwnd())) continue;
     RECT parent{};
     GetClientRect(GetParent(node->hwnd()), &parent);
-    EXPECT_TRUE(Inside(shown, parent)) << spec.name << " " << Named(shown) << " in " << Named(parent);
+    EXPECT_TRUE(Inside(shown, parent)) << desc.name << " " << Named(shown) << " in " << Named(parent);
     ++checked;
   }
   EXPECT_GT(checked, 10);
 }
 
 TEST_F(Win32Dpi, FontsScaleAndEveryCaptionFitsItsControl) {
-  for (const dialog::WidgetSpec& spec : form_->tree().widgets) {
-    win32::Win32Node* node = Node(spec);
+  for (const dialog::WidgetSpec& desc : form_->tree().widgets) {
+    win32::Win32Node* node = Node(desc);
     if (!node || !node->hwnd() || !IsWindowVisible(node->hwnd())) continue;
     // The library's own panels draw no text of their own.
     auto font = reinterpret_cast<HFONT>(SendMessageW(node->hwnd(), WM_GETFONT, 0, 0));
     if (!font) continue;
     LOGFONTW log{};
-    ASSERT_TRUE(GetObjectW(font, sizeof log, &log)) << spec.name;
-    EXPECT_EQ(log.lfHeight, -Device(node->EffectiveFont().height)) << spec.name;
-    const bool captioned = spec.kind == dialog::WidgetKind::Label || spec.kind == dialog::WidgetKind::PushButton;
+    ASSERT_TRUE(GetObjectW(font, sizeof log, &log)) << desc.name;
+    EXPECT_EQ(log.lfHeight, -Device(node->EffectiveFont().height)) << desc.name;
+    const bool captioned = desc.kind == dialog::WidgetKind::Label || desc.kind == dialog::WidgetKind::PushButton;
     const std::wstring caption = win32::ToWide(node->AsWidget().Caption());
     if (!captioned || caption.empty()) continue;
     RECT client{};
     GetClientRect(node->hwnd(), &client);
     const SIZE text = TextExtent(node->hwnd(), caption);
-    EXPECT_LE(text.cx, client.right) << spec.name;
+    EXPECT_LE(text.cx, client.right) << desc.name;
     // The design's labels are a pixel shorter than their font at 96 dpi.
-    EXPECT_LE(text.cy - client.bottom, Device(1)) << spec.name;
+    EXPECT_LE(text.cy - client.bottom, Device(1)) << desc.name;
   }
 }
 
