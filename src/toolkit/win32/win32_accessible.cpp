@@ -1,6 +1,5 @@
 #include "toolkit/win32/win32_accessible.h"
 
-#include <commctrl.h>
 #include <oleacc.h>
 
 namespace velko::win32 {
@@ -119,30 +118,19 @@ class Described : public IAccessible {
   LONG refs_ = 1;
 };
 
-LRESULT CALLBACK DescribedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data) {
-  auto* description = reinterpret_cast<std::wstring*>(data);
-  if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT)) {
-    const Oleacc& api = LoadOleacc();
-    IAccessible* inner = nullptr;
-    if (api.createStd && api.fromObject && api.allocString &&
-        SUCCEEDED(api.createStd(hwnd, OBJID_CLIENT, kIAccessible, reinterpret_cast<void**>(&inner))) && inner) {
-      auto* described = new Described(inner, *description);
-      const LRESULT r = api.fromObject(kIAccessible, wParam, described);
-      described->Release();  // the result holds its own reference
-      return r;
-    }
-  }
-  if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(hwnd, DescribedProc, id);
-    delete description;
-  }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
 }  // namespace
 
-void Describe(HWND control, const std::wstring& description) {
-  SetWindowSubclass(control, DescribedProc, 2, reinterpret_cast<DWORD_PTR>(new std::wstring(description)));
+bool DescribedObject(HWND control, WPARAM wParam, LPARAM lParam, const std::wstring& description, LRESULT& result) {
+  if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT)) return false;
+  const Oleacc& api = LoadOleacc();
+  IAccessible* inner = nullptr;
+  if (!api.createStd || !api.fromObject || !api.allocString ||
+      FAILED(api.createStd(control, OBJID_CLIENT, kIAccessible, reinterpret_cast<void**>(&inner))) || !inner)
+    return false;
+  auto* described = new Described(inner, description);
+  result = api.fromObject(kIAccessible, wParam, described);
+  described->Release();  // the result holds its own reference
+  return true;
 }
 
 }  // namespace velko::win32

@@ -8,7 +8,8 @@
 
 namespace velko::win32 {
 
-// From now on until the control is destroyed.
-void Describe(HWND control, const std::wstring& description);
+// Answers WM_GETOBJECT for the control's client with its description
+// added (true), or leaves the message to the control (false).
+bool DescribedObject(HWND control, WPARAM wParam, LPARAM lParam, const std::wstring& description, LRESULT& result);
 
 }  // namespace velko::win32

@@ -3,6 +3,9 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <string>
+
+#include "toolkit/win32/win32_accessible.h"
 #include "toolkit/win32/win32_toolkit.h"
 
 namespace velko::win32 {
@@ -102,25 +105,77 @@ void Register(const wchar_t* name, WNDPROC proc, HCURSOR cursor) {
   RegisterClassExW(&wc);
 }
 
+// ---- Subclassing
+//
+// A control the form subclasses keeps what its window procedure was, its
+// hook and its description in a record of its own, in its GWLP_USERDATA
+// (the application's slot on the system's control classes). The common
+// controls' SetWindowSubclass keeps its chain in a window property and
+// looks it up on every message; under wine each look-up is a round trip
+// to the server, some ten thousand on a first show.
+
+using HookProc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM, void* data);
+
+struct Hooked {
+  WNDPROC previous = nullptr;
+  HookProc proc = nullptr;
+  void* data = nullptr;
+  std::wstring description;  // for assistive tools, when not empty
+};
+
+Hooked* HookedOf(HWND hwnd) { return reinterpret_cast<Hooked*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+
+LRESULT CALLBACK HookedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Hooked* hooked = HookedOf(hwnd);
+  if (!hooked) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    // The last message: the record goes, the control's own procedure ends it.
+    const WNDPROC previous = hooked->previous;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    delete hooked;
+    return CallWindowProcW(previous, hwnd, message, wParam, lParam);
+  }
+  if (message == WM_GETOBJECT && !hooked->description.empty()) {
+    LRESULT result = 0;
+    if (DescribedObject(hwnd, wParam, lParam, hooked->description, result)) return result;
+  }
+  if (hooked->proc) return hooked->proc(hwnd, message, wParam, lParam, hooked->data);
+  return CallWindowProcW(hooked->previous, hwnd, message, wParam, lParam);
+}
+
+// The control's record, made and put in front of its procedure on first use.
+Hooked& Hook(HWND hwnd) {
+  if (Hooked* hooked = HookedOf(hwnd)) return *hooked;
+  auto* hooked = new Hooked;
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(hooked));
+  hooked->previous =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookedProc)));
+  return *hooked;
+}
+
+void Hook(HWND hwnd, HookProc proc, void* data) {
+  Hooked& hooked = Hook(hwnd);
+  hooked.proc = proc;
+  hooked.data = data;
+}
+
 template <class N>
-LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
+LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, void* data);
 
 template <>
-LRESULT CALLBACK ControlProc<Win32ListView>(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                            DWORD_PTR data) {
-  auto* list = reinterpret_cast<Win32ListView*>(data);
+LRESULT ControlProc<Win32ListView>(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, void* data) {
+  auto* list = static_cast<Win32ListView*>(data);
   if (!list->form().Dying()) {
     bool taken = false;
     Safely(list->Name().c_str(), [&] { taken = list->Intercept(message, wParam, lParam); });
     if (taken) return message == WM_GETDLGCODE ? DLGC_WANTARROWS | DLGC_WANTCHARS : 0;
   }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
+  return CallPrevious(hwnd, message, wParam, lParam);
 }
 
 template <>
-LRESULT CALLBACK ControlProc<Win32PageControl>(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                               DWORD_PTR data) {
-  auto* pages = reinterpret_cast<Win32PageControl*>(data);
+LRESULT ControlProc<Win32PageControl>(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, void* data) {
+  auto* pages = static_cast<Win32PageControl*>(data);
   if (!pages->form().Dying()) {
     LRESULT result = 0;
     // The sheets are children of the tab control: their controls' messages arrive here.
@@ -129,13 +184,12 @@ LRESULT CALLBACK ControlProc<Win32PageControl>(HWND hwnd, UINT message, WPARAM w
     Safely(pages->Name().c_str(), [&] { taken = pages->Intercept(message, wParam, lParam); });
     if (taken) return 0;
   }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
+  return CallPrevious(hwnd, message, wParam, lParam);
 }
 
 template <>
-LRESULT CALLBACK ControlProc<Win32Edit>(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                        DWORD_PTR data) {
-  auto* edit = reinterpret_cast<Win32Edit*>(data);
+LRESULT ControlProc<Win32Edit>(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, void* data) {
+  auto* edit = static_cast<Win32Edit*>(data);
   if (!edit->form().Dying()) {
     switch (message) {
       case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
@@ -150,19 +204,18 @@ LRESULT CALLBACK ControlProc<Win32Edit>(HWND hwnd, UINT message, WPARAM wParam, 
         }
         break;
       case WM_KILLFOCUS: {
-        const LRESULT r = DefSubclassProc(hwnd, message, wParam, lParam);
+        const LRESULT r = CallPrevious(hwnd, message, wParam, lParam);
         edit->FocusLost();
         return r;
       }
       default: break;
     }
   }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
+  return CallPrevious(hwnd, message, wParam, lParam);
 }
 
 template <>
-LRESULT CALLBACK ControlProc<Win32SpeedButton>(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                               DWORD_PTR) {
+LRESULT ControlProc<Win32SpeedButton>(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, void*) {
   // The button's own tracking, less its SetFocus: pushed while the pointer
   // is held on it, clicked when released there.
   switch (message) {
@@ -191,18 +244,18 @@ LRESULT CALLBACK ControlProc<Win32SpeedButton>(HWND hwnd, UINT message, WPARAM w
       return 0;
     }
     case WM_CAPTURECHANGED: SendMessageW(hwnd, BM_SETSTATE, FALSE, 0); return 0;
-    default: return DefSubclassProc(hwnd, message, wParam, lParam);
+    default: return CallPrevious(hwnd, message, wParam, lParam);
   }
 }
 
-LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR height) {
-  if (message != HDM_LAYOUT) return DefSubclassProc(hwnd, message, wParam, lParam);
+LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, void* height) {
+  if (message != HDM_LAYOUT) return CallPrevious(hwnd, message, wParam, lParam);
   auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
   const LONG top = layout && layout->prc ? layout->prc->top : 0;
-  const LRESULT laid = DefSubclassProc(hwnd, message, wParam, lParam);
+  const LRESULT laid = CallPrevious(hwnd, message, wParam, lParam);
   if (laid && layout->pwpos->cy > 0) {
-    layout->pwpos->cy = static_cast<int>(height);
-    layout->prc->top = top + static_cast<LONG>(height);
+    layout->pwpos->cy = static_cast<int>(reinterpret_cast<INT_PTR>(height));
+    layout->prc->top = top + layout->pwpos->cy;
   }
   return laid;
 }
@@ -226,20 +279,19 @@ void RegisterClasses() {
   Register(kSplitterClass, SplitterProc, LoadCursorW(nullptr, IDC_SIZEWE));
 }
 
-void Subclass(HWND hwnd, Win32ListView& list) {
-  SetWindowSubclass(hwnd, ControlProc<Win32ListView>, 1, reinterpret_cast<DWORD_PTR>(&list));
+LRESULT CallPrevious(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const Hooked* hooked = HookedOf(hwnd);
+  return hooked ? CallWindowProcW(hooked->previous, hwnd, message, wParam, lParam)
+                : DefWindowProcW(hwnd, message, wParam, lParam);
 }
-void Subclass(HWND hwnd, Win32PageControl& pages) {
-  SetWindowSubclass(hwnd, ControlProc<Win32PageControl>, 1, reinterpret_cast<DWORD_PTR>(&pages));
-}
-void Subclass(HWND hwnd, Win32Edit& edit) {
-  SetWindowSubclass(hwnd, ControlProc<Win32Edit>, 1, reinterpret_cast<DWORD_PTR>(&edit));
-}
-void Subclass(HWND hwnd, Win32SpeedButton& button) {
-  SetWindowSubclass(hwnd, ControlProc<Win32SpeedButton>, 1, reinterpret_cast<DWORD_PTR>(&button));
-}
+
+void Subclass(HWND hwnd, Win32ListView& list) { Hook(hwnd, ControlProc<Win32ListView>, &list); }
+void Subclass(HWND hwnd, Win32PageControl& pages) { Hook(hwnd, ControlProc<Win32PageControl>, &pages); }
+void Subclass(HWND hwnd, Win32Edit& edit) { Hook(hwnd, ControlProc<Win32Edit>, &edit); }
+void Subclass(HWND hwnd, Win32SpeedButton& button) { Hook(hwnd, ControlProc<Win32SpeedButton>, &button); }
 void FixHeaderHeight(HWND header, int height) {
-  SetWindowSubclass(header, HeaderProc, 1, static_cast<DWORD_PTR>(height));
+  Hook(header, HeaderProc, reinterpret_cast<void*>(static_cast<INT_PTR>(height)));
 }
+void Describe(HWND control, const std::wstring& description) { Hook(control).description = description; }
 
 }  // namespace velko::win32

@@ -4,6 +4,8 @@
 // controls whose input the form takes first.
 #include <windows.h>
 
+#include <string>
+
 namespace velko::win32 {
 
 inline constexpr const wchar_t* kFormClass = L"VelkoCustmForm";
@@ -27,5 +29,10 @@ void Subclass(HWND hwnd, Win32Edit& edit);
 void Subclass(HWND hwnd, Win32SpeedButton& button);
 // A list's column header always lays itself out `height` pixels tall.
 void FixHeaderHeight(HWND header, int height);
+// What assistive tools read of the control beyond its window text (its
+// name), from now on until it is destroyed (win32_accessible.h).
+void Describe(HWND control, const std::wstring& description);
+// What the control's window procedure was before the form subclassed it.
+LRESULT CallPrevious(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace velko::win32

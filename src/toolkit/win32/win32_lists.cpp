@@ -378,7 +378,9 @@ dialog::Point Win32ListView::At(LPARAM l) const {
 }
 
 bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
-  const dialog::ShiftState shift = MouseShift(wParam);
+  // The Alt key's state is a question to the system: asked of mouse messages only.
+  const bool mouse = message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
+  const dialog::ShiftState shift = mouse ? MouseShift(wParam) : dialog::ShiftState{};
   const dialog::Point at = At(lParam);
   if (message == kRowsShown) {
     ResumeRedraw();
@@ -431,7 +433,7 @@ bool Win32ListView::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
       return true;
     case WM_SETFOCUS:
       // The control takes the focus first; then a row gets the mark if none has it.
-      DefSubclassProc(hwnd_, message, wParam, lParam);
+      CallPrevious(hwnd_, message, wParam, lParam);
       if (!form_->Dying()) input_.FocusIn();
       return true;
     case WM_CHAR:

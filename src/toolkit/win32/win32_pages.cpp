@@ -120,7 +120,9 @@ LRESULT Win32PageControl::Notify(NMHDR* header) {
 }
 
 bool Win32PageControl::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
-  const dialog::ShiftState shift = MouseShift(wParam);
+  // The Alt key's state is a question to the system: asked of mouse messages only.
+  const bool mouse = message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
+  const dialog::ShiftState shift = mouse ? MouseShift(wParam) : dialog::ShiftState{};
   const dialog::Point at = form_->scale().ToDesign(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
   const int x = at.x, y = at.y;
   switch (message) {
@@ -128,7 +130,7 @@ bool Win32PageControl::Intercept(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN:
       // The control picks the tab first: a pressed tab is the active one when
       // the press handler runs, as on the other toolkits.
-      DefSubclassProc(hwnd_, message, wParam, lParam);
+      CallPrevious(hwnd_, message, wParam, lParam);
       if (form_->Dying()) return true;
       if (OnMouseDown)
         OnMouseDown(*this, message == WM_LBUTTONDOWN ? dialog::MouseButton::Left : dialog::MouseButton::Right, shift,

@@ -7,7 +7,6 @@
 #include "text/wide_win32.h"
 #include "toolkit/common/edit_rules.h"
 #include "toolkit/win32/win32_classes.h"
-#include "toolkit/win32/win32_accessible.h"
 #include "toolkit/win32/win32_toolkit.h"
 
 namespace velko::win32 {
