@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # The DLL's file names on systems of other ANSI code pages, and names from
 # the root or in folders, under wine on a virtual X server:
-#   tests/e2e/windows_code_pages.sh BUILD_DIR
+#   tests/e2e/windows_code_pages.sh BUILD_DIR [SCREENSHOT_FOLDER]
 # Wine takes the ANSI code page from the locale: ja_JP.UTF-8 gives 932,
 # en_US.UTF-8 gives 1252. The locales are compiled into a folder of this run
 # (LOCPATH), nothing of the system changes. Each host call is closed with Esc
 # in an empty folder, so that the library writes its default files; the
 # host then opens each name with its own fopen, and the files must hold the
-# same bytes as with ASCII names. Runs in the prefix of WINEPREFIX.
+# same bytes as with ASCII names. The close question is shot on both code
+# pages (close-question-windows-acp932.png and -acp1252.png), into
+# SCREENSHOT_FOLDER when given, else into BUILD_DIR. Runs in the prefix of
+# WINEPREFIX.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 defaults=$root/tests/fixtures/defaults
+shots=$(cd "${2:-$1}" && pwd)
 : "${WINEPREFIX:?a wine prefix made with wineboot -i}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 title="ウィンドウカスタマイズ"
@@ -149,6 +153,51 @@ if run_host ja_JP.UTF-8 1 'nosuch\Prop.ini' 'nosuch\Unused.ini' Dir.ini &&
   pass "a folder that is not there: one box, nothing of its side written"
 else
   fail "a folder that is not there: $(tr -d '\r' <host.log | tr '\n' ' ')"; ls -R >&2
+fi
+
+# The close question on each code page: a tick on the first row's check
+# box, then Esc; the box is shot and answered Yes, and nothing is written.
+# The system's caption and message-box faces are mapped: on 1252 too the
+# question reads in Japanese, not in empty boxes, and then its box is the
+# size it is on 932, fitted to the same text in the same face. Wine sets
+# the system's faces of the code page again when it meets another one
+# ("MS Shell Dlg" becomes Tahoma), and takes one substitute, not a chain:
+# the faces are mapped again in the locale of the run.
+question="終了確認"
+close_question() {  # LANG ACP
+  local lang=$1 acp=$2 shot=$shots/close-question-windows-acp$2.png
+  (export LANG=$lang LC_ALL=$lang; map_fonts Tahoma "MS Sans Serif")
+  fresh
+  (LANG=$lang LC_ALL=$lang timeout 120 wine velko_host.exe --open-files Prop.ini Unused.ini Dir.ini </dev/null >host.log 2>&1
+    echo "exit $?" >>host.log) &
+  local pid=$! asked=1
+  if wait_title "$title"; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    local border=$(((WIDTH - 440) / 2))
+    xdotool mousemove $((X + border + 196)) $((Y + HEIGHT - 565 - border + 148)) click 1
+    sleep 0.5
+    xdotool windowfocus "$window" key Escape 2>/dev/null || true
+    if wait_title "$question"; then
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot"
+      echo "${WIDTH}x${HEIGHT}" >"$work/question-$acp"
+      press_until_gone y "$question" && asked=0
+    fi
+  fi
+  [ "$asked" = 0 ] || press_until_gone Escape "$title" || true
+  wait "$pid" || true
+  if [ "$asked" = 0 ] && grep -q "exit 0" host.log && [ "$(acp_of)" = "$acp" ] && ! ls ./*.ini >/dev/null 2>&1; then
+    pass "the close question on ANSI code page $acp, answered Yes, writes nothing: $shot"
+  else
+    fail "the close question on ANSI code page $acp: $(tr -d '\r' <host.log | tr '\n' ' ')"; ls >&2
+  fi
+}
+close_question ja_JP.UTF-8 932
+close_question en_US.UTF-8 1252
+if [ -s "$work/question-932" ] && cmp -s "$work/question-932" "$work/question-1252"; then
+  pass "the close question's box is $(cat "$work/question-932") on both code pages"
+else
+  fail "the close question's box: $(cat "$work/question-932" 2>/dev/null) on 932, $(cat "$work/question-1252" 2>/dev/null) on 1252"
 fi
 
 cd "$root"
