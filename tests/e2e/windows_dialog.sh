@@ -92,6 +92,9 @@ same_as_defaults() {
 }
 
 # 0. The controls driven with window messages: the notifications' order.
+# The suites run in the scratch folder: a dialog they show locks the folder it runs in.
+mkdir -p "$work/suites"
+cd "$work/suites"
 if wine "$build/tests/win32_window/win32_window_test.exe" --gtest_brief=1 </dev/null >"$work/window_test.log" 2>&1; then
   pass "win32_window_test: $(grep -o '[0-9]* tests\?' "$work/window_test.log" | tail -1) of the Win32 controls"
 else

@@ -9,18 +9,12 @@
 
 #include "conformance.h"
 #include "toolkit/win32/win32_toolkit.h"
+#include "win32_window/shown_dialog.h"
 
 namespace velko::conformance {
 namespace {
 
-// Lets the window procedures run what was posted.
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
+using velko::testing::PumpMessages;
 
 // Shift and ctrl as the keyboard holds them while a gesture lasts: the
 // controls read them from the key state as well as from the message.
@@ -47,11 +41,7 @@ class Win32Driver : public Driver {
  public:
   Win32Driver()
       : instance_(toolkit_.CreateForm(ConformanceForm())), form_(dynamic_cast<win32::Win32Form&>(*instance_)) {
-    // Shown without its own loop, as the modal loop shows it.
-    ShowWindow(form_.windowHwnd(), SW_SHOW);
-    dialog::Window& w = form_.window();
-    if (w.OnShow) w.OnShow(w);
-    Pump();
+    velko::testing::ShowAsModal(form_);
   }
 
   dialog::FormInstance& Form() override { return *instance_; }
@@ -69,7 +59,7 @@ class Win32Driver : public Driver {
     SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON | MouseKeys(mods), At(empty));
     SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON | MouseKeys(mods), At(to));
     SendMessageW(h, WM_LBUTTONUP, MouseKeys(mods), At(to));
-    Pump();
+    PumpMessages();
   }
   void Key(dialog::Widget& widget, int key, dialog::ShiftState mods) override {
     HWND h = dynamic_cast<win32::Win32Node&>(widget).hwnd();
@@ -85,14 +75,14 @@ class Win32Driver : public Driver {
     SendMessageW(h, WM_KEYDOWN, key, 1);
     if (key == vk::Space) SendMessageW(h, WM_CHAR, L' ', 1);
     SendMessageW(h, WM_KEYUP, key, 0xC0000001);
-    Pump();
+    PumpMessages();
   }
   void RightClick(dialog::ListView& list, int row) override {
     HWND h = Hwnd(list);
     const POINT p = OnRow(list, row, false);
     SendMessageW(h, WM_RBUTTONDOWN, MK_RBUTTON, At(p));
     SendMessageW(h, WM_RBUTTONUP, 0, At(p));
-    Pump();
+    PumpMessages();
   }
   void ClickTab(dialog::PageControl& pages, int index) override {
     const dialog::Rect r = pages.TabRect(index);
@@ -106,15 +96,15 @@ class Win32Driver : public Driver {
     const int frameWidth = (outer.right - outer.left) - client.right;
     const int frameHeight = (outer.bottom - outer.top) - client.bottom;
     SetWindowPos(h, nullptr, 0, 0, width + frameWidth, height + frameHeight, SWP_NOMOVE | SWP_NOZORDER);
-    Pump();
+    PumpMessages();
   }
   void Wait(int milliseconds) override {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < static_cast<DWORD>(milliseconds)) {
-      Pump();
+      PumpMessages();
       Sleep(5);
     }
-    Pump();
+    PumpMessages();
   }
 
  private:
@@ -137,7 +127,7 @@ class Win32Driver : public Driver {
     HeldKeys keys(mods);
     SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON | MouseKeys(mods), At(p));
     SendMessageW(h, WM_LBUTTONUP, MouseKeys(mods), At(p));
-    Pump();
+    PumpMessages();
   }
   // Runs the window's modal loop over what was posted; a close request that
   // never comes ends it after a while.

@@ -16,18 +16,12 @@
 #include "dialog/layout.h"
 #include "toolkit/common/list_geometry.h"
 #include "toolkit/win32/win32_toolkit.h"
+#include "win32_window/shown_dialog.h"
 
 using namespace velko;
+using velko::testing::PumpMessages;
 
 namespace {
-
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
 
 std::string Named(const RECT& r) {
   return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
@@ -57,34 +51,23 @@ SIZE TextExtent(HWND control, const std::wstring& text) {
   return size;
 }
 
-class Win32Dpi : public ::testing::Test {
+class Win32Dpi : public velko::testing::ShownDialogTest {
  protected:
   void SetUp() override {
-    frm_ = std::make_unique<dialog::TFrmCustom>(
-        toolkit_, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
-    form_ = dynamic_cast<win32::Win32Form*>(&frm_->form());
-    ASSERT_NE(form_, nullptr);
-    ShowWindow(form_->windowHwnd(), SW_SHOW);
-    dialog::Window& w = form_->window();
-    if (w.OnShow) w.OnShow(w);
-    PumpMessages();
+    ShownDialogTest::SetUp();
+    if (HasFatalFailure()) return;
     // The scale the window should have, found apart from the form's own.
     scale_ = win32::DpiScale(win32::WindowDpi(form_->windowHwnd()));
     if (const char* expected = std::getenv("VELKO_EXPECT_DPI")) {
       ASSERT_EQ(scale_.dpi(), std::atoi(expected));
     }
   }
-  void TearDown() override { frm_.reset(); }
-
   const win32::DpiScale& scale() const { return scale_; }
   int Device(int design) const { return scale().ToDevice(design); }
   win32::Win32Node* Node(const dialog::WidgetSpec& desc) {
     return dynamic_cast<win32::Win32Node*>(form_->Find(desc.name));
   }
 
-  win32::Win32Toolkit toolkit_{nullptr};
-  std::unique_ptr<dialog::TFrmCustom> frm_;
-  win32::Win32Form* form_ = nullptr;
   win32::DpiScale scale_;
 };
 

@@ -13,25 +13,18 @@
 #include <vector>
 
 #include "dialog/frm_custom.h"
-#include "support/temp_folder.h"
 #include "text/codec.h"
 #include "toolkit/win32/win32_toolkit.h"
+#include "win32_window/shown_dialog.h"
 
 using namespace velko;
+using velko::testing::PumpMessages;
 
 namespace {
 
 // IAccessible's interface id, here: the import libraries of oleacc give the
 // 64-bit link a thunk under IID_IAccessible's name instead of the id.
 constexpr IID kIAccessible{0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
 
 std::wstring Utf16(const char* utf8) {
   const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
@@ -92,29 +85,17 @@ std::wstring ClassOf(HWND hwnd) {
   return name;
 }
 
-class Win32MsaaTest : public ::testing::Test {
+class Win32MsaaTest : public velko::testing::ShownDialogTest {
  protected:
   void SetUp() override {
     CoInitialize(nullptr);
-    frm_ = std::make_unique<dialog::TFrmCustom>(
-        toolkit_, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
-    form_ = dynamic_cast<win32::Win32Form*>(&frm_->form());
-    ASSERT_NE(form_, nullptr);
-    ShowWindow(form_->windowHwnd(), SW_SHOW);
-    dialog::Window& w = form_->window();
-    if (w.OnShow) w.OnShow(w);
-    Pump();
+    ShownDialogTest::SetUp();
   }
   void TearDown() override {
-    frm_.reset();
+    ShownDialogTest::TearDown();
     CoUninitialize();
   }
   HWND Hwnd(const std::string& name) { return static_cast<win32::Win32Node*>(form_->NodeNamed(name))->hwnd(); }
-
-  velko::testing::TempFolder folder_;
-  win32::Win32Toolkit toolkit_{nullptr};
-  std::unique_ptr<dialog::TFrmCustom> frm_;
-  win32::Win32Form* form_ = nullptr;
 };
 
 BOOL CALLBACK Collect(HWND hwnd, LPARAM out) {
@@ -128,7 +109,7 @@ TEST_F(Win32MsaaTest, EveryControlOnTheScreenHasAName) {
   std::map<std::string, std::wstring> unnamed;
   for (int top = 0; top < 2; ++top) {
     form_->Get<win32::Win32PageControl>("PageCustom").SetActivePageIndex(top);
-    Pump();
+    PumpMessages();
     std::vector<HWND> all;
     EnumChildWindows(form_->windowHwnd(), Collect, reinterpret_cast<LPARAM>(&all));
     for (HWND h : all) {

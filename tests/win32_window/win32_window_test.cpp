@@ -22,35 +22,16 @@
 #include "text/codec.h"
 #include "toolkit/common/list_geometry.h"
 #include "toolkit/win32/win32_toolkit.h"
+#include "win32_window/shown_dialog.h"
 
 using namespace velko;
 
 namespace {
 
-// Lets the window procedures run what was posted.
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
+using velko::testing::PumpMessages;
 
-class Win32WindowTest : public ::testing::Test {
+class Win32WindowTest : public velko::testing::ShownDialogTest {
  protected:
-  void SetUp() override {
-    frm_ = std::make_unique<dialog::TFrmCustom>(
-        toolkit_, store::FileNames{"VelkoProp.ini", "VelkoUnused.ini", "VelkoDir.ini"});
-    form_ = dynamic_cast<win32::Win32Form*>(&frm_->form());
-    ASSERT_NE(form_, nullptr);
-    // Shown without its own loop, so the test can act in between; FormShow
-    // runs as the modal loop would run it.
-    ShowWindow(form_->windowHwnd(), SW_SHOW);
-    dialog::Window& w = form_->window();
-    if (w.OnShow) w.OnShow(w);
-    Pump();
-  }
-  void TearDown() override { frm_.reset(); }
 
   win32::Win32ListView& List(const std::string& name) { return form_->Get<win32::Win32ListView>(name); }
   win32::Win32PageControl& Pages(const std::string& name) { return form_->Get<win32::Win32PageControl>(name); }
@@ -71,7 +52,7 @@ class Win32WindowTest : public ::testing::Test {
   void Click(HWND hwnd, POINT p) {
     SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
     SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
-    Pump();
+    PumpMessages();
   }
   // Records the notifications of a list while still running the dialog's handlers.
   std::vector<std::string>& Record(win32::Win32ListView& l) {
@@ -84,10 +65,6 @@ class Win32WindowTest : public ::testing::Test {
     return ListView_GetItemState(l.hwnd(), row, LVIS_SELECTED) != 0;
   }
 
-  velko::testing::TempFolder folder_;
-  win32::Win32Toolkit toolkit_{nullptr};
-  std::unique_ptr<dialog::TFrmCustom> frm_;
-  win32::Win32Form* form_ = nullptr;
   std::vector<std::string> log_;
 };
 
@@ -177,7 +154,7 @@ TEST_F(Win32WindowTest, TypedLettersFindTheNextCaptionAndTheSearchTimesOut) {
   Click(l.hwnd(), OnRow(l, 5, false));
   auto type = [&](const wchar_t* keys) {
     for (const wchar_t* k = keys; *k; ++k) SendMessageW(l.hwnd(), WM_CHAR, *k, 0);
-    Pump();
+    PumpMessages();
   };
   type(L"a");
   EXPECT_EQ(l.FocusedItem(), &l.Item(1));  // round past the end
@@ -792,7 +769,7 @@ TEST_F(Win32WindowTest, SpaceOnAFocusedPictureButtonPressesIt) {
   ASSERT_EQ(GetFocus(), add.hwnd());
   SendMessageW(add.hwnd(), WM_KEYDOWN, VK_SPACE, 0);
   SendMessageW(add.hwnd(), WM_KEYUP, VK_SPACE, 0);
-  Pump();
+  PumpMessages();
   EXPECT_EQ(unused.Count(), before - 1);
 }
 
@@ -804,7 +781,7 @@ namespace {
 void PumpFor(DWORD milliseconds, const std::function<bool()>& done = [] { return false; }) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < milliseconds && !done()) {
-    Pump();
+    PumpMessages();
     Sleep(5);
   }
 }
