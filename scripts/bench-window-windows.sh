@@ -9,16 +9,19 @@
 # window is shown), first paint (its first WM_PAINT done), close (from Esc
 # until the call returned) and exit.
 #   VELKO_WINDOW_RUNS=n   runs of each program (default 15)
-#   VELKO_BENCH_DLL=PATH  the DLL to time (default: build-win32's, built now)
+#   VELKO_BENCH_ARCH=x86_64  the 64-bit programs and DLL (default i686)
+#   VELKO_BENCH_DLL=PATH  the DLL to time (default: the arch's build folder's, built now)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 runs=${VELKO_WINDOW_RUNS:-15}
+arch=${VELKO_BENCH_ARCH:-i686}
+build=$root/build-win$([ "$arch" = i686 ] && echo 32 || echo 64)
 dll=${VELKO_BENCH_DLL:-}
 if [ -z "$dll" ]; then
-  cmake --preset windows-i686 >/dev/null
-  cmake --build build-win32 -j "${VELKO_JOBS:-3}" --target VelkoCustmLib >/dev/null
-  dll=$root/build-win32/src/lib/VelkoCustmLib.dll
+  cmake --preset "windows-$arch" >/dev/null
+  cmake --build "$build" -j "${VELKO_JOBS:-3}" --target VelkoCustmLib >/dev/null
+  dll=$build/src/lib/VelkoCustmLib.dll
 fi
 
 work=$(mktemp -d /tmp/velko-bench-win-XXXXXX)
@@ -31,7 +34,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cxx="i686-w64-mingw32-g++ -std=c++20 -O2 -Wall -Wextra -DUNICODE -D_UNICODE -static -I$root/include"
+cxx="$arch-w64-mingw32-g++ -std=c++20 -O2 -Wall -Wextra -DUNICODE -D_UNICODE -static -I$root/include"
 $cxx bench/window_win32/window_host.cpp -o "$work/window_host.exe"
 $cxx bench/window_win32/bare_window.cpp -o "$work/bare_window.exe" -lcomctl32 -lgdi32
 cp "$dll" "$work/VelkoCustmLib.dll"
@@ -74,7 +77,7 @@ if grep -q failed "$work/runs"; then
   grep failed "$work/runs" | sort | uniq -c >&2
   exit 1
 fi
-echo "median of $runs runs each, ms (wine $(wine --version 2>/dev/null), $(nproc) cores)"
+echo "median of $runs runs each, ms ($arch, wine $(wine --version 2>/dev/null), $(nproc) cores)"
 echo "| program | total | start | loaded | built | first paint | close | exit |"
 echo "|---|---|---|---|---|---|---|---|"
 for name in bare call; do
