@@ -55,29 +55,6 @@ fresh() {
   cd "$work/run"
 }
 
-# The window titled $1 shown: its id in $window.
-wait_title() {
-  window=
-  for _ in $(seq 1 200); do
-    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] && sleep 0.5
-}
-
-# Presses key on the window $window until it is gone from the screen.
-press_until_gone() {
-  for _ in $(seq 1 20); do
-    xdotool windowfocus "$window" key "$1" 2>/dev/null || true
-    for _ in $(seq 1 10); do
-      xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -qx "$window" || return 0
-      sleep 0.1
-    done
-  done
-  return 1
-}
-
 # run LANG BOXES NAME...: the host for three names in the locale LANG, its
 # BOXES error boxes answered with Enter, closed with Esc; its output in host.log.
 run_host() {
@@ -87,9 +64,9 @@ run_host() {
   local pid=$!
   local ok=0
   for _ in $(seq 1 "$boxes"); do
-    wait_title "読み込みエラー" && press_until_gone Return "読み込みエラー" || ok=1
+    wait_shown "読み込みエラー" && press_until_gone Return "読み込みエラー" || ok=1
   done
-  wait_title "$title" && press_until_gone Escape "$title" || ok=1
+  wait_shown "$title" && press_until_gone Escape "$title" || ok=1
   wait "$pid" || true
   grep -q "exit 0" host.log && [ "$ok" = 0 ]
 }
@@ -171,20 +148,18 @@ close_question() {  # LANG ACP
   (LANG=$lang LC_ALL=$lang timeout 120 wine velko_host.exe --open-files Prop.ini Unused.ini Dir.ini </dev/null >host.log 2>&1
     echo "exit $?" >>host.log) &
   local pid=$! asked=1
-  if wait_title "$title"; then
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    local border=$(((WIDTH - 440) / 2))
-    xdotool mousemove $((X + border + 196)) $((Y + HEIGHT - 565 - border + 148)) click 1
+  if wait_shown "$title"; then
+    client_origin 440 565
+    xdotool mousemove $((CX + 196)) $((CY + 148)) click 1
     sleep 0.5
     xdotool windowfocus "$window" key Escape 2>/dev/null || true
-    if wait_title "$question"; then
-      eval "$(xdotool getwindowgeometry --shell "$window")"
+    if wait_shown "$question"; then
       import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot"
       echo "${WIDTH}x${HEIGHT}" >"$work/question-$acp"
       press_until_gone y "$question" && asked=0
     fi
   fi
-  [ "$asked" = 0 ] || press_until_gone Escape "$title" || true
+  [ "$asked" = 0 ] || { wait_shown "$title" && press_until_gone Escape "$title"; } || true
   wait "$pid" || true
   if [ "$asked" = 0 ] && grep -q "exit 0" host.log && [ "$(acp_of)" = "$acp" ] && ! ls ./*.ini >/dev/null 2>&1; then
     pass "the close question on ANSI code page $acp, answered Yes, writes nothing: $shot"

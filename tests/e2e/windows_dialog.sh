@@ -50,36 +50,10 @@ start_host() {
 }
 
 # Waits for the dialog's window; its id in $window, its place in X, Y.
-wait_window() {
-  window=
-  local geometry=
-  for _ in $(seq 1 200); do
-    # Only a shown one: the window of a dialog just closed may still exist.
-    window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && geometry=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null) && break
-    sleep 0.1
-  done
-  [ -n "$geometry" ] || return 1
-  sleep 0.5  # drawn by then
-  eval "$geometry"
-  # The client area's origin: wine draws the frame of the 440 x 565 client area itself.
-  border=$(((WIDTH - 440) / 2))
-  CX=$((X + border))
-  CY=$((Y + HEIGHT - 565 - border))
-}
-
-# Sends Esc to the dialog until it is gone (the first may come before it has the focus).
-escape() {
-  for _ in $(seq 1 20); do
-    xdotool windowfocus "$window" key Escape 2>/dev/null || true
-    for _ in $(seq 1 10); do
-      # This window gone from the screen: a dialog shown next has the same title.
-      xdotool search --onlyvisible --name "$title" 2>/dev/null | grep -qx "$window" || return 0
-      sleep 0.1
-    done
-  done
-  return 1
-}
+# The dialog's window in $window; the screen point of its 440 x 565 client area in CX, CY.
+wait_window() { wait_shown "$title" && client_origin 440 565; }
+# Sends Esc to the dialog until it is gone.
+escape() { press_until_gone Escape "$title"; }
 
 wait_host() {
   wait "$host_pid" || true

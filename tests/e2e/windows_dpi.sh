@@ -59,21 +59,7 @@ wait_host() {
   grep -q "exit 0" host.log
 }
 # The dialog's window in $window; the screen point of its client origin in CX, CY.
-wait_window() {
-  window=
-  local geometry=
-  for _ in $(seq 1 200); do
-    window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && geometry=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null) && break
-    sleep 0.1
-  done
-  [ -n "$geometry" ] || return 1
-  sleep 0.5
-  eval "$geometry"
-  local border=$(((WIDTH - client_width) / 2))
-  CX=$((X + border))
-  CY=$((Y + HEIGHT - client_height - border))
-}
+wait_window() { wait_shown "$title" && client_origin "$client_width" "$client_height"; }
 # A point of the dialog given in its 96-dpi client pixels, on the screen.
 point() { xdotool mousemove $((CX + $1 * dpi / 96)) $((CY + $2 * dpi / 96)); }
 click() {

@@ -29,6 +29,46 @@ start_display() {
   restart_wine
 }
 
+# wait_shown TITLE: the shown window of that title in $window (the window
+# of a dialog just closed may still exist, hidden), its place and size in
+# X, Y, WIDTH and HEIGHT; waits up to 20 s for it, then half a second for
+# it to be drawn.
+wait_shown() {
+  window=
+  local geometry=
+  for _ in $(seq 1 200); do
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && geometry=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null) && break
+    sleep 0.1
+  done
+  [ -n "$geometry" ] || return 1
+  sleep 0.5
+  eval "$geometry"
+}
+
+# client_origin WIDTH HEIGHT: the screen point of the client area (of that
+# size) of the window wait_shown found, in CX and CY. Wine draws the frame
+# itself, as wide left, right and below.
+client_origin() {
+  local border=$(((WIDTH - $1) / 2))
+  CX=$((X + border))
+  CY=$((Y + HEIGHT - $2 - border))
+}
+
+# press_until_gone KEY TITLE: KEY sent to $window until it is gone from the
+# screen (the first may come before it has the focus; a window shown next
+# may have the same title).
+press_until_gone() {
+  for _ in $(seq 1 20); do
+    xdotool windowfocus "$window" key "$1" 2>/dev/null || true
+    for _ in $(seq 1 10); do
+      xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -qx "$window" || return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
 display_cleanup() {
   unset DISPLAY
   restart_wine

@@ -29,19 +29,10 @@ else
 fi
 
 work=$(mktemp -d /tmp/velko-zip-XXXXXX)
-xvfb_pid=
-# As in tests/e2e/windows_dialog.sh: the wine server runs on our Xvfb, and
-# the caller gets one without a display back.
-restart_wine() {
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
-  wineserver -p </dev/null >/dev/null 2>&1
-  wineboot </dev/null >/dev/null 2>&1 || true
-}
+# shellcheck source=tests/e2e/wine_display.sh
+source "$root/tests/e2e/wine_display.sh"
 cleanup() {
-  unset DISPLAY
-  [ -n "$xvfb_pid" ] && restart_wine
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && display_cleanup
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -142,35 +133,14 @@ for name in "${built[@]}"; do
 done
 
 # 4. Each host on a virtual X server: the version, then the dialog closed with Esc.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$work/display")
-for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-restart_wine
+start_display 1024x768
 # No window manager on Xvfb: unmanaged windows spare wine its wait for one.
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n' |
   iconv -f utf-8 -t utf-16 >"$work/unmanaged.reg"
 wine regedit /S "$work/unmanaged.reg" </dev/null >/dev/null 2>&1
 
-# Sends Esc to the dialog until it is gone (the first may come before it has the focus).
-close_with_escape() {
-  local window=
-  for _ in $(seq 1 200); do
-    window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || return 1
-  for _ in $(seq 1 20); do
-    xdotool windowfocus "$window" key Escape 2>/dev/null || true
-    for _ in $(seq 1 10); do
-      xdotool search --name "$title" >/dev/null 2>&1 || return 0
-      sleep 0.1
-    done
-  done
-  return 1
-}
+# Sends Esc to the dialog until it is gone.
+close_with_escape() { wait_shown "$title" && press_until_gone Escape "$title"; }
 
 for name in "${built[@]}"; do
   run=$work/run-$name

@@ -42,8 +42,9 @@ std::string Narrow(const std::wstring& w) {
   return out;
 }
 
-// What oleacc names a control's client object, or of one of its children (child > 0).
-std::wstring AccessibleName(HWND hwnd, long child = CHILDID_SELF) {
+// One text oleacc gives of a control's client object, or of one of its children (child > 0).
+std::wstring AccessibleText(HWND hwnd, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*),
+                            long child = CHILDID_SELF) {
   IAccessible* acc = nullptr;
   if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, kIAccessible, reinterpret_cast<void**>(&acc))) || !acc)
     return L"";
@@ -51,33 +52,20 @@ std::wstring AccessibleName(HWND hwnd, long child = CHILDID_SELF) {
   VariantInit(&id);
   id.vt = VT_I4;
   id.lVal = child;
-  BSTR name = nullptr;
-  std::wstring out;
-  if (SUCCEEDED(acc->get_accName(id, &name)) && name) {
-    out.assign(name, SysStringLen(name));
-    SysFreeString(name);
-  }
-  acc->Release();
-  return out;
-}
-
-std::wstring AccessibleDescription(HWND hwnd) {
-  IAccessible* acc = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, kIAccessible, reinterpret_cast<void**>(&acc))) || !acc)
-    return L"";
-  VARIANT id;
-  VariantInit(&id);
-  id.vt = VT_I4;
-  id.lVal = CHILDID_SELF;
   BSTR text = nullptr;
   std::wstring out;
-  if (SUCCEEDED(acc->get_accDescription(id, &text)) && text) {
+  if (SUCCEEDED((acc->*get)(id, &text)) && text) {
     out.assign(text, SysStringLen(text));
     SysFreeString(text);
   }
   acc->Release();
   return out;
 }
+
+std::wstring AccessibleName(HWND hwnd, long child = CHILDID_SELF) {
+  return AccessibleText(hwnd, &IAccessible::get_accName, child);
+}
+std::wstring AccessibleDescription(HWND hwnd) { return AccessibleText(hwnd, &IAccessible::get_accDescription); }
 
 std::wstring ClassOf(HWND hwnd) {
   wchar_t name[64] = {};
