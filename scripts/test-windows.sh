@@ -81,6 +81,11 @@ same_everywhere() {
     for part in out err; do
       if ! cmp -s "$prefix/linux.$part" "$prefix/$arch.$part"; then
         diff "$prefix/linux.$part" "$prefix/$arch.$part" | head -20 || true
+        # What Windows printed, its control characters shown, and its exit status (the last line of err).
+        for shown in out err; do
+          echo "-- Windows $arch, standard $shown ($(wc -l <"$prefix/$arch.$shown") lines):"
+          head -c 2000 "$prefix/$arch.$shown" | cat -A | head -20
+        done
         echo "velko-settings $label: Linux and Windows $arch differ" >&2
         exit 1
       fi
